@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian, when it is missing.
+set -eu
+pkgs="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk"
+[ "${1:-}" = "--bench" ] && pkgs="$pkgs libbenchmark-dev"
+missing=""
+for p in $pkgs; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "Please install:$missing" >&2; exit 1
+fi
+if [ "$(id -u)" = 0 ]; then sudo=""
+elif command -v sudo >/dev/null 2>&1; then sudo="sudo"
+else echo "Missing packages (install them as root):$missing" >&2; exit 1
+fi
+echo "Installing:$missing"
+$sudo apt-get update -q >/dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing >/dev/null

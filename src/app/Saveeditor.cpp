@@ -1,0 +1,447 @@
+#include "app/Saveeditor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QStringDecoder>
+#include <cstring>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "about/Help.h"
+#include "names/NameLists.h"
+#include "pages/ArmyPage.h"
+#include "pages/CityPage.h"
+#include "pages/FortPage.h"
+#include "pages/ForcePage.h"
+#include "pages/ItemPage.h"
+#include "pages/PageCommon.h"
+#include "pages/PersonPage.h"
+#include "pages/PersonSearchPage.h"
+#include "pages/PlayerPage.h"
+#include "portraits/Installdir.h"
+#include "portraits/PortraitArchive.h"
+#include "save/ForceOps.h"
+#include "save/SaveFile.h"
+#include "text/Jislib.h"
+
+namespace {
+
+const char* const kInitialCaption = "天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生";
+const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化论坛--墨羽生    当前存档：";
+const char* const kNoFileMessage = "请先打开一个存档文件！";
+
+std::filesystem::path toPath(const QString& s) {
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(s.toLocal8Bit().toStdString());
+#endif
+}
+
+// The part of a path after its last '/' or '\'.
+QString fileNameOf(const QString& path) {
+    const int cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    return path.mid(cut + 1);
+}
+
+QString whyRefused(SaveIoStatus status, const QString& path) {
+    switch (status) {
+    case SaveIoStatus::NotFound: return QStringLiteral("文件不存在。");
+    case SaveIoStatus::OpenFailed: return QStringLiteral("无法打开该文件（可能没有读写权限，或文件正被其它程序使用）。");
+    case SaveIoStatus::TooShort:
+        return QStringLiteral("文件只有 %1 字节，存档文件至少应有 %2 字节，这不是天衡录的存档文件。")
+            .arg(QFileInfo(path).size())
+            .arg(kSaveMinSize);
+    case SaveIoStatus::ReadFailed: return QStringLiteral("读取文件时出错。");
+    case SaveIoStatus::WriteFailed: return QStringLiteral("写入文件时出错。");
+    case SaveIoStatus::Ok: break;
+    }
+    return {};
+}
+
+QStringList numberedNames(const QStringList& bare, int count) {
+    QStringList out;
+    out.reserve(count);
+    for (int k = 0; k < count; ++k)
+        out << (k < 832 ? QString::number(k) + '.' + bare[k] : bare[k]);
+    return out;
+}
+
+}  // namespace
+
+TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_unique<SaveImage>()) {
+    setObjectName("Form_Main");
+    setWindowTitle(QString::fromUtf8(kInitialCaption));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    for (int k = 0; k < 832; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
+    bareNames_ << QStringLiteral("无");
+    bareModel_ = new QStringListModel(bareNames_, this);
+    numbered833_ = new QStringListModel(numberedNames(bareNames_, 833), this);
+    numbered832_ = new QStringListModel(numberedNames(bareNames_, 832), this);
+
+    buildMenu();
+
+    pageControl_ = new QTabWidget(this);
+    pageControl_->setObjectName("PageControl");
+    QFont tabFont(QStringLiteral("宋体"));
+    tabFont.setPixelSize(12);
+    pageControl_->setFont(tabFont);
+    pageControl_->setUsesScrollButtons(false);
+    setCentralWidget(pageControl_);
+
+    playerPage_ = new PlayerPage(*this);
+    searchPage_ = new PersonSearchPage(*this);
+    personPage_ = new PersonPage(*this);
+    itemPage_ = new ItemPage(*this);
+    cityPage_ = new CityPage(*this);
+    forcePage_ = new ForcePage(*this);
+    armyPage_ = new ArmyPage(*this);
+    fortPage_ = new FortPage(*this);
+    // Captions keep their blanks; "&&" shows as one ampersand.
+    pageControl_->addTab(playerPage_, QStringLiteral(" 玩家武将修改 "));
+    pageControl_->addTab(searchPage_, QStringLiteral("   武将查找   "));
+    pageControl_->addTab(personPage_, QStringLiteral("   武将修改   "));
+    pageControl_->addTab(itemPage_, QStringLiteral("  宝物修改  "));
+    pageControl_->addTab(cityPage_, QStringLiteral("  城市修改   "));
+    pageControl_->addTab(forcePage_, QStringLiteral("势力&&军团"));
+    pageControl_->addTab(armyPage_, QStringLiteral("部队&&军势"));
+    pageControl_->addTab(fortPage_, QStringLiteral("  地域修改  "));
+    pageControl_->setCurrentIndex(PlayerTab);
+    connect(pageControl_, &QTabWidget::currentChanged, this, &TForm_Main::onPageChanged);
+
+    statusBar()->setSizeGripEnabled(false);
+    setFixedSize(sizeHint().expandedTo(QSize(592, 447)));
+
+    OpenPortraitArchive(LookupInstallDirAtStartup(this));
+    ResetEditorState();
+}
+
+TForm_Main::~TForm_Main() = default;
+
+SaveImage& TForm_Main::image() { return *image_; }
+
+void TForm_Main::buildMenu() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    file->setObjectName("Menu_File");
+    auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                      void (TForm_Main::*slot)()) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        if (slot) connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(file, "Menu_Open", QStringLiteral("打开存档(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Menu_OpenClick);
+    add(file, "R1", QStringLiteral("重新载入(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), &TForm_Main::R1Click);
+    add(file, "Menu_Save", QStringLiteral("保存存档(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm_Main::Menu_SaveClick);
+    file->addSeparator()->setObjectName("N1");
+    QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* dir = menuBar()->addMenu(QStringLiteral("目录(&D)"));
+    dir->setObjectName("Menu_Dir");
+    add(dir, "I1", QStringLiteral("设置安装目录(&I)"), QKeySequence(), &TForm_Main::I1Click);
+
+    QMenu* about = menuBar()->addMenu(QStringLiteral("关于(&A)"));
+    about->setObjectName("Menu_About");
+    add(about, "Menu_Help", QStringLiteral("关于存档修改器(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), &TForm_Main::Menu_HelpClick);
+}
+
+void TForm_Main::updateCaption() {
+    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(state_.SavePath));
+}
+
+// ---- open, reload, save -------------------------------------------------
+
+void TForm_Main::Menu_OpenClick() {
+    QFileDialog dialog(this);
+    dialog.setObjectName("OpenDialog");
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QStringLiteral("天衡录存档文件 (Save???.tnh)"));
+    // Match Save001.tnh, SAVE001.TNH and save001.tnh alike.
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    QString chosen;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        chosen = dialog.selectedFiles().first();
+    if (!chosen.isEmpty()) OpenSaveFile(chosen);
+    else updateCaption();
+}
+
+void TForm_Main::OpenSaveFile(const QString& path) {
+    // A refused file changes nothing: not the path, not the state, not the pages.
+    const SaveIoStatus status = CheckSaveFile(toPath(path), false);
+    if (status != SaveIoStatus::Ok) {
+        ui::ShowMessage(this, QStringLiteral("无法打开存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        updateCaption();
+        return;
+    }
+    state_.SavePath = path;
+    ResetEditorState();
+    LoadSaveFile();
+    updateCaption();
+}
+
+void TForm_Main::R1Click() {
+    if (!state_.SavePath.isEmpty()) {
+        const SaveIoStatus status = CheckSaveFile(toPath(state_.SavePath), false);
+        if (status != SaveIoStatus::Ok) {
+            ui::ShowMessage(this, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2")
+                                      .arg(QDir::toNativeSeparators(state_.SavePath), whyRefused(status, state_.SavePath)));
+            return;
+        }
+        ResetEditorState();
+    }
+    LoadSaveFile();
+    ShowPage(PlayerTab);
+}
+
+void TForm_Main::LoadSaveFile() {
+    if (state_.SavePath.isEmpty()) {
+        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        Menu_OpenClick();
+        return;
+    }
+    // Read into a copy first so that a failing read leaves the image as it was.
+    auto fresh = std::make_unique<SaveImage>(*image_);
+    const SaveIoStatus status = LoadSaveImage(toPath(state_.SavePath), *fresh);
+    if (status != SaveIoStatus::Ok) {
+        ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2")
+                                  .arg(QDir::toNativeSeparators(state_.SavePath), whyRefused(status, state_.SavePath)));
+        return;
+    }
+    *image_ = *fresh;
+    image_->SpyFlag = false;
+    RefreshAllPages();
+    playerPage_->FillPlayerPage();
+}
+
+void TForm_Main::WriteSaveFile() {
+    if (state_.SavePath.isEmpty()) {
+        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        Menu_OpenClick();
+        return;
+    }
+    const QString path = state_.SavePath;
+    const QString native = QDir::toNativeSeparators(path);
+    const auto fsPath = toPath(path);
+    const SaveIoStatus status = CheckSaveFile(fsPath, true);
+    if (status != SaveIoStatus::Ok) {
+        ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
+        return;
+    }
+    const QString backup = native + QStringLiteral(".bak");
+    const bool backedUp = BackupSaveFile(fsPath);
+    if (!backedUp &&
+        !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
+        return;
+    }
+    const SaveIoStatus written = WriteSaveImage(fsPath, *image_, true);
+    if (written != SaveIoStatus::Ok) {
+        QMessageBox box(QMessageBox::Critical, ui::AppTitle(),
+                        backedUp ? QStringLiteral("保存失败：写入 %1 时出错。\n\n保存前的存档保存在 %2 中。").arg(native, backup)
+                                 : QStringLiteral("保存失败：写入 %1 时出错。\n\n本次保存没有备份文件。").arg(native),
+                        QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
+    statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
+                                      : QStringLiteral("已保存 %1（未备份）").arg(native));
+}
+
+void TForm_Main::Menu_SaveClick() { WriteSaveFile(); }
+
+void TForm_Main::I1Click() {
+    QString path;
+    {
+        TForm_InstallDir dialog(this);
+        dialog.exec();
+        if (!dialog.ChosenDir.isEmpty()) path = ArchivePathFor(dialog.ChosenDir);
+        else ui::ShowMessage(this, QStringLiteral("无法定位安装路径,可能无法显示头像!"));
+    }
+    archive_.reset();
+    archive_ = PortraitArchive::Open(path);
+}
+
+void TForm_Main::Menu_HelpClick() {
+    TForm_Help help(this);
+    help.exec();
+}
+
+void TForm_Main::OpenPortraitArchive(const QString& installDir) {
+    archive_.reset();
+    archive_ = PortraitArchive::Open(ArchivePathFor(installDir));
+}
+
+bool TForm_Main::DrawPortrait(int n, QLabel* image) { return ::DrawPortrait(archive_.get(), n, image); }
+
+// ---- state and refresh --------------------------------------------------
+
+void TForm_Main::ResetEditorState() {
+    image_->SpyFlag = false;
+    state_.LookupMode = 0;
+    state_.CurrentPerson = 0;
+    state_.CurrentItem = 0;
+    state_.CurrentCity = 0;
+    state_.CurrentTroop = 0;
+    state_.ForceRow = 0;
+    state_.RelationRow = 0;
+    state_.CurrentFort = 0;
+    state_.GroupRow = 0;
+    state_.MatchFlags.fill(1);
+    for (const char* name : {"ComboBox_CurCity", "ComboBox_HomeCity"})
+        if (auto* c = findChild<QComboBox*>(QString::fromLatin1(name))) c->setCurrentIndex(-1);
+    for (const char* name : {"Edit_MStory", "Edit_MFace", "Edit_MBornYear", "Edit_MDeadYear", "Edit_MTongshuai",
+                             "Edit_MWuli", "Edit_MZhili", "Edit_MZhengzhi", "Edit_MMeili", "Edit_MZhongcheng",
+                             "Edit_MGongji", "Edit_MShengwang", "Edit_MShiguan", "Edit_STongshuai", "Edit_SWuli",
+                             "Edit_SZhili", "Edit_SZhengzhi", "Edit_SMeili", "Edit_SShengwang"})
+        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(name))) e->clear();
+    for (int b = 0; b < 6; ++b)
+        for (int k = 0; k < 8; ++k)
+            if (auto* cb = findChild<QCheckBox*>(QStringLiteral("CB_S%1%2").arg(b).arg(k))) cb->setChecked(false);
+}
+
+void TForm_Main::RefreshAllPages() {
+    SaveImage& img = *image_;
+    RefreshPersonNames();
+    forcePage_->BuildForceLists();
+    forcePage_->BuildCorpsLists();
+    searchPage_->RebuildPersonList();
+    cityPage_->RebuildCityList();
+    armyPage_->RebuildArmyCityList();
+    itemPage_->RebuildItemList();
+    fortPage_->RebuildFortList();
+    armyPage_->RebuildUnitList();
+
+    // A stored player of 832 or more names nobody: no row is selected.
+    if (img.Player < 832) {
+        searchPage_->SelectPersonRow(img.Player);
+        state_.CurrentPerson = img.Player;
+    }
+    itemPage_->SelectFirstRow();
+    cityPage_->SelectFirstRow();
+    forcePage_->SelectFirstRows();
+    armyPage_->SelectAfterLoad();
+    state_.CurrentTroop = 0;
+    fortPage_->SelectFirstRow();
+    state_.CurrentFort = 0;
+
+    personPage_->FillPersonPage();
+    personPage_->Btn_MCancel2Click();
+    itemPage_->Btn_MCanel3Click();
+    cityPage_->Btn_MCancel4Click();
+    fortPage_->Btn_MCancel7Click();
+    armyPage_->Btn_MCanel5Click();
+    forcePage_->Btn_MCancel6Click();
+    fortPage_->Btn_MCancel7Click();
+    forcePage_->Btn_MCancel8Click();
+}
+
+// ---- services for the pages ---------------------------------------------
+
+void TForm_Main::ShowPage(int index) { pageControl_->setCurrentIndex(index); }
+
+void TForm_Main::StartLookup(int mode) {
+    state_.LookupMode = mode;
+    if (pageControl_->currentIndex() == SearchTab) searchPage_->PageShown();
+    else ShowPage(SearchTab);
+}
+
+void TForm_Main::onPageChanged(int index) {
+    switch (index) {
+    case PlayerTab: case ItemTab: case CityTab: case ForceTab: case ArmyTab: case FortTab:
+        state_.LookupMode = 0;
+        break;
+    case SearchTab:
+        searchPage_->PageShown();
+        break;
+    default:
+        break;
+    }
+}
+
+QString TForm_Main::PersonName(int k) const {
+    return k >= 0 && k < bareNames_.size() ? bareNames_[k] : QString();
+}
+
+QString TForm_Main::PersonNumberedName(int k) const {
+    if (k < 0 || k > 832) return {};
+    return k == 832 ? bareNames_[832] : QString::number(k) + '.' + bareNames_[k];
+}
+
+void TForm_Main::SetupPersonChooser(QComboBox* combo, PersonList kind) {
+    combo->setModel(kind == PersonList::Bare833 ? bareModel_
+                    : kind == PersonList::Numbered833 ? numbered833_ : numbered832_);
+    combo->setCurrentIndex(-1);
+}
+
+void TForm_Main::RefreshPersonNames() {
+    const SaveImage& img = *image_;
+    for (int k = 650; k < 760; ++k) {
+        auto decode = [](const std::uint8_t* field) {
+            char buf[6] = {};
+            for (int i = 0; i < 5 && field[i]; ++i) buf[i] = char(field[i]);
+            FromGameText(buf);
+            static const QStringDecoder::Flag flags = QStringDecoder::Flag::Stateless;
+            QStringDecoder dec("GBK", flags);
+            return QString(dec.decode(QByteArrayView(buf, qsizetype(std::strlen(buf)))));
+        };
+        const QString name = decode(img.Xing[k - 650]) + decode(img.Ming[k - 650]);
+        const QString shown = name.isEmpty() ? QStringLiteral("新%1").arg(k - 650) : name;
+        bareNames_[k] = shown;
+        // Shared models: every chooser of a kind sees the new entry at once.
+        bareModel_->setData(bareModel_->index(k), shown);
+        numbered833_->setData(numbered833_->index(k), QString::number(k) + '.' + shown);
+        numbered832_->setData(numbered832_->index(k), QString::number(k) + '.' + shown);
+    }
+}
+
+QString TForm_Main::SovereignName(int f) const {
+    const int k = Sovereign(*image_, f);
+    return k < 0 ? QStringLiteral("无") : PersonName(std::min(k, 832));
+}
+
+QString TForm_Main::CorpsRowText(int c) const {
+    const SaveImage& img = *image_;
+    if (!CorpsExists(img, c)) return QStringLiteral("--");
+    const int first = FirstCorpsOf(img, c);
+    const QString sovereign =
+        first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], 832));
+    if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
+    return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
+           PersonName(std::min<int>(img.GroupLeader[c], 832));
+}
+
+// ---- window events ------------------------------------------------------
+
+void TForm_Main::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!shownOnce_ && !e->spontaneous()) {
+        shownOnce_ = true;
+        // After the window is on screen, not inside show().
+        QTimer::singleShot(0, this, &TForm_Main::FormShow);
+    }
+}
+
+void TForm_Main::FormShow() { Menu_HelpClick(); }
+
+void TForm_Main::closeEvent(QCloseEvent* e) {
+    archive_.reset();
+    QMainWindow::closeEvent(e);
+}

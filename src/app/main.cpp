@@ -1,0 +1,20 @@
+#include <QMessageBox>
+#include <exception>
+
+#include "app/Application.h"
+#include "app/Saveeditor.h"
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    try {
+        LoadProgramCodeTable();
+        TForm_Main Form_Main;
+        Form_Main.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        Application::ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Application::ShowException(QString());
+    }
+    return 1;
+}

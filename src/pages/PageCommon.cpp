@@ -1,0 +1,96 @@
+#include "pages/PageCommon.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringEncoder>
+
+namespace ui {
+
+const char* const kConfirmHint = "提示：\"确认修改\"之后再选择\"保存存档\"，方可使修改生效";
+const char* const kPickHint = "提示：在选择武将时，双击对应的紫色文字，可以按详细内容查询";
+
+QString AppTitle() { return QStringLiteral("天衡录 存档修改器"); }
+
+static QWidget* boxParent(QWidget* parent) {
+    return parent ? parent->window() : QApplication::activeWindow();
+}
+
+bool ParseInt(const QString& text, qint32& value, QWidget* parent) {
+    bool ok = false;
+    // Decimal only, as the game's numbers are: no blanks, no 0x, no thousands separators.
+    const qlonglong v = text.toLongLong(&ok, 10);
+    const bool plain = ok && !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+    if (!plain || v < INT32_MIN || v > INT32_MAX) {
+        QMessageBox box(QMessageBox::Critical, AppTitle(),
+                        QStringLiteral("'%1' is not a valid integer value").arg(text),
+                        QMessageBox::Ok, boxParent(parent));
+        box.exec();
+        return false;
+    }
+    value = static_cast<qint32>(v);
+    return true;
+}
+
+bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value) {
+    present = !edit->text().isEmpty();
+    if (!present) return true;
+    return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
+}
+
+bool ReadInt(const QLineEdit* edit, qint32& value) {
+    return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
+}
+
+void ShowMessage(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Information, caption.isEmpty() ? AppTitle() : caption, text,
+                    QMessageBox::Ok, boxParent(parent));
+    box.exec();
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? AppTitle() : caption, text,
+                    QMessageBox::Yes | QMessageBox::No, boxParent(parent));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QByteArray GbkSortKey(const QString& text) {
+    QStringEncoder enc("GBK");
+    QByteArray bytes = enc.encode(text);
+    // Fold ASCII letters only; a trail byte of a two-byte character is never
+    // touched because only bytes below 0x80 are folded.
+    for (char& c : bytes)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return bytes;
+}
+
+int CompareGbk(const QString& a, const QString& b) {
+    const QByteArray ka = GbkSortKey(a), kb = GbkSortKey(b);
+    const int n = std::min(ka.size(), kb.size());
+    for (int i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(ka[i]), y = static_cast<unsigned char>(kb[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+}
+
+void MakePurple(QLabel* label) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    label->setPalette(pal);
+    label->setCursor(Qt::PointingHandCursor);
+}
+
+void FillCombo(QComboBox* combo, const char* const* entries, int count) {
+    QStringList list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) list << QString::fromUtf8(entries[i]);
+    combo->clear();
+    combo->addItems(list);
+    combo->setCurrentIndex(-1);
+}
+
+}  // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+// Small helpers every page shares: number entry, message boxes, byte-wise
+// text comparison, and the fixed texts that appear on several pages.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+// The hint shown on the player, treasure and forces pages.
+extern const char* const kConfirmHint;
+extern const char* const kPickHint;
+
+// Parses a decimal integer in the signed 32-bit range (optional sign, no
+// blanks). On failure shows the critical box "'text' is not a valid integer
+// value" and returns false: the caller stops its handler there.
+bool ParseInt(const QString& text, qint32& value, QWidget* parent = nullptr);
+// Same for a text box. An empty box returns true with `present` false and
+// leaves `value` alone.
+bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value);
+// A box that must hold a number (empty counts as not an integer).
+bool ReadInt(const QLineEdit* edit, qint32& value);
+
+// A modal information box; the caption defaults to the application's title.
+void ShowMessage(QWidget* parent, const QString& text, const QString& caption = QString());
+// A modal Yes/No question, default No.
+bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = QString());
+QString AppTitle();
+
+// GBK bytes of a cell, ASCII letters folded to lower case, for sorting.
+QByteArray GbkSortKey(const QString& text);
+int CompareGbk(const QString& a, const QString& b);
+
+// Purple label that reacts to double-clicks (person look-ups).
+void MakePurple(QLabel* label);
+
+// Fills a combo box with fixed entries (UTF-8) without selecting anything.
+void FillCombo(QComboBox* combo, const char* const* entries, int count);
+
+}  // namespace ui

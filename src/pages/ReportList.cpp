@@ -1,0 +1,193 @@
+#include "pages/ReportList.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+#include "pages/PageCommon.h"
+
+int ReportModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows.size());
+}
+
+int ReportModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(headers.size());
+}
+
+QVariant ReportModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    const QStringList& r = rows[size_t(index.row())];
+    return index.column() < r.size() ? r[index.column()] : QString();
+}
+
+QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < headers.size())
+        return headers[section];
+    return {};
+}
+
+void ReportModel::resetRows(std::vector<QStringList> newRows) {
+    beginResetModel();
+    rows = std::move(newRows);
+    endResetModel();
+}
+
+void ReportModel::setCell(int row, int column, const QString& text) {
+    if (row < 0 || row >= int(rows.size())) return;
+    QStringList& r = rows[size_t(row)];
+    while (r.size() <= column) r << QString();
+    r[column] = text;
+    emit dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
+}
+
+void ReportModel::emitLayout(const std::vector<QStringList>& sorted) {
+    emit layoutAboutToBeChanged();
+    rows = sorted;
+    emit layoutChanged();
+}
+
+ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportModel(this)) {
+    setModel(model_);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+    header()->setDefaultSectionSize(60);
+    header()->setMinimumSectionSize(20);
+    connect(header(), &QHeaderView::sectionClicked, this, &ReportList::columnClicked);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection&) {
+                if (quiet_ || selected.indexes().isEmpty()) return;
+                emit rowSelected(selected.indexes().first().row());
+            });
+    connect(this, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& i) { if (i.isValid()) emit rowDoubleClicked(i.row()); });
+}
+
+void ReportList::setColumns(const QStringList& captions, const QList<Kind>& kinds) {
+    model_->headers = captions;
+    kinds_ = kinds;
+    while (kinds_.size() < captions.size()) kinds_ << Kind::Text;
+    model_->resetRows({});
+}
+
+void ReportList::setColumnWidths(const QList<int>& widths) {
+    for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
+}
+
+void ReportList::setRows(std::vector<QStringList> rows) {
+    quiet_ = true;
+    model_->resetRows(std::move(rows));
+    selectionModel()->clear();
+    quiet_ = false;
+}
+
+void ReportList::clearRows() { setRows({}); }
+
+int ReportList::rowCount() const { return int(model_->rows.size()); }
+
+QString ReportList::cell(int row, int column) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const QStringList& r = model_->rows[size_t(row)];
+    return column < r.size() ? r[column] : QString();
+}
+
+void ReportList::setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
+
+int ReportList::captionOf(int row) const { return cell(row, 0).toInt(); }
+
+int ReportList::rowOfCaption(int caption) const {
+    const QString key = QString::number(caption);
+    for (int i = 0; i < rowCount(); ++i)
+        if (model_->rows[size_t(i)].value(0) == key) return i;
+    return -1;
+}
+
+int ReportList::selectedRow() const {
+    const QModelIndexList sel = selectionModel()->selectedRows();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void ReportList::selectRow(int row, bool notify) {
+    if (row < 0 || row >= rowCount()) return;
+    quiet_ = true;
+    const QModelIndex idx = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(
+        idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(idx);
+    quiet_ = false;
+    if (notify) emit rowSelected(row);
+}
+
+void ReportList::clearSelection() {
+    quiet_ = true;
+    selectionModel()->clear();
+    quiet_ = false;
+}
+
+void ReportList::columnClicked(int column) {
+    if (column == sortColumn_) {
+        sortAscending_ = !sortAscending_;
+    } else {
+        sortColumn_ = column;
+        sortAscending_ = column <= 1;
+    }
+    sortRows();
+}
+
+void ReportList::sortRows() {
+    const int col = sortColumn_;
+    const bool number = col == 0 || kinds_.value(col, Kind::Text) == Kind::Number;
+    struct Keyed {
+        qint64 num;
+        QByteArray text;
+        int caption;
+        size_t index;
+    };
+    std::vector<Keyed> keys;
+    keys.reserve(model_->rows.size());
+    for (size_t i = 0; i < model_->rows.size(); ++i) {
+        const QStringList& r = model_->rows[i];
+        Keyed k{0, {}, r.value(0).toInt(), i};
+        if (number) k.num = r.value(col).toLongLong();
+        else k.text = ui::GbkSortKey(r.value(col));
+        keys.push_back(std::move(k));
+    }
+    const bool asc = sortAscending_;
+    std::sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) {
+        int c;
+        if (number) c = a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+        else {
+            const int n = std::min(a.text.size(), b.text.size());
+            c = 0;
+            for (int i = 0; i < n && c == 0; ++i) {
+                const auto x = uchar(a.text[i]), y = uchar(b.text[i]);
+                if (x != y) c = x < y ? -1 : 1;
+            }
+            if (c == 0 && a.text.size() != b.text.size()) c = a.text.size() < b.text.size() ? -1 : 1;
+        }
+        if (!asc) c = -c;
+        if (c != 0) return c < 0;
+        return a.caption < b.caption;
+    });
+    // Keep the selected record selected across the sort.
+    const int selCaption = selectedRow() >= 0 ? captionOf(selectedRow()) : -1;
+    std::vector<QStringList> sorted;
+    sorted.reserve(keys.size());
+    for (const Keyed& k : keys) sorted.push_back(model_->rows[k.index]);
+    quiet_ = true;
+    model_->emitLayout(sorted);
+    if (selCaption >= 0) {
+        const int r = rowOfCaption(selCaption);
+        if (r >= 0)
+            selectionModel()->setCurrentIndex(model_->index(r, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    quiet_ = false;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The report-style list every page uses: one row per record, column 0 holding
+// the record's number (the row's caption), whole-row single selection kept
+// visible, and sorting by a click on a column header.
+//
+// Sorting: a click on the sort column flips the direction; a click on another
+// column makes it the sort column, ascending for columns 0 and 1, descending
+// for the others. Column 0 compares captions as integers, text columns the
+// GBK bytes of the cells (ASCII letters case-insensitive), number columns the
+// cells as integers. Rows that compare equal keep the order of their captions.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTreeView>
+#include <vector>
+
+class ReportModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    QStringList headers;
+    std::vector<QStringList> rows;
+    void resetRows(std::vector<QStringList> newRows);
+    void setCell(int row, int column, const QString& text);
+    void emitLayout(const std::vector<QStringList>& sorted);
+};
+
+class ReportList : public QTreeView {
+    Q_OBJECT
+public:
+    enum class Kind { Number, Text };
+
+    explicit ReportList(QWidget* parent = nullptr);
+
+    // Columns: captions and kinds (column 0 is always compared as a number).
+    void setColumns(const QStringList& captions, const QList<Kind>& kinds);
+    void setColumnWidths(const QList<int>& widths);
+
+    // Replaces every row; no row is selected afterwards. Sort state is kept,
+    // but the rows stay in the order given.
+    void setRows(std::vector<QStringList> rows);
+    void clearRows();
+    int rowCount() const;
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    int captionOf(int row) const;             // column 0 as an integer
+    int rowOfCaption(int caption) const;      // -1 when not listed
+
+    int selectedRow() const;                  // -1 when none
+    // Selects a row; with `notify` the rowSelected signal fires as for a click.
+    void selectRow(int row, bool notify = true);
+    void clearSelection();
+
+    // Sort state, kept for the lifetime of the list.
+    int sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return sortAscending_; }
+    // What a click on a column header does.
+    void columnClicked(int column);
+
+signals:
+    void rowSelected(int row);       // a row became selected (by user or selectRow)
+    void rowDoubleClicked(int row);
+
+private:
+    void sortRows();
+    ReportModel* model_;
+    QList<Kind> kinds_;
+    int sortColumn_ = 0;
+    bool sortAscending_ = false;
+    bool quiet_ = false;
+};

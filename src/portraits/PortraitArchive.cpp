@@ -1,0 +1,44 @@
+#include "portraits/PortraitArchive.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <cstring>
+
+#include "portraits/core/PortraitData.h"
+
+std::unique_ptr<PortraitArchive> PortraitArchive::Open(const QString& path) {
+    if (path.isEmpty()) return nullptr;
+#ifdef _WIN32
+    std::FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"rb");
+#else
+    std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "rb");
+#endif
+    if (!f) return nullptr;
+    return std::unique_ptr<PortraitArchive>(new PortraitArchive(f, path));
+}
+
+PortraitArchive::~PortraitArchive() {
+    if (file_) std::fclose(file_);
+}
+
+QImage PortraitArchive::Portrait(int n) const {
+    PortraitPixels px;
+    if (!ReadPortrait(file_, n, px)) return {};
+    QImage img(kPortraitWidth, kPortraitHeight, QImage::Format_Indexed8);
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = qRgb((px.rgb[size_t(i)] >> 16) & 0xFF,
+                                                  (px.rgb[size_t(i)] >> 8) & 0xFF,
+                                                  px.rgb[size_t(i)] & 0xFF);
+    img.setColorTable(table);
+    for (int y = 0; y < kPortraitHeight; ++y)
+        std::memcpy(img.scanLine(y), px.index.data() + y * kPortraitWidth, kPortraitWidth);
+    return img;
+}
+
+bool DrawPortrait(const PortraitArchive* archive, int n, QLabel* image) {
+    if (!archive || !image) return false;
+    const QImage img = archive->Portrait(n);
+    if (img.isNull()) return false;
+    image->setPixmap(QPixmap::fromImage(img));
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The game's portrait archive, kept open while the editor runs.
+
+#include <QImage>
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+class QLabel;
+
+class PortraitArchive {
+public:
+    // nullptr when the file cannot be opened.
+    static std::unique_ptr<PortraitArchive> Open(const QString& path);
+    ~PortraitArchive();
+
+    // Portrait n as a 64 x 80 indexed picture; a null image when its bytes
+    // lie beyond the end of the archive.
+    QImage Portrait(int n) const;
+    QString path() const { return path_; }
+
+private:
+    PortraitArchive(std::FILE* f, QString path) : file_(f), path_(std::move(path)) {}
+    std::FILE* file_;
+    QString path_;
+};
+
+// Puts portrait n into an image label. False, with the label unchanged, when
+// there is no archive or the portrait cannot be read.
+bool DrawPortrait(const PortraitArchive* archive, int n, QLabel* image);

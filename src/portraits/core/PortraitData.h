@@ -1,0 +1,27 @@
+#pragma once
+// Portrait numbers, archive slots, and reading one portrait's bytes out of the
+// game's portrait archive. No widgets here.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+constexpr int kPortraitSlots = 1542;        // slots 0..1541
+constexpr int kLastPortraitNumber = 1594;   // slot 1541
+constexpr long kPortraitArchiveStart = 37260;
+constexpr long kPortraitSlotBytes = 6144;
+constexpr int kPortraitWidth = 64;
+constexpr int kPortraitHeight = 80;
+
+int PortraitSlot(int n);
+int PortraitNumber(int s);
+long PortraitOffset(int slot);   // 37260 + 6144 * slot
+
+struct PortraitPixels {
+    std::array<std::uint8_t, kPortraitWidth * kPortraitHeight> index{};  // row by row, top down
+    std::array<std::uint32_t, 256> rgb{};                                 // 0x00RRGGBB
+};
+
+// Reads portrait n (through PortraitSlot) from an open archive. Returns false
+// when the slot's bytes do not lie wholly inside the file.
+bool ReadPortrait(std::FILE* archive, int n, PortraitPixels& out);

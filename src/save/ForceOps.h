@@ -1,0 +1,37 @@
+#pragma once
+// Derived look-ups over the force and corps tables, and the structural
+// operations that create, delete and recolour forces and corps. They change
+// only the SaveImage; the page shows whatever messages they call for.
+
+#include "save/SaveImage.h"
+
+constexpr int kNoForce = 50;   // "force at list position" past the end
+constexpr int kNoCorps = 50;   // "corps at list position" past the end
+
+bool ForceExists(const SaveImage& img, int f);          // 0..49 and ForceMark != 255
+bool CorpsExists(const SaveImage& img, int c);          // 0..49 and GroupForce != 255
+int ForceCount(const SaveImage& img);
+int CorpsInUse(const SaveImage& img);
+
+int ForceAtPosition(const SaveImage& img, int p);       // kNoForce when out of range
+int ForcePosition(const SaveImage& img, int f);         // -1 unless ForceExists(f)
+int CorpsAtPosition(const SaveImage& img, int p);       // kNoCorps when out of range
+int CorpsPosition(const SaveImage& img, int c);         // -1 unless CorpsExists(c)
+
+int FirstCorps(const SaveImage& img, int f);            // -1 when none
+int FirstCorpsOf(const SaveImage& img, int c);          // -1 when none
+// GroupLeader of FirstCorps(f); -1 when the force has no first corps.
+int Sovereign(const SaveImage& img, int f);
+
+void CreateForce(SaveImage& img, int sovereign, int f);
+void DeleteForce(SaveImage& img, int f);
+void SwapForces(SaveImage& img, int a, int b);
+int CreateCorps(SaveImage& img, int f, int leader);     // new CorpsId, -1 when all 50 in use
+
+enum class DeleteCorpsResult { Deleted, RefusedFirstCorps, NoSuchCorps };
+DeleteCorpsResult DeleteCorps(SaveImage& img, int c);
+
+enum class ChangeSovereignResult { Changed, NoFirstCorps };
+// Hands force f's first corps to person k: the old sovereign becomes 一般,
+// k becomes 君主 and joins that corps.
+ChangeSovereignResult ChangeSovereign(SaveImage& img, int f, int k);

@@ -1,0 +1,79 @@
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/Saveeditor.h"
+#include "fixtures/PortraitArchiveBuilder.h"
+#include "fixtures/SaveBuilder.h"
+#include "text/Jislib.h"
+
+namespace testing_support {
+
+std::filesystem::path ToPath(const QString& s) {
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(s.toLocal8Bit().toStdString());
+#endif
+}
+
+QString PrepareGameFolder() {
+    static QTemporaryDir* game = nullptr;
+    if (!game) {
+        LoadCodeTable();
+        game = new QTemporaryDir();
+        QDir(game->path()).mkpath(QStringLiteral("grp"));
+        fixtures::WritePortraitArchive(ToPath(game->path() + QStringLiteral("/grp/grpfaces.tnh")));
+    }
+    QFile ini(QCoreApplication::applicationDirPath() + QStringLiteral("/velmedit.ini"));
+    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) ini.write(game->path().toUtf8());
+    return game->path();
+}
+
+QString WriteDemoSave(const QString& fileName) {
+    auto* dir = new QTemporaryDir();  // lives until the process ends
+    const QString path = dir->path() + '/' + fileName;
+    fixtures::WriteBytes(ToPath(path), fixtures::BuildDemoSave());
+    return path;
+}
+
+std::unique_ptr<TForm_Main> MakeMainWindow() {
+    PrepareGameFolder();
+    return std::make_unique<TForm_Main>();
+}
+
+std::unique_ptr<TForm_Main> OpenDemo(QString* savePath) {
+    auto w = MakeMainWindow();
+    const QString path = WriteDemoSave();
+    w->OpenSaveFile(path);
+    if (savePath) *savePath = path;
+    return w;
+}
+
+BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton button) : button_(button), timer_(new QTimer) {
+    timer_->setInterval(10);
+    QObject::connect(timer_, &QTimer::timeout, [this] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            log.texts << box->text();
+            log.titles << box->windowTitle();
+            QAbstractButton* b = box->button(button_);
+            if (!b) b = box->button(QMessageBox::Ok);
+            if (b) b->click();
+            else box->close();
+        } else if (onDialog) {
+            onDialog(w);
+        }
+    });
+    timer_->start();
+}
+
+BoxAnswerer::~BoxAnswerer() { delete timer_; }
+
+}  // namespace testing_support
