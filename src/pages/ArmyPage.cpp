@@ -54,6 +54,14 @@ ReportList* namedList(const char* name) {
     return l;
 }
 
+// Column widths, and room for all of them beside the scroll bar.
+void fitColumns(ReportList* l, const QList<int>& widths) {
+    l->setColumnWidths(widths);
+    int sum = 0;
+    for (int w : widths) sum += w;
+    l->setMinimumWidth(sum + 24);
+}
+
 QGroupBox* namedBox(const char* name, const QString& title) {
     auto* g = new QGroupBox(title);
     g->setObjectName(QString::fromLatin1(name));
@@ -81,7 +89,7 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     cityList_ = namedList("ListView_ArmyCity");
     cityList_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("军团"), QStringLiteral("太守")},
                           {K::Number, K::Text, K::Text, K::Text});
-    cityList_->setColumnWidths({38, 52, 110, 64});
+    fitColumns(cityList_, {38, 52, 120, 64});
     auto* cityLay = new QVBoxLayout(cityBox);
     cityLay->setContentsMargins(4, 4, 4, 4);
     cityLay->addWidget(cityList_);
@@ -96,7 +104,7 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), QStringLiteral("金钱"),
                            QStringLiteral("兵粮"), QStringLiteral("坐标X"), QStringLiteral("坐标Y")},
                           {K::Number, K::Text, K::Text, K::Number, K::Number, K::Number, K::Number});
-    unitList_->setColumnWidths({38, 52, 110, 62, 62, 44, 44});
+    fitColumns(unitList_, {38, 52, 104, 84, 84, 46, 46});
     connect(unitList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmyOutCastSelect);
     connect(unitList_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (i.isValid() && unitList_->captionOf(i.row()) != listedUnit_) ListView_ArmyOutCastSelect(i.row());
@@ -146,7 +154,7 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     troopList_->setColumns({QStringLiteral("编号"), QStringLiteral("兵种"), QStringLiteral("兵力"), QStringLiteral("经验"),
                             QStringLiteral("士气")},
                            {K::Number, K::Text, K::Number, K::Number, K::Number});
-    troopList_->setColumnWidths({44, 64, 50, 44, 40});
+    fitColumns(troopList_, {44, 64, 52, 52, 40});
     auto* troopLay = new QVBoxLayout(troopBox);
     troopLay->setContentsMargins(4, 4, 4, 4);
     troopLay->addWidget(troopList_);
