@@ -14,6 +14,7 @@
 #include "fixtures/SaveBuilder.h"
 #include "save/SaveFile.h"
 #include "save/SaveWalk.h"
+#include "text/Jislib.h"
 
 Q_DECLARE_METATYPE(SaveIoStatus)
 
@@ -461,7 +462,12 @@ private slots:
         }
         QCOMPARE(units, 7);
         QCOMPARE(int(img->ArmyLeader[5]), 4);
-        QVERIFY(img->Xing[0][0] != 0);
+        // New person 650 is 诸葛亮, courtesy name 孔明, stored in game text.
+        char xing[6] = {}, zi[6] = {};
+        std::memcpy(xing, img->Xing[0], 5);
+        std::memcpy(zi, img->Zi[0], 5);
+        QCOMPARE(QByteArray(FromGameText(xing)), QByteArray("\xD6\xEE\xB8\xF0"));
+        QCOMPARE(QByteArray(FromGameText(zi)), QByteArray("\xBF\xD7\xC3\xF7"));
         QCOMPARE(int(img->Xing[60][0]), 0);
     }
 };
