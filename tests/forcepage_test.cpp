@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <cstring>
+#include <random>
 #include <set>
 
 #include "app/Saveeditor.h"
@@ -187,7 +188,9 @@ private slots:
                  (QStringList{k10 + "=1=", k20 + "=1=", k30 + "=1=", k30 + "=2=" + w->PersonName(31),
                               k10 + "=2=" + w->PersonName(11), "新建"}));
         // Row 0 after a refresh: the force in slot 0 and its first corps.
-        QCOMPARE(Find<QListWidget>(w.get(), "ListBox_Force")->currentRow(), 0);
+        for (const char* name : {"ListBox_Force", "ListBox_ForceRelation", "ListBox_Group"})
+            QCOMPARE(Find<QListWidget>(w.get(), name)->currentRow(), 0);
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ForceRelation")->text(), QStringLiteral("0"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ForceKing")->currentIndex(), 10);
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ForceColor")->currentText(), QStringLiteral("0"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_GroupForce")->currentIndex(), 0);
@@ -681,6 +684,38 @@ private slots:
         QCOMPARE(choosers[0]->currentText(), w->CorpsRowText(5));
         QCOMPARE(choosers[1]->currentIndex(), 0);
         QCOMPARE(choosers[2]->currentIndex(), -1);
+    }
+
+    // Whatever a damaged file holds, every row and button stays inside the
+    // tables (run under the address sanitizer to see it).
+    void damagedFileStaysInTables() {
+        auto w = MakeMainWindow();
+        SaveImage& img = w->image();
+        std::mt19937 random(4);
+        auto* bytes = reinterpret_cast<unsigned char*>(&img);
+        for (std::size_t i = 0; i < sizeof img; ++i) bytes[i] = static_cast<unsigned char>(random() % 7 == 0 ? 255 : random());
+        img.SpyFlag = false;
+        for (int c = 0; c < 50; c += 3) img.GroupNo[c] = 1;
+        w->RefreshAllPages();
+        BoxAnswerer boxes;
+        auto* forces = Find<QListWidget>(w.get(), "ListBox_Force");
+        for (int row = 0; row < forces->count(); ++row) {
+            pickRow(w.get(), "ListBox_Force", row);
+            for (const char* b : {"Button_ForceRelation", "Button_AllForceFriend", "Button_AllForceAlly", "Btn_MCancel6"})
+                click(w.get(), b);
+            pickRow(w.get(), "ListBox_Force", row);
+            click(w.get(), "Btn_MConfirm6");
+        }
+        auto* corps = Find<QListWidget>(w.get(), "ListBox_Group");
+        for (int row = 0; row < corps->count(); ++row) {
+            pickRow(w.get(), "ListBox_Group", row);
+            click(w.get(), "Btn_MConfirm8");
+            click(w.get(), "Btn_MCancel8");
+        }
+        choose(w.get(), "ComboBox_Force1", 0);
+        choose(w.get(), "ComboBox_Force2", Find<QComboBox>(w.get(), "ComboBox_Force2")->count() - 1);
+        click(w.get(), "Button1");
+        QVERIFY(Find<QListWidget>(w.get(), "ListBox_Force")->count() >= 1);
     }
 
     void lookUpLabels() {

@@ -119,7 +119,9 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     auto* box4 = new QGroupBox(utf8("势力"), this);
     box4->setObjectName("GroupBox4");
     forceList_ = makeList("ListBox_Force", box4);
+    // Lists are only as wide as their rows need, so the page stays compact.
     forceList_->setMinimumWidth(96);
+    forceList_->setMaximumWidth(120);
     auto* v4 = new QVBoxLayout(box4);
     v4->setContentsMargins(4, 4, 4, 4);
     v4->addWidget(forceList_);
@@ -181,6 +183,7 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     auto* box3 = new QGroupBox(utf8("外交"), this);
     box3->setObjectName("GroupBox3");
     relationList_ = makeList("ListBox_ForceRelation", box3);
+    relationList_->setMaximumWidth(220);
     relation_ = new QLineEdit(box3);
     relation_->setObjectName("Edit_ForceRelation");
     relation_->setMaximumWidth(56);
@@ -211,6 +214,7 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     auto* box5 = new QGroupBox(utf8("军团"), this);
     box5->setObjectName("GroupBox5");
     groupList_ = makeList("ListBox_Group", box5);
+    groupList_->setMaximumWidth(240);
     groupForce_ = makeCombo("ComboBox_GroupForce", box5);
     leaderLabel_ = new ClickLabel(utf8("军团长"), box5);
     leaderLabel_->setObjectName("Label_GroupLeader");
