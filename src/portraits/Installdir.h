@@ -7,7 +7,6 @@
 #include <QString>
 
 class QFileSystemModel;
-class QPushButton;
 class QTreeView;
 class InstallDirSources;
 
