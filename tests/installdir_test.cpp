@@ -245,6 +245,9 @@ private slots:
         QFETCH(bool, dosdevices);
         QFETCH(QString, dosPath);
         QFETCH(QString, expected);
+#ifdef _WIN32
+        if (dosdevices) QSKIP("dosdevices needs symbolic links");
+#endif
         WinePrefixDir prefix(QByteArray(), dosdevices);
         QDir(prefix.dir.path()).mkpath("cdrom/Tenhe");
         if (dosdevices) QFile::link("../cdrom", prefix.dir.path() + "/dosdevices/d:");
