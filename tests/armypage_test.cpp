@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "app/Saveeditor.h"
+#include "fixtures/SaveBuilder.h"
 #include "names/NameLists.h"
 #include "pages/ClickLabel.h"
 #include "pages/ReportList.h"
@@ -97,6 +98,20 @@ void confirm(TForm_Main* w) { Find<QPushButton>(w, "Btn_MConfirm5")->click(); }
 QLineEdit* edit(TForm_Main* w, const char* name) { return Find<QLineEdit>(w, name); }
 QString kindWord(int k) { return QString::fromUtf8(names::TroopKinds[k + 1]); }
 bool sameImage(const SaveImage& a, const SaveImage& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void put16(std::vector<std::uint8_t>& b, std::size_t at, unsigned v) {
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+long firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return -2;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return long(i);
+    return -1;
+}
+
+constexpr std::size_t kTroopTable = 18218, kUnitTable = 190577;
 
 QList<int> captions(ReportList* l) {
     QList<int> v;
@@ -418,6 +433,53 @@ private slots:
         emit label->doubleClicked();
         QCOMPARE(w->state().LookupMode, 10);
         QCOMPARE(pc->currentIndex(), int(TForm_Main::SearchTab));
+    }
+
+    // On the demo save: an untouched confirm after the load writes nothing new;
+    // the edits below reach the file and nothing else does.
+    void savedBytes() {
+        QString path;
+        std::unique_ptr<TForm_Main> w;
+        {
+            BoxAnswerer boxes;
+            w = OpenDemo(&path);
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        const int unit = w->state().CurrentUnit;
+        QCOMPARE(unit, 3);   // the demo's first field unit: troops 1000..1002 and 1020
+        confirm(w.get());
+        {
+            BoxAnswerer boxes;
+            w->WriteSaveFile();
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        const auto original = fixtures::ReadBytes(ToPath(path + ".bak"));
+        QCOMPARE(firstDifference(fixtures::ReadBytes(ToPath(path)), original), -1L);
+
+        auto expected = original;
+        clickRowOf(list(w.get(), "ListView_ArmyOutCast"), unit);
+        choose(Find<QComboBox>(w.get(), "ComboBox_ArmyLeader"), 832);
+        confirm(w.get());
+        put16(expected, kUnitTable + 66 * unit + 2, 0xFFFF);
+        for (int t : {1000, 1001, 1002, 1020}) put16(expected, kTroopTable + 14 * t + 2, 0xFFFF);
+
+        clickRowOf(list(w.get(), "ListView_ArmyCity"), 3);
+        clickRowOf(list(w.get(), "ListView_Army"), 60);
+        edit(w.get(), "Edit_ArmyBingshu")->setText("70000");
+        confirm(w.get());
+        put16(expected, kTroopTable + 14 * 60 + 5, 4464);
+        clickRowOf(list(w.get(), "ListView_Army"), 61);
+        edit(w.get(), "Edit_ArmyShiqi")->setText("300");
+        Find<QCheckBox>(w.get(), "CB_ABAll")->click();
+        confirm(w.get());
+        expected[kTroopTable + 14 * 61 + 9] = 44;
+        expected[kTroopTable + 14 * 61 + 10] = 0x7F;
+        {
+            BoxAnswerer boxes;
+            w->WriteSaveFile();
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        QCOMPARE(firstDifference(fixtures::ReadBytes(ToPath(path)), expected), -1L);
     }
 
     void controls() {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/Saveeditor.h"
+#include "fixtures/SaveBuilder.h"
 #include "names/NameLists.h"
 #include "pages/ClickLabel.h"
 #include "pages/ReportList.h"
@@ -94,6 +95,17 @@ void choose(QComboBox* combo, int entry) {
 
 QString cityName(int c) { return QString::fromUtf8(names::Cities[c]); }
 QString sizeWord(int s) { return QString::fromUtf8(names::CitySizes[s]); }
+
+long firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return -2;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return long(i);
+    return -1;
+}
+
+void putLE(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
 
 bool sameImage(const SaveImage& a, const SaveImage& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -350,6 +362,48 @@ private slots:
         QCOMPARE(pc->currentIndex(), int(TForm_Main::SearchTab));
         pc->setCurrentIndex(TForm_Main::CityTab);
         QCOMPARE(w->state().LookupMode, 0);
+    }
+
+    // On the demo save: what the page confirms reaches the file, nothing else does.
+    void savedBytes() {
+        QString path;
+        std::unique_ptr<TForm_Main> w;
+        {
+            BoxAnswerer boxes;
+            w = OpenDemo(&path);
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        const auto original = fixtures::ReadBytes(ToPath(path));
+        const SaveImage& img = w->image();
+        ReportList* list = cityList(w.get());
+        // An untouched confirm of a city writes what was loaded.
+        clickRowOf(list, 5);
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+
+        clickRowOf(list, 2);
+        Find<QPushButton>(w.get(), "Button_BestCity")->click();
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 832);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), 0);
+        Find<QLineEdit>(w.get(), "Edit_CityTAim")->setText("70000");
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(img.CityPop[2]), 34463);
+        {
+            BoxAnswerer boxes;
+            w->WriteSaveFile();
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        auto expected = original;
+        const std::size_t r = 49718 + 184 * 2;
+        putLE(expected, r + 1, 3, 1);
+        putLE(expected, r + 2, 255, 1);
+        putLE(expected, r + 3, 65535, 2);
+        putLE(expected, r + 5, 34463, 2);
+        putLE(expected, r + 7, 9999999, 4);
+        putLE(expected, r + 11, 9999999, 4);
+        for (int k = 0; k < 5; ++k) putLE(expected, r + 15 + 2 * k, 9999, 2);
+        putLE(expected, r + 25, 255, 1);
+        putLE(expected, r + 36, 4464, 2);
+        QCOMPARE(firstDifference(fixtures::ReadBytes(ToPath(path)), expected), -1L);
     }
 
     void captions() {
