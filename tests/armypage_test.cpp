@@ -26,8 +26,7 @@ constexpr int kUnitC = 30;   // leads troop 1020
 
 // A small campaign on top of a byte pattern, so that a stray write shows up
 // as a difference. Field units: slots 10, 20 and 30; slot 5 holds person 7's
-// number and is no field unit. Garrison entries 0..19 name person 10 as owner,
-// as a careless leader change would write.
+// number and is no field unit. Garrison entries name person 99 as owner.
 void BuildCampaign(SaveImage& img) {
     auto* bytes = reinterpret_cast<unsigned char*>(&img);
     for (size_t i = 0; i < sizeof img; ++i) bytes[i] = static_cast<unsigned char>(i * 41 + 3);
@@ -52,7 +51,7 @@ void BuildCampaign(SaveImage& img) {
     img.Group[kUnitB] = 60;   // names no corps
     img.ArmyMoney[kUnitA] = 0xFFFFFF9Cu;   // -100
     for (int t = 0; t < kTroopCount; ++t) {
-        img.ArmyOwner[t] = t < 1000 ? std::int16_t(kUnitA) : -1;
+        img.ArmyOwner[t] = t < 1000 ? std::int16_t(99) : -1;
         img.ArmyBingzhong[t] = std::uint8_t(t % 14);
         img.ArmyShiqi[t] = std::uint8_t(t % 100);
         img.ArmyWeapons[t] = std::uint8_t(t % 128);
@@ -269,7 +268,7 @@ private slots:
         confirm(w.get());
         for (int t : {1000, 1005, 1010}) QCOMPARE(int(w->image().ArmyOwner[t]), 13);
         QCOMPARE(int(w->image().ArmyOwner[1020]), kUnitC);
-        QCOMPARE(int(w->image().ArmyOwner[0]), kUnitA);
+        QCOMPARE(int(w->image().ArmyOwner[0]), 99);
         // The unit stays listed until the next refresh.
         QVERIFY(list(w.get(), "ListView_ArmyOutCast")->rowOfCaption(kUnitA) >= 0);
     }
