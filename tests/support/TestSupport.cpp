@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -30,8 +31,14 @@ QString PrepareGameFolder() {
         QDir(game->path()).mkpath(QStringLiteral("grp"));
         fixtures::WritePortraitArchive(ToPath(game->path() + QStringLiteral("/grp/grpfaces.tnh")));
     }
-    QFile ini(QCoreApplication::applicationDirPath() + QStringLiteral("/velmedit.ini"));
-    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) ini.write(game->path().toUtf8());
+    // Test executables share this folder and run in parallel: replace the file
+    // in one step, so that a window starting elsewhere never reads it empty
+    // (and then waits on the folder dialog).
+    QSaveFile ini(QCoreApplication::applicationDirPath() + QStringLiteral("/velmedit.ini"));
+    if (ini.open(QIODevice::WriteOnly)) {
+        ini.write(game->path().toUtf8());
+        ini.commit();
+    }
     return game->path();
 }
 
