@@ -32,7 +32,7 @@ FortPage::FortPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     list_->setColumns({QStringLiteral("编号"), QStringLiteral("地域"), QStringLiteral("建筑"),
                        QStringLiteral("所属"), QStringLiteral("防御"), QStringLiteral("最大防御")},
                       {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
-    list_->setColumnWidths({44, 80, 50, 150, 50, 64});
+    list_->setColumnWidths({44, 80, 50, 140, 50, 72});
     connect(list_, &ReportList::rowSelected, this, &FortPage::ListView_FortSelectItem);
 
     auto* listGroup = new QGroupBox(QStringLiteral("地域"));
