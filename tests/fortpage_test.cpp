@@ -1,6 +1,7 @@
 // The region page: list cells, corps positions with empty lower corps slots,
 // the confirm's order and row updates, and "最大".
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -38,8 +39,9 @@ void SetUpCorps(SaveImage& img) {
     corps(7, 1, 1, 8);
 }
 
-std::unique_ptr<TForm_Main> Loaded(const std::function<void(SaveImage&)>& setup = {}) {
-    auto w = MakeMainWindow();
+// The demo save with the corps above and known sites; `setup` adjusts them.
+std::unique_ptr<TForm_Main> Loaded(const std::function<void(SaveImage&)>& setup = {}, QString* path = nullptr) {
+    auto w = OpenDemo(path);
     SaveImage& img = w->image();
     SetUpCorps(img);
     for (int k = 0; k < kFortCount; ++k) {
@@ -73,6 +75,14 @@ void SelectFort(TForm_Main* w, int k) {
 }
 
 QString Facilities(int i) { return QString::fromUtf8(names::FortFacilities[i]); }
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+constexpr int kFortRecords = 58918;
+int FortField(int k, int offset) { return kFortRecords + 11 * k + offset; }
 
 }  // namespace
 
@@ -224,6 +234,35 @@ private slots:
         QCOMPARE(List(w.get())->cell(11, ColDef), defStored ? QStringLiteral("500") : QStringLiteral("111"));
         QCOMPARE(int(img.FortMaxDef[11]), 1011);
         QCOMPARE(List(w.get())->cell(11, ColMaxDef), QStringLiteral("1011"));
+    }
+
+    // The demo's site 20 has facility 7 and site 30 corps 60: confirming them
+    // unchanged writes 255; only the confirmed fields reach the file.
+    void confirmedFieldsReachTheFile() {
+        QString path;
+        auto w = OpenDemo(&path);
+        const QByteArray before = ReadFile(path);
+        SelectFort(w.get(), 20);
+        QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(20), ColFacility), QStringLiteral("--"));
+        QCOMPARE(Facility(w.get())->currentIndex(), 0);
+        Confirm(w.get());
+        SelectFort(w.get(), 30);
+        QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(30), ColCorps), QStringLiteral("--"));
+        QCOMPARE(Group(w.get())->currentIndex(), 0);
+        Def(w.get())->setText("70000");
+        Confirm(w.get());
+        BoxAnswerer answer;
+        w->WriteSaveFile();
+        QVERIFY(answer.log.texts.isEmpty());
+        const QByteArray after = ReadFile(path);
+        QCOMPARE(after.size(), before.size());
+        const QList<int> allowed{FortField(20, 1), FortField(30, 2), FortField(30, 3), FortField(30, 4)};
+        for (int i = 0; i < after.size(); ++i)
+            if (after[i] != before[i]) QVERIFY2(allowed.contains(i), qPrintable(QString::number(i)));
+        QCOMPARE(quint8(after[FortField(20, 1)]), 255);
+        QCOMPARE(quint8(after[FortField(30, 2)]), 255);
+        QCOMPARE(quint8(after[FortField(30, 3)]), 4464 & 0xFF);
+        QCOMPARE(quint8(after[FortField(30, 4)]), 4464 >> 8);
     }
 
     void bestFort() {

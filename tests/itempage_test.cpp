@@ -1,6 +1,7 @@
 // The treasure page: list cells, the confirm's order and row updates, the
 // three bulk buttons, sorting, and the owner look-up.
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,9 +22,10 @@ namespace {
 
 enum { ColNo, ColName, ColKind, ColOwner, ColAdd, ColValue };
 
-// Every treasure gets a known kind, owner and values; `setup` adjusts them.
-std::unique_ptr<TForm_Main> Loaded(const std::function<void(SaveImage&)>& setup = {}) {
-    auto w = MakeMainWindow();
+// The demo save with every treasure given a known kind, owner and values;
+// `setup` adjusts them.
+std::unique_ptr<TForm_Main> Loaded(const std::function<void(SaveImage&)>& setup = {}, QString* path = nullptr) {
+    auto w = OpenDemo(path);
     SaveImage& img = w->image();
     for (int k = 0; k < kItemCount; ++k) {
         img.ItemSort[k] = std::uint8_t(k % 26);
@@ -55,6 +57,30 @@ void SelectItem(TForm_Main* w, int k) {
 }
 
 QString Kinds(int k) { return QString::fromUtf8(names::TreasureKinds[k]); }
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Saves and returns the file offsets whose bytes changed.
+QList<int> SaveAndDiff(TForm_Main* w, const QString& path) {
+    const QByteArray before = ReadFile(path);
+    BoxAnswerer answer;
+    w->WriteSaveFile();
+    if (!answer.log.texts.isEmpty()) qWarning() << answer.log.texts;
+    const QByteArray after = ReadFile(path);
+    if (after.size() != before.size()) return {-1};
+    QList<int> changed;
+    for (int i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed << i;
+    return changed;
+}
+
+int Byte(const QString& path, int offset) { return quint8(ReadFile(path).at(offset)); }
+
+constexpr int kItemRecords = 270437;
+int ItemField(int k, int offset) { return kItemRecords + 12 * k + offset; }
 
 }  // namespace
 
@@ -251,6 +277,55 @@ private slots:
         QCOMPARE(int(w->image().ItemOwner[11]), 3);
         for (int c = 0; c < 6; ++c) QCOMPARE(list->cell(11, c), before[c]);
         for (int r = 0; r < list->rowCount(); ++r) QVERIFY(list->cell(r, ColAdd) != QStringLiteral("99"));
+    }
+
+    // Only the confirmed fields reach the file, at their widths; the record's
+    // unused bytes and everything else stay as they were.
+    void confirmedFieldsReachTheFile() {
+        QString path;
+        auto w = OpenDemo(&path);
+        SelectItem(w.get(), 50);  // the demo's owner 832
+        QCOMPARE(Owner(w.get())->currentIndex(), 832);
+        Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("70000");
+        Choose(Kind(w.get()), 4);
+        Find<QLineEdit>(w.get(), "Edit_ItemAdd")->setText("300");
+        Find<QLineEdit>(w.get(), "Edit_ItemValue")->setText("7");
+        Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
+        SelectItem(w.get(), 60);
+        Choose(Owner(w.get()), 700);
+        Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
+
+        const QList<int> changed = SaveAndDiff(w.get(), path);
+        const QList<int> allowed{ItemField(50, 1), ItemField(50, 2), ItemField(50, 3), ItemField(50, 4),
+                                 ItemField(50, 5), ItemField(50, 10), ItemField(50, 11), ItemField(60, 4),
+                                 ItemField(60, 5)};
+        for (int offset : changed) QVERIFY2(allowed.contains(offset), qPrintable(QString::number(offset)));
+        QCOMPARE(Byte(path, ItemField(50, 1)), 4);
+        QCOMPARE(Byte(path, ItemField(50, 2)), 44);
+        QCOMPARE(Byte(path, ItemField(50, 3)), 7);
+        QCOMPARE(Byte(path, ItemField(50, 4)), 0xFF);  // 832 rewritten as nobody
+        QCOMPARE(Byte(path, ItemField(50, 5)), 0xFF);
+        QCOMPARE(Byte(path, ItemField(50, 10)), 70000 & 0xFF);
+        QCOMPARE(Byte(path, ItemField(50, 11)), (70000 >> 8) & 0xFF);
+        QCOMPARE(Byte(path, ItemField(60, 4)), 700 & 0xFF);
+        QCOMPARE(Byte(path, ItemField(60, 5)), 700 >> 8);
+    }
+
+    void bulkNobodyReachesTheFile() {
+        QString path;
+        auto w = OpenDemo(&path);
+        Choose(Owner(w.get()), 832);
+        Find<QPushButton>(w.get(), "Btn_AllItem")->click();
+        const QList<int> changed = SaveAndDiff(w.get(), path);
+        for (int offset : changed) {
+            const int inRecord = (offset - kItemRecords) % 12;
+            QVERIFY(offset >= kItemRecords && offset < kItemRecords + 12 * 200);
+            QVERIFY(inRecord == 4 || inRecord == 5);
+        }
+        for (int k = 0; k < 200; ++k) {
+            QCOMPARE(Byte(path, ItemField(k, 4)), 0xFF);
+            QCOMPARE(Byte(path, ItemField(k, 5)), 0xFF);
+        }
     }
 
     void cancelRestoresControls() {
