@@ -1,4 +1,5 @@
 #include <QMessageBox>
+#include <QScreen>
 #include <exception>
 
 #include "app/Application.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
     try {
         LoadProgramCodeTable();
         TForm_Main Form_Main;
+        if (QScreen* screen = Form_Main.screen())  // centred on the desktop
+            Form_Main.move(screen->availableGeometry().center() - Form_Main.rect().center());
         Form_Main.show();
         return app.exec();
     } catch (const std::exception& e) {

@@ -1,14 +1,442 @@
 #include "pages/ArmyPage.h"
 
-#include "app/Saveeditor.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <type_traits>
 
-// TODO(page): stub
-ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName("TabSheet8");
+#include "app/Saveeditor.h"
+#include "names/NameLists.h"
+#include "pages/ClickLabel.h"
+#include "pages/PageCommon.h"
+#include "pages/ReportList.h"
+
+namespace {
+
+constexpr int kNoUnit = 832;
+constexpr int kNoneLeader = 832;        // "无" of the leader chooser
+constexpr int kFirstFieldTroop = 1000;  // entries below are city garrisons
+constexpr int kGarrisonSize = 20;
+constexpr int kKindCount = 14;
+
+enum UnitColumn { UnitNumber = 0, UnitName, UnitGroup, UnitMoney, UnitFood, UnitX, UnitY };
+enum TroopColumn { TroopNumber = 0, TroopKind, TroopBingshu, TroopJingyan, TroopShiqi };
+
+QString kindWord(int k) {
+    return k >= 0 && k < kKindCount ? QString::fromUtf8(names::TroopKinds[k + 1]) : QStringLiteral("--");
 }
 
-void ArmyPage::RebuildArmyCityList() {}
-void ArmyPage::RebuildUnitList() {}
-void ArmyPage::SelectAfterLoad() {}
-void ArmyPage::SelectCity(int) {}
-void ArmyPage::Btn_MCanel5Click() {}
+QString signed32(std::uint32_t v) { return QString::number(static_cast<qint32>(v)); }
+
+QLabel* namedLabel(const char* name, const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* namedEdit(const char* name) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(64);
+    e->setMaximumWidth(96);
+    return e;
+}
+
+ReportList* namedList(const char* name) {
+    auto* l = new ReportList;
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+// Column widths, and room for all of them beside the scroll bar.
+void fitColumns(ReportList* l, const QList<int>& widths) {
+    l->setColumnWidths(widths);
+    int sum = 0;
+    for (int w : widths) sum += w;
+    l->setMinimumWidth(sum + 24);
+}
+
+QGroupBox* namedBox(const char* name, const QString& title) {
+    auto* g = new QGroupBox(title);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+template <class Field>
+bool storeOptional(const QLineEdit* edit, Field& field, bool* stored = nullptr) {
+    bool present = false;
+    qint32 value = 0;
+    if (!ui::ReadOptionalInt(edit, present, value)) return false;
+    if (present) field = static_cast<Field>(static_cast<std::make_unsigned_t<qint32>>(value));
+    if (stored) *stored = present;
+    return true;
+}
+
+}  // namespace
+
+ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName("TabSheet8");
+    using K = ReportList::Kind;
+
+    // --- garrisons
+    auto* cityBox = namedBox("GroupBox22", QStringLiteral("城内"));
+    cityList_ = namedList("ListView_ArmyCity");
+    cityList_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("军团"), QStringLiteral("太守")},
+                          {K::Number, K::Text, K::Text, K::Text});
+    fitColumns(cityList_, {38, 52, 120, 64});
+    auto* cityLay = new QVBoxLayout(cityBox);
+    cityLay->setContentsMargins(4, 4, 4, 4);
+    cityLay->addWidget(cityList_);
+    connect(cityList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmyCitySelect);
+    connect(cityList_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && cityList_->captionOf(i.row()) != listedCity_) ListView_ArmyCitySelect(i.row());
+    });
+
+    // --- field units
+    auto* unitBox = namedBox("GroupBox19", QStringLiteral("城外"));
+    unitList_ = namedList("ListView_ArmyOutCast");
+    unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), QStringLiteral("金钱"),
+                           QStringLiteral("兵粮"), QStringLiteral("坐标X"), QStringLiteral("坐标Y")},
+                          {K::Number, K::Text, K::Text, K::Number, K::Number, K::Number, K::Number});
+    fitColumns(unitList_, {38, 52, 104, 84, 84, 46, 46});
+    connect(unitList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmyOutCastSelect);
+    connect(unitList_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && unitList_->captionOf(i.row()) != listedUnit_) ListView_ArmyOutCastSelect(i.row());
+    });
+
+    leaderLabel_ = new ClickLabel(QStringLiteral("将领"));
+    leaderLabel_->setObjectName("Label_ArmyLeader");
+    ui::MakePurple(leaderLabel_);
+    leaderLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
+    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(10); });
+    leader_ = new QComboBox;
+    leader_->setObjectName("ComboBox_ArmyLeader");
+    leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    leader_->setMinimumContentsLength(14);
+    leader_->setMaxVisibleItems(20);
+    main_.SetupPersonChooser(leader_, TForm_Main::PersonList::Numbered833);
+    x_ = namedEdit("Edit_ArmyX");
+    y_ = namedEdit("Edit_ArmyY");
+    money_ = namedEdit("Edit_ArmyMoney");
+    food_ = namedEdit("Edit_ArmyFood");
+    startX_ = namedEdit("Edit_ArmyStartX");
+    startY_ = namedEdit("Edit_ArmyStartY");
+    auto* unitGrid = new QGridLayout;
+    unitGrid->setHorizontalSpacing(6);
+    unitGrid->setVerticalSpacing(3);
+    unitGrid->addWidget(leaderLabel_, 0, 0);
+    unitGrid->addWidget(leader_, 0, 1, 1, 3);
+    auto pair = [](QGridLayout* g, int row, int col, QLabel* label, QWidget* field) {
+        g->addWidget(label, row, col * 2);
+        g->addWidget(field, row, col * 2 + 1);
+    };
+    pair(unitGrid, 1, 0, namedLabel("Label124", QStringLiteral("坐标X")), x_);
+    pair(unitGrid, 1, 1, namedLabel("Label125", QStringLiteral("坐标Y")), y_);
+    pair(unitGrid, 1, 2, namedLabel("Label96", QStringLiteral("出发X")), startX_);
+    pair(unitGrid, 2, 0, namedLabel("Label86", QStringLiteral("金钱")), money_);
+    pair(unitGrid, 2, 1, namedLabel("Label87", QStringLiteral("兵粮")), food_);
+    pair(unitGrid, 2, 2, namedLabel("Label97", QStringLiteral("出发Y")), startY_);
+    unitGrid->setColumnStretch(6, 1);
+    auto* unitLay = new QVBoxLayout(unitBox);
+    unitLay->setContentsMargins(4, 4, 4, 4);
+    unitLay->addWidget(unitList_, 1);
+    unitLay->addLayout(unitGrid);
+
+    // --- troops of the chosen city or unit
+    auto* troopBox = namedBox("GroupBox21", QStringLiteral("部队"));
+    troopList_ = namedList("ListView_Army");
+    troopList_->setColumns({QStringLiteral("编号"), QStringLiteral("兵种"), QStringLiteral("兵力"), QStringLiteral("经验"),
+                            QStringLiteral("士气")},
+                           {K::Number, K::Text, K::Number, K::Number, K::Number});
+    fitColumns(troopList_, {44, 64, 52, 52, 40});
+    auto* troopLay = new QVBoxLayout(troopBox);
+    troopLay->setContentsMargins(4, 4, 4, 4);
+    troopLay->addWidget(troopList_);
+    connect(troopList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmySelect);
+
+    auto* basicBox = namedBox("GroupBox18", QStringLiteral("基本"));
+    kind_ = new QComboBox;
+    kind_->setObjectName("ComboBox_ArmyBingzhong");
+    ui::FillCombo(kind_, names::TroopKinds, 15);
+    bingshu_ = namedEdit("Edit_ArmyBingshu");
+    shiqi_ = namedEdit("Edit_ArmyShiqi");
+    jingyan_ = namedEdit("Edit_ArmyJingyan");
+    auto* basic = new QGridLayout(basicBox);
+    basic->setContentsMargins(6, 4, 6, 4);
+    basic->setHorizontalSpacing(6);
+    basic->setVerticalSpacing(3);
+    pair(basic, 0, 0, namedLabel("Label88", QStringLiteral("兵种")), kind_);
+    pair(basic, 0, 1, namedLabel("Label91", QStringLiteral("兵数")), bingshu_);
+    pair(basic, 1, 0, namedLabel("Label92", QStringLiteral("士气")), shiqi_);
+    pair(basic, 1, 1, namedLabel("Label93", QStringLiteral("经验")), jingyan_);
+    basic->setColumnStretch(4, 1);
+
+    auto* weaponBox = namedBox("GroupBox20", QStringLiteral("兵器"));
+    auto* weaponGrid = new QGridLayout(weaponBox);
+    weaponGrid->setContentsMargins(6, 4, 6, 4);
+    weaponGrid->setVerticalSpacing(3);
+    for (int b = 0; b < 7; ++b) {
+        auto* cb = new QCheckBox(QString::fromUtf8(names::WeaponNames[b]));
+        cb->setObjectName(QStringLiteral("CB_AB%1").arg(b + 1));
+        weapons_[size_t(b)] = cb;
+        weaponGrid->addWidget(cb, b / 4, b % 4);
+    }
+    all_ = new QCheckBox(QStringLiteral("全选"));
+    all_->setObjectName("CB_ABAll");
+    weaponGrid->addWidget(all_, 1, 3);
+    connect(all_, &QCheckBox::clicked, this, &ArmyPage::CB_ABAllClick);
+
+    auto* confirm = new QPushButton(QStringLiteral("确认修改"));
+    confirm->setObjectName("Btn_MConfirm5");
+    auto* cancel = new QPushButton(QStringLiteral("撤销修改"));
+    cancel->setObjectName("Btn_MCanel5");
+    connect(confirm, &QPushButton::clicked, this, &ArmyPage::Btn_MConfirm5Click);
+    connect(cancel, &QPushButton::clicked, this, &ArmyPage::Btn_MCanel5Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(cityBox, 1);
+    left->addWidget(unitBox, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(troopBox, 1);
+    right->addWidget(basicBox);
+    right->addWidget(weaponBox);
+    right->addLayout(buttons);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addLayout(left, 3);
+    root->addLayout(right, 2);
+}
+
+// ---- lists --------------------------------------------------------------
+
+void ArmyPage::RebuildArmyCityList() {
+    const SaveImage& img = main_.image();
+    std::vector<QStringList> rows;
+    rows.reserve(kCityCount);
+    for (int c = 0; c < kCityCount; ++c) {
+        const int mayor = img.CityMayor[c];
+        rows.push_back({QString::number(c), QString::fromUtf8(names::Cities[c]), main_.CorpsRowText(img.CityGroup[c]),
+                        mayor < kNoneLeader ? main_.PersonName(mayor) : QStringLiteral("--")});
+    }
+    cityList_->setRows(std::move(rows));
+    troopList_->clearRows();
+    listedCity_ = listedUnit_ = -1;
+    unitTroopsOf_ = -1;
+}
+
+void ArmyPage::RebuildUnitList() {
+    const SaveImage& img = main_.image();
+    std::vector<QStringList> rows;
+    for (int p = 0; p < kPersonCount; ++p) {
+        if (img.ArmyLeader[p] != p) continue;
+        rows.push_back({QString::number(p), main_.PersonName(p), main_.CorpsRowText(img.Group[p]),
+                        signed32(img.ArmyMoney[p]), signed32(img.ArmyFood[p]), QString::number(img.ArmyX[p]),
+                        QString::number(img.ArmyY[p])});
+    }
+    unitList_->setRows(std::move(rows));
+    listedUnit_ = -1;
+    unitTroopsOf_ = -1;
+}
+
+QStringList ArmyPage::TroopRow(int t, bool garrison) const {
+    const SaveImage& img = main_.image();
+    const int kind = img.ArmyBingzhong[t];
+    if (garrison && kind == 255)
+        return {QString::number(t), QStringLiteral("--"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    return {QString::number(t), kindWord(kind), QString::number(img.ArmyBingshu[t]), QString::number(img.ArmyJingyan[t]),
+            QString::number(img.ArmyShiqi[t])};
+}
+
+void ArmyPage::SelectAfterLoad() {
+    EditorState& st = main_.state();
+    if (cityList_->rowCount() > 0) cityList_->selectRow(0, true);
+    if (troopList_->rowCount() > 0) troopList_->selectRow(0, false);
+    // The first unit becomes current without its troops being listed.
+    if (unitList_->rowCount() > 0) {
+        unitList_->selectRow(0, false);
+        st.CurrentUnit = unitList_->captionOf(0);
+    } else {
+        st.CurrentUnit = kNoUnit;
+    }
+}
+
+void ArmyPage::SelectCity(int c) {
+    const int row = cityList_->rowOfCaption(c);
+    if (row >= 0) cityList_->selectRow(row, true);
+}
+
+void ArmyPage::ListView_ArmyCitySelect(int row) {
+    const int c = cityList_->captionOf(row);
+    if (c < 0 || c >= kCityCount) return;
+    EditorState& st = main_.state();
+    st.CurrentUnit = kNoUnit;
+    st.CurrentTroop = kGarrisonSize * c;
+    std::vector<QStringList> rows;
+    for (int t = kGarrisonSize * c; t < kGarrisonSize * (c + 1); ++t) rows.push_back(TroopRow(t, true));
+    troopList_->setRows(std::move(rows));
+    listedCity_ = c;
+    listedUnit_ = -1;
+    unitTroopsOf_ = -1;
+    // Only one of the two lists names what is current; a later click on the
+    // other list's old row must register again.
+    unitList_->clearSelection();
+    ShowUnit();
+    ShowTroop();
+}
+
+void ArmyPage::ListView_ArmyOutCastSelect(int row) {
+    const int p = unitList_->captionOf(row);
+    if (p < 0 || p >= kPersonCount) return;
+    const SaveImage& img = main_.image();
+    EditorState& st = main_.state();
+    st.CurrentUnit = p;
+    st.CurrentTroop = -1;
+    std::vector<QStringList> rows;
+    unitTroops_.clear();
+    for (int t = kFirstFieldTroop; t < kTroopCount; ++t) {
+        if (img.ArmyOwner[t] != p) continue;
+        rows.push_back(TroopRow(t, false));
+        unitTroops_.push_back(t);
+    }
+    unitTroopsOf_ = p;
+    troopList_->setRows(std::move(rows));
+    listedCity_ = -1;
+    listedUnit_ = p;
+    if (!unitTroops_.empty()) {
+        st.CurrentTroop = unitTroops_.back();
+        troopList_->selectRow(troopList_->rowCount() - 1, false);
+    }
+    cityList_->clearSelection();
+    ShowUnit();
+    ShowTroop();
+}
+
+void ArmyPage::ListView_ArmySelect(int row) {
+    main_.state().CurrentTroop = troopList_->captionOf(row);
+    ShowTroop();
+}
+
+const std::vector<int>& ArmyPage::TroopsOfUnit(int p) {
+    if (unitTroopsOf_ != p) {
+        const SaveImage& img = main_.image();
+        unitTroops_.clear();
+        for (int t = kFirstFieldTroop; t < kTroopCount; ++t)
+            if (img.ArmyOwner[t] == p) unitTroops_.push_back(t);
+        unitTroopsOf_ = p;
+    }
+    return unitTroops_;
+}
+
+// ---- showing ------------------------------------------------------------
+
+void ArmyPage::ShowUnit() {
+    const SaveImage& img = main_.image();
+    const int p = main_.state().CurrentUnit;
+    if (p < 0 || p >= kPersonCount) {
+        leader_->setCurrentIndex(0);
+        for (QLineEdit* e : {x_, y_, startX_, startY_}) e->setText(QStringLiteral("-1"));
+        money_->setText(QStringLiteral("0"));
+        food_->setText(QStringLiteral("0"));
+        return;
+    }
+    // The stored leader, so that confirming again keeps a changed leader.
+    const int leader = img.ArmyLeader[p];
+    leader_->setCurrentIndex(leader >= 0 && leader < kPersonCount ? leader : kNoneLeader);
+    money_->setText(signed32(img.ArmyMoney[p]));
+    food_->setText(signed32(img.ArmyFood[p]));
+    x_->setText(QString::number(img.ArmyX[p]));
+    y_->setText(QString::number(img.ArmyY[p]));
+    startX_->setText(QString::number(img.ArmyStartX[p]));
+    startY_->setText(QString::number(img.ArmyStartY[p]));
+}
+
+void ArmyPage::ShowTroop() {
+    const SaveImage& img = main_.image();
+    const int t = main_.state().CurrentTroop;
+    all_->setChecked(false);
+    if (t < 0 || t >= kTroopCount) {
+        kind_->setCurrentIndex(0);
+        for (QLineEdit* e : {bingshu_, jingyan_, shiqi_}) e->setText(QStringLiteral("0"));
+        for (QCheckBox* cb : weapons_) cb->setChecked(false);
+        return;
+    }
+    const int kind = img.ArmyBingzhong[t];
+    kind_->setCurrentIndex(kind < kKindCount ? kind + 1 : 0);
+    bingshu_->setText(QString::number(img.ArmyBingshu[t]));
+    jingyan_->setText(QString::number(img.ArmyJingyan[t]));
+    shiqi_->setText(QString::number(img.ArmyShiqi[t]));
+    for (int b = 0; b < 7; ++b) weapons_[size_t(b)]->setChecked(img.ArmyWeapons[t] & (1 << b));
+}
+
+void ArmyPage::Btn_MCanel5Click() {
+    ShowUnit();
+    ShowTroop();
+}
+
+void ArmyPage::CB_ABAllClick() {
+    for (QCheckBox* cb : weapons_) cb->setChecked(all_->isChecked());
+}
+
+// ---- committing ---------------------------------------------------------
+
+void ArmyPage::Btn_MConfirm5Click() {
+    // Before the first load the boxes show nothing to store.
+    if (cityList_->rowCount() == 0) return;
+    SaveImage& img = main_.image();
+    const EditorState& st = main_.state();
+
+    const int t = st.CurrentTroop;
+    if (t >= 0 && t < kTroopCount) {
+        const int row = troopList_->rowOfCaption(t);
+        const int entry = kind_->currentIndex();
+        img.ArmyBingzhong[t] = entry > 0 && entry <= kKindCount ? std::uint8_t(entry - 1) : 255;
+        troopList_->setCell(row, TroopKind, kindWord(img.ArmyBingzhong[t]));
+        bool stored = false;
+        if (!storeOptional(bingshu_, img.ArmyBingshu[t], &stored)) return;
+        if (stored) troopList_->setCell(row, TroopBingshu, QString::number(img.ArmyBingshu[t]));
+        if (!storeOptional(jingyan_, img.ArmyJingyan[t], &stored)) return;
+        if (stored) troopList_->setCell(row, TroopJingyan, QString::number(img.ArmyJingyan[t]));
+        if (!storeOptional(shiqi_, img.ArmyShiqi[t], &stored)) return;
+        if (stored) troopList_->setCell(row, TroopShiqi, QString::number(img.ArmyShiqi[t]));
+        // The whole byte comes from the seven boxes; bit 7 has no box.
+        std::uint8_t bits = 0;
+        for (int b = 0; b < 7; ++b)
+            if (weapons_[size_t(b)]->isChecked()) bits |= std::uint8_t(1 << b);
+        img.ArmyWeapons[t] = bits;
+    }
+
+    const int p = st.CurrentUnit;
+    if (p >= 0 && p < kPersonCount) {
+        if (const int entry = leader_->currentIndex(); entry >= 0) {
+            const std::int16_t q = entry < kNoneLeader ? std::int16_t(entry) : std::int16_t(-1);
+            // Only the unit's own marching troops follow, never a garrison.
+            for (int troop : TroopsOfUnit(p)) img.ArmyOwner[troop] = q;
+            img.ArmyLeader[p] = q;
+        }
+        const int row = unitList_->rowOfCaption(p);
+        bool stored = false;
+        if (!storeOptional(x_, img.ArmyX[p], &stored)) return;
+        if (stored) unitList_->setCell(row, UnitX, QString::number(img.ArmyX[p]));
+        if (!storeOptional(y_, img.ArmyY[p], &stored)) return;
+        if (stored) unitList_->setCell(row, UnitY, QString::number(img.ArmyY[p]));
+        if (!storeOptional(money_, img.ArmyMoney[p], &stored)) return;
+        if (stored) unitList_->setCell(row, UnitMoney, signed32(img.ArmyMoney[p]));
+        if (!storeOptional(food_, img.ArmyFood[p], &stored)) return;
+        if (stored) unitList_->setCell(row, UnitFood, signed32(img.ArmyFood[p]));
+        if (!storeOptional(startX_, img.ArmyStartX[p])) return;
+        if (!storeOptional(startY_, img.ArmyStartY[p])) return;
+    }
+
+    Btn_MCanel5Click();
+}

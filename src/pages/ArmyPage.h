@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <vector>
 
 class TForm_Main;
+class ReportList;
+class ClickLabel;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 
-// The page TabSheet8 of the main window.
+// The page TabSheet8 of the main window: city garrisons, field units and
+// their troops.
 class ArmyPage : public QWidget {
     Q_OBJECT
 public:
@@ -18,7 +26,47 @@ public:
     // Lists city c's garrison as a click on its row would.
     void SelectCity(int c);
     void Btn_MCanel5Click();
+    void Btn_MConfirm5Click();
 
 private:
+    void ListView_ArmyCitySelect(int row);
+    void ListView_ArmyOutCastSelect(int row);
+    void ListView_ArmySelect(int row);
+    void CB_ABAllClick();
+    void ShowUnit();
+    void ShowTroop();
+    QStringList TroopRow(int t, bool garrison) const;
+    // The troop entries 1000..2249 that belong to field unit p: the ones its
+    // row listed when it became current (worked out once if it became current
+    // without being listed, as after a load).
+    const std::vector<int>& TroopsOfUnit(int p);
+
     TForm_Main& main_;
+    ReportList* cityList_ = nullptr;
+    ReportList* unitList_ = nullptr;
+    ReportList* troopList_ = nullptr;
+    // What troopList_ shows: city listedCity_'s garrison or unit listedUnit_'s
+    // troops (-1 when not). A click on the already selected row of a list
+    // whose troops are not shown lists them, as after a load.
+    int listedCity_ = -1;
+    int listedUnit_ = -1;
+    // The troops a leader change of unit unitTroopsOf_ applies to.
+    int unitTroopsOf_ = -1;
+    std::vector<int> unitTroops_;
+
+    ClickLabel* leaderLabel_ = nullptr;
+    QComboBox* leader_ = nullptr;
+    QLineEdit* x_ = nullptr;
+    QLineEdit* y_ = nullptr;
+    QLineEdit* money_ = nullptr;
+    QLineEdit* food_ = nullptr;
+    QLineEdit* startX_ = nullptr;
+    QLineEdit* startY_ = nullptr;
+
+    QComboBox* kind_ = nullptr;
+    QLineEdit* bingshu_ = nullptr;
+    QLineEdit* shiqi_ = nullptr;
+    QLineEdit* jingyan_ = nullptr;
+    std::array<QCheckBox*, 7> weapons_{};
+    QCheckBox* all_ = nullptr;
 };

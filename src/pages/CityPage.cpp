@@ -1,12 +1,325 @@
 #include "pages/CityPage.h"
 
-#include "app/Saveeditor.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <type_traits>
 
-// TODO(page): stub
-CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName("TabSheet4");
+#include "app/Saveeditor.h"
+#include "names/NameLists.h"
+#include "pages/ArmyPage.h"
+#include "pages/ClickLabel.h"
+#include "pages/PageCommon.h"
+#include "pages/ReportList.h"
+#include "save/ForceOps.h"
+
+namespace {
+
+enum CityColumn { ColNumber = 0, ColName, ColSize, ColGroup, ColMayor, ColPop };
+
+constexpr int kNoneMayor = 832;
+constexpr int kGuiEntrusted = 3;   // "委任", stored as 255
+constexpr int kAimNone = 50;       // "无" of the target-city list
+
+QString sizeWord(int s) { return s >= 0 && s < 4 ? QString::fromUtf8(names::CitySizes[s]) : QStringLiteral("--"); }
+
+QLabel* namedLabel(const char* name, const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
 }
 
-void CityPage::RebuildCityList() {}
-void CityPage::SelectFirstRow() {}
-void CityPage::Btn_MCancel4Click() {}
+QLineEdit* namedEdit(const char* name) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(72);
+    e->setMaximumWidth(96);
+    return e;
+}
+
+QComboBox* namedCombo(const char* name) {
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(6);
+    c->setMaxVisibleItems(20);
+    return c;
+}
+
+QPushButton* namedButton(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+// Stores a typed number in a field of any width: only its low bits are kept.
+template <class Field>
+bool storeOptional(const QLineEdit* edit, Field& field) {
+    bool present = false;
+    qint32 value = 0;
+    if (!ui::ReadOptionalInt(edit, present, value)) return false;
+    if (present) field = static_cast<Field>(static_cast<std::make_unsigned_t<qint32>>(value));
+    return true;
+}
+
+}  // namespace
+
+CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName("TabSheet4");
+
+    // --- the city list
+    auto* cityBox = new QGroupBox(QStringLiteral("城市"));
+    cityBox->setObjectName("GroupBox23");
+    list_ = new ReportList;
+    list_->setObjectName("ListView_City");
+    using K = ReportList::Kind;
+    list_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("规模"), QStringLiteral("军团"),
+                       QStringLiteral("太守"), QStringLiteral("人口")},
+                      {K::Number, K::Text, K::Text, K::Text, K::Text, K::Number});
+    list_->setColumnWidths({38, 50, 36, 96, 56, 62});
+    list_->setMinimumWidth(360);
+    auto* cityLay = new QVBoxLayout(cityBox);
+    cityLay->setContentsMargins(4, 4, 4, 4);
+    cityLay->addWidget(list_);
+    connect(list_, &ReportList::rowSelected, this, &CityPage::ListView_CitySelect);
+
+    // --- attributes
+    auto* propBox = new QGroupBox(QStringLiteral("属性"));
+    propBox->setObjectName("GroupBox16");
+    auto* prop = new QGridLayout(propBox);
+    prop->setContentsMargins(6, 4, 6, 4);
+    prop->setHorizontalSpacing(6);
+    prop->setVerticalSpacing(3);
+    money_ = namedEdit("Edit_CityMoney");
+    food_ = namedEdit("Edit_CityFood");
+    agr_ = namedEdit("Edit_CityAgr");
+    com_ = namedEdit("Edit_CityCom");
+    tec_ = namedEdit("Edit_CityTec");
+    def_ = namedEdit("Edit_CityDef");
+    maxDef_ = namedEdit("Edit_CityMaxDef");
+    pol_ = namedEdit("Edit_CityPol");
+    pop_ = namedEdit("Edit_CityPop");
+    size_ = namedCombo("ComboBox_CitySize");
+    size_->setMinimumContentsLength(3);
+    ui::FillCombo(size_, names::CitySizes, 4);
+    auto pair = [](QGridLayout* g, int row, int col, QLabel* label, QWidget* field) {
+        g->addWidget(label, row, col * 2);
+        g->addWidget(field, row, col * 2 + 1);
+    };
+    pair(prop, 0, 0, namedLabel("Label66", QStringLiteral("金钱")), money_);
+    pair(prop, 0, 1, namedLabel("Label67", QStringLiteral("兵粮")), food_);
+    pair(prop, 1, 0, namedLabel("Label68", QStringLiteral("农业")), agr_);
+    pair(prop, 1, 1, namedLabel("Label69", QStringLiteral("商业")), com_);
+    pair(prop, 2, 0, namedLabel("Label70", QStringLiteral("技术")), tec_);
+    pair(prop, 2, 1, namedLabel("Label71", QStringLiteral("防御")), def_);
+    pair(prop, 3, 0, namedLabel("Label72", QStringLiteral("防御上限")), maxDef_);
+    pair(prop, 3, 1, namedLabel("Label73", QStringLiteral("治安")), pol_);
+    pair(prop, 4, 0, namedLabel("Label65", QStringLiteral("人口(百)")), pop_);
+    pair(prop, 4, 1, namedLabel("Label81", QStringLiteral("规模")), size_);
+    prop->setColumnStretch(4, 1);
+
+    // --- corps, governor, policy and targets
+    auto* forceBox = new QGroupBox(QStringLiteral("势力"));
+    forceBox->setObjectName("GroupBox17");
+    auto* force = new QGridLayout(forceBox);
+    force->setContentsMargins(6, 4, 6, 4);
+    force->setHorizontalSpacing(6);
+    force->setVerticalSpacing(3);
+    group_ = namedCombo("ComboBox_CityGroup");
+    group_->setMinimumContentsLength(14);
+    mayorLabel_ = new ClickLabel(QStringLiteral("太守"));
+    mayorLabel_->setObjectName("Label_CityMayor");
+    ui::MakePurple(mayorLabel_);
+    mayorLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
+    connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(1); });
+    mayor_ = namedCombo("ComboBox_CityMayor");
+    mayor_->setMinimumContentsLength(14);
+    main_.SetupPersonChooser(mayor_, TForm_Main::PersonList::Numbered833);
+    gui_ = namedCombo("ComboBox_CityGui");
+    ui::FillCombo(gui_, names::CityPolicies, 4);
+    aim_ = namedCombo("ComboBox_CityAim");
+    {
+        QStringList aims;
+        for (const std::string& s : names::CityAimEntries()) aims << QString::fromStdString(s);
+        aim_->addItems(aims);
+        aim_->setCurrentIndex(-1);
+    }
+    aAim_ = namedEdit("Edit_CityAAim");
+    cAim_ = namedEdit("Edit_CityCAim");
+    tAim_ = namedEdit("Edit_CityTAim");
+    dAim_ = namedEdit("Edit_CityDAim");
+    force->addWidget(namedLabel("Label23", QStringLiteral("军团")), 0, 0);
+    force->addWidget(group_, 0, 1, 1, 3);
+    force->addWidget(mayorLabel_, 1, 0);
+    force->addWidget(mayor_, 1, 1, 1, 3);
+    pair(force, 2, 0, namedLabel("Label74", QStringLiteral("都市方针")), gui_);
+    pair(force, 2, 1, namedLabel("Label75", QStringLiteral("目标都市")), aim_);
+    pair(force, 3, 0, namedLabel("Label76", QStringLiteral("农业目标")), aAim_);
+    pair(force, 3, 1, namedLabel("Label77", QStringLiteral("商业目标")), cAim_);
+    pair(force, 4, 0, namedLabel("Label78", QStringLiteral("技术目标")), tAim_);
+    pair(force, 4, 1, namedLabel("Label79", QStringLiteral("防御目标")), dAim_);
+    force->setColumnStretch(4, 1);
+
+    // --- buttons
+    auto* best = namedButton("Button_BestCity", QStringLiteral("内政全满"));
+    auto* jump = namedButton("Button3", QStringLiteral("转到部队修改-->"));
+    auto* confirm = namedButton("Btn_MConfirm4", QStringLiteral("确认修改"));
+    auto* cancel = namedButton("Btn_MCancel4", QStringLiteral("撤销修改"));
+    connect(best, &QPushButton::clicked, this, &CityPage::Button_BestCityClick);
+    connect(jump, &QPushButton::clicked, this, &CityPage::Button3Click);
+    connect(confirm, &QPushButton::clicked, this, &CityPage::Btn_MConfirm4Click);
+    connect(cancel, &QPushButton::clicked, this, &CityPage::Btn_MCancel4Click);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(best);
+    tools->addWidget(jump);
+    tools->addStretch(1);
+    auto* commit = new QHBoxLayout;
+    commit->addStretch(1);
+    commit->addWidget(confirm);
+    commit->addWidget(cancel);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(propBox);
+    right->addWidget(forceBox);
+    right->addLayout(tools);
+    right->addStretch(1);
+    right->addLayout(commit);
+
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addWidget(cityBox, 1);
+    root->addLayout(right, 0);
+}
+
+QStringList CityPage::CityRow(int c) const {
+    const SaveImage& img = main_.image();
+    const int mayor = img.CityMayor[c];
+    return {QString::number(c),
+            QString::fromUtf8(names::Cities[c]),
+            sizeWord(img.CitySize[c]),
+            main_.CorpsRowText(img.CityGroup[c]),
+            mayor < kNoneMayor ? main_.PersonName(mayor) : QStringLiteral("--"),
+            QString::number(int(img.CityPop[c]) * 100)};
+}
+
+void CityPage::RebuildCityList() {
+    std::vector<QStringList> rows;
+    rows.reserve(kCityCount);
+    for (int c = 0; c < kCityCount; ++c) rows.push_back(CityRow(c));
+    list_->setRows(std::move(rows));
+}
+
+void CityPage::SelectFirstRow() {
+    if (list_->rowCount() == 0) return;
+    list_->selectRow(0, false);
+    main_.state().CurrentCity = list_->captionOf(0);
+}
+
+void CityPage::ListView_CitySelect(int row) {
+    const int c = list_->captionOf(row);
+    if (c < 0 || c >= kCityCount) return;
+    main_.state().CurrentCity = c;
+    ShowCity();
+}
+
+void CityPage::Btn_MCancel4Click() { ShowCity(); }
+
+void CityPage::ShowCity() {
+    const int c = main_.state().CurrentCity;
+    if (c < 0 || c >= kCityCount) return;
+    const SaveImage& img = main_.image();
+
+    // A reference to a corps that does not exist shows as "无", as the lists show "--".
+    const int g = img.CityGroup[c];
+    group_->setCurrentIndex(CorpsExists(img, g) ? CorpsPosition(img, g) + 1 : 0);
+    mayor_->setCurrentIndex(std::min<int>(img.CityMayor[c], kNoneMayor));
+    size_->setCurrentIndex(img.CitySize[c] < 4 ? img.CitySize[c] : -1);
+    money_->setText(QString::number(static_cast<qint32>(img.CityMoney[c])));
+    food_->setText(QString::number(static_cast<qint32>(img.CityFood[c])));
+    agr_->setText(QString::number(img.CityAgr[c]));
+    com_->setText(QString::number(img.CityCom[c]));
+    tec_->setText(QString::number(img.CityTec[c]));
+    def_->setText(QString::number(img.CityDef[c]));
+    maxDef_->setText(QString::number(img.CityMaxDef[c]));
+    pol_->setText(QString::number(img.CityPol[c]));
+    pop_->setText(QString::number(img.CityPop[c]));
+    gui_->setCurrentIndex(std::min<int>(img.CityGui[c], kGuiEntrusted));
+    aim_->setCurrentIndex(std::min<int>(img.CityAim[c], kAimNone));
+    aAim_->setText(QString::number(img.CityAAim[c]));
+    cAim_->setText(QString::number(img.CityCAim[c]));
+    tAim_->setText(QString::number(img.CityTAim[c]));
+    dAim_->setText(QString::number(img.CityDAim[c]));
+}
+
+void CityPage::Btn_MConfirm4Click() {
+    const int c = main_.state().CurrentCity;
+    // Before the first load the boxes show nothing to store.
+    if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
+    SaveImage& img = main_.image();
+    const int row = list_->rowOfCaption(c);
+
+    // An empty chooser (nothing shown) leaves its field as it is.
+    if (const int entry = group_->currentIndex(); entry >= 0) {
+        int g = 255;
+        if (entry > 0) {
+            const int corps = CorpsAtPosition(img, entry - 1);
+            if (CorpsExists(img, corps)) g = corps;
+        }
+        img.CityGroup[c] = std::uint8_t(g);
+        list_->setCell(row, ColGroup, main_.CorpsRowText(g));
+    }
+    if (const int entry = mayor_->currentIndex(); entry >= 0) {
+        if (entry >= kNoneMayor) {
+            img.CityMayor[c] = 65535;
+            list_->setCell(row, ColMayor, QStringLiteral("--"));
+        } else {
+            img.CityMayor[c] = std::uint16_t(entry);
+            list_->setCell(row, ColMayor, main_.PersonName(entry));
+        }
+    }
+    if (const int entry = size_->currentIndex(); entry >= 0) {
+        img.CitySize[c] = std::uint8_t(entry);
+        list_->setCell(row, ColSize, sizeWord(entry));
+    }
+
+    if (!storeOptional(money_, img.CityMoney[c])) return;
+    if (!storeOptional(food_, img.CityFood[c])) return;
+    if (!storeOptional(agr_, img.CityAgr[c])) return;
+    if (!storeOptional(com_, img.CityCom[c])) return;
+    if (!storeOptional(tec_, img.CityTec[c])) return;
+    if (!storeOptional(def_, img.CityDef[c])) return;
+    if (!storeOptional(maxDef_, img.CityMaxDef[c])) return;
+    if (!storeOptional(pol_, img.CityPol[c])) return;
+    if (!storeOptional(pop_, img.CityPop[c])) return;
+    list_->setCell(row, ColPop, QString::number(int(img.CityPop[c]) * 100));
+
+    if (const int entry = gui_->currentIndex(); entry >= 0)
+        img.CityGui[c] = entry >= kGuiEntrusted ? 255 : std::uint8_t(entry);
+    if (const int entry = aim_->currentIndex(); entry >= 0)
+        img.CityAim[c] = entry >= kAimNone ? 65535 : std::uint16_t(entry);
+
+    if (!storeOptional(aAim_, img.CityAAim[c])) return;
+    if (!storeOptional(cAim_, img.CityCAim[c])) return;
+    if (!storeOptional(tAim_, img.CityTAim[c])) return;
+    storeOptional(dAim_, img.CityDAim[c]);
+}
+
+void CityPage::Button_BestCityClick() {
+    // Only the controls: nothing is stored until "确认修改".
+    size_->setCurrentIndex(3);
+    money_->setText(QStringLiteral("9999999"));
+    food_->setText(QStringLiteral("9999999"));
+    for (QLineEdit* e : {agr_, com_, tec_, def_, maxDef_}) e->setText(QStringLiteral("9999"));
+    pol_->setText(QStringLiteral("255"));
+    pop_->setText(QStringLiteral("99999"));
+}
+
+void CityPage::Button3Click() {
+    main_.armyPage()->SelectCity(main_.state().CurrentCity);
+    main_.ShowPage(TForm_Main::ArmyTab);
+}

@@ -3,17 +3,53 @@
 #include <QWidget>
 
 class TForm_Main;
+class ReportList;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class ClickLabel;
 
-// The page TabSheet4 of the main window.
+// The page TabSheet4 of the main window: the 50 cities, one edited at a time.
 class CityPage : public QWidget {
     Q_OBJECT
 public:
     explicit CityPage(TForm_Main& main, QWidget* parent = nullptr);
 
+    // Refills ListView_City (the armies page builds its own city list).
     void RebuildCityList();
+    // Row 0 of ListView_City becomes selected and current.
     void SelectFirstRow();
+    // Shows the current city in the controls.
     void Btn_MCancel4Click();
+    void Btn_MConfirm4Click();
+    void Button_BestCityClick();
+    void Button3Click();
 
 private:
+    void ListView_CitySelect(int row);
+    void ShowCity();
+    // The cells of city c's row of ListView_City.
+    QStringList CityRow(int c) const;
+
     TForm_Main& main_;
+    ReportList* list_ = nullptr;
+    QLineEdit* money_ = nullptr;
+    QLineEdit* food_ = nullptr;
+    QLineEdit* agr_ = nullptr;
+    QLineEdit* com_ = nullptr;
+    QLineEdit* tec_ = nullptr;
+    QLineEdit* def_ = nullptr;
+    QLineEdit* maxDef_ = nullptr;
+    QLineEdit* pol_ = nullptr;
+    QLineEdit* pop_ = nullptr;
+    QComboBox* size_ = nullptr;
+    QComboBox* group_ = nullptr;
+    ClickLabel* mayorLabel_ = nullptr;
+    QComboBox* mayor_ = nullptr;
+    QComboBox* gui_ = nullptr;
+    QComboBox* aim_ = nullptr;
+    QLineEdit* aAim_ = nullptr;
+    QLineEdit* cAim_ = nullptr;
+    QLineEdit* tAim_ = nullptr;
+    QLineEdit* dAim_ = nullptr;
 };

@@ -1,14 +1,759 @@
 #include "pages/ForcePage.h"
 
-#include "app/Saveeditor.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
 
-// TODO(page): stub
-ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName("TabSheet5");
+#include "app/Saveeditor.h"
+#include "names/NameLists.h"
+#include "pages/CityPage.h"
+#include "pages/ClickLabel.h"
+#include "pages/FortPage.h"
+#include "pages/PageCommon.h"
+#include "pages/PersonPage.h"
+#include "save/ForceOps.h"
+
+namespace {
+
+const char* const kNewRow = "新建";
+const char* const kAllied = "=同盟=";
+// The corps choosers of the other pages, filled from the corps list.
+const char* const kCorpsChoosers[] = {"ComboBox_CityGroup", "ComboBox_MGroup", "ComboBox_FortGroup"};
+
+constexpr int kNoPerson = 832;
+
+QString utf8(const char* s) { return QString::fromUtf8(s); }
+
+QStringList utf8List(const char* const* entries, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << utf8(entries[i]);
+    return out;
 }
 
-void ForcePage::BuildForceLists() {}
-void ForcePage::BuildCorpsLists() {}
-void ForcePage::SelectFirstRows() {}
-void ForcePage::Btn_MCancel6Click() {}
-void ForcePage::Btn_MCancel8Click() {}
+QComboBox* makeCombo(const char* name, QWidget* parent, int minChars = 6) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(minChars);
+    c->setMaxVisibleItems(20);
+    return c;
+}
+
+QLabel* makeLabel(const char* name, const char* text, QWidget* parent) {
+    auto* l = new QLabel(utf8(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* makeButton(const char* name, const char* text, QWidget* parent) {
+    auto* b = new QPushButton(utf8(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QListWidget* makeList(const char* name, QWidget* parent) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+QFormLayout* makeForm() {
+    auto* form = new QFormLayout;
+    form->setContentsMargins(6, 4, 6, 4);
+    form->setHorizontalSpacing(6);
+    form->setVerticalSpacing(4);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return form;
+}
+
+// Fills a combo whose entries are fixed without leaving the first one chosen.
+void setEntries(QComboBox* combo, const QStringList& entries) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+void selectRow(QListWidget* list, int row) {
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row >= 0 && row < list->count() ? row : -1);
+}
+
+void selectEntry(QComboBox* combo, int index) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+bool allyBit(const SaveImage& img, int f, int g) { return (img.AllyMask[f][g / 8] >> (g % 8)) & 1; }
+
+void setAllyBit(SaveImage& img, int f, int g, bool on) {
+    const auto bit = std::uint8_t(1u << (g % 8));
+    if (on) img.AllyMask[f][g / 8] |= bit;
+    else img.AllyMask[f][g / 8] &= std::uint8_t(~bit);
+}
+
+int indexOf(const std::vector<int>& ids, int id) {
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    return it == ids.end() ? -1 : int(it - ids.begin());
+}
+
+}  // namespace
+
+ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName("TabSheet5");
+
+    // Forces.
+    auto* box4 = new QGroupBox(utf8("势力"), this);
+    box4->setObjectName("GroupBox4");
+    forceList_ = makeList("ListBox_Force", box4);
+    // Lists are only as wide as their rows need, so the page stays compact.
+    forceList_->setMinimumWidth(96);
+    forceList_->setMaximumWidth(120);
+    auto* v4 = new QVBoxLayout(box4);
+    v4->setContentsMargins(4, 4, 4, 4);
+    v4->addWidget(forceList_);
+
+    auto* box1 = new QGroupBox(utf8("基本"), this);
+    box1->setObjectName("GroupBox1");
+    kingLabel_ = new ClickLabel(utf8("君主"), box1);
+    kingLabel_->setObjectName("Label_ForceKing");
+    ui::MakePurple(kingLabel_);
+    king_ = makeCombo("ComboBox_ForceKing", box1, 8);
+    main_.SetupPersonChooser(king_, TForm_Main::PersonList::Numbered833);
+    degree_ = makeCombo("ComboBox_ForceDegree", box1);
+    setEntries(degree_, utf8List(names::SovereignTitles, 9));
+    name_ = makeCombo("ComboBox_ForceName", box1);
+    setEntries(name_, utf8List(names::CountryNames, 43));
+    host_ = makeCombo("ComboBox_ForceHost", box1);
+    outCast_ = makeCombo("ComboBox_ForceOutCast", box1);
+    setEntries(outCast_, utf8List(names::WanderingFlag, 2));
+    colour_ = makeCombo("ComboBox_ForceColor", box1);
+    {
+        QStringList colours{utf8("无")};
+        for (int f = 0; f < kForceCount; ++f) colours << QString::number(f);
+        setEntries(colour_, colours);
+    }
+    auto* form1 = makeForm();
+    form1->addRow(kingLabel_, king_);
+    form1->addRow(makeLabel("Label99", "官位", box1), degree_);
+    form1->addRow(makeLabel("Label100", "国号", box1), name_);
+    form1->addRow(makeLabel("Label101", "从属于", box1), host_);
+    form1->addRow(makeLabel("Label102", "放浪", box1), outCast_);
+    form1->addRow(makeLabel("Label114", "颜色", box1), colour_);
+    box1->setLayout(form1);
+
+    auto* box2 = new QGroupBox(utf8("放浪"), this);
+    box2->setObjectName("GroupBox2");
+    outCastCity_ = makeCombo("ComboBox_OutCastCity", box2);
+    {
+        QStringList cities;
+        for (const auto& s : names::OutCastCityEntries()) cities << QString::fromStdString(s);
+        setEntries(outCastCity_, cities);
+    }
+    outCastMoney_ = new QLineEdit(box2);
+    outCastMoney_->setObjectName("Edit_OutCastMoney");
+    outCastFood_ = new QLineEdit(box2);
+    outCastFood_->setObjectName("Edit_OutCastFood");
+    auto* form2 = makeForm();
+    form2->addRow(makeLabel("Label106", "城市", box2), outCastCity_);
+    form2->addRow(makeLabel("Label104", "金", box2), outCastMoney_);
+    form2->addRow(makeLabel("Label105", "粮", box2), outCastFood_);
+    box2->setLayout(form2);
+
+    auto* confirm6 = makeButton("Btn_MConfirm6", "确认修改", this);
+    auto* cancel6 = makeButton("Btn_MCancel6", "撤销修改", this);
+    auto* buttons6 = new QHBoxLayout;
+    buttons6->addWidget(confirm6);
+    buttons6->addWidget(cancel6);
+
+    // Relations.
+    auto* box3 = new QGroupBox(utf8("外交"), this);
+    box3->setObjectName("GroupBox3");
+    relationList_ = makeList("ListBox_ForceRelation", box3);
+    relationList_->setMaximumWidth(220);
+    relation_ = new QLineEdit(box3);
+    relation_->setObjectName("Edit_ForceRelation");
+    relation_->setMaximumWidth(56);
+    ally_ = new QCheckBox(utf8("同盟"), box3);
+    ally_->setObjectName("CB_Ally");
+    auto* relationButton = makeButton("Button_ForceRelation", "修改", box3);
+    auto* allAlly = makeButton("Button_AllForceAlly", "全部同盟", box3);
+    auto* allFriend = makeButton("Button_AllForceFriend", "友好全满", box3);
+    force1_ = makeCombo("ComboBox_Force1", box3, 5);
+    force2_ = makeCombo("ComboBox_Force2", box3, 5);
+    auto* swap = makeButton("Button1", "<--交换颜色-->", box3);
+    auto* g3 = new QGridLayout(box3);
+    g3->setContentsMargins(4, 4, 4, 4);
+    g3->setSpacing(4);
+    g3->addWidget(relationList_, 0, 0, 1, 3);
+    g3->addWidget(relation_, 1, 0);
+    g3->addWidget(ally_, 1, 1);
+    g3->addWidget(relationButton, 1, 2);
+    auto* bulk = new QHBoxLayout;
+    bulk->addWidget(allAlly);
+    bulk->addWidget(allFriend);
+    g3->addLayout(bulk, 2, 0, 1, 3);
+    g3->addWidget(force1_, 3, 0, 1, 3);
+    g3->addWidget(swap, 4, 0, 1, 3);
+    g3->addWidget(force2_, 5, 0, 1, 3);
+
+    // Corps.
+    auto* box5 = new QGroupBox(utf8("军团"), this);
+    box5->setObjectName("GroupBox5");
+    groupList_ = makeList("ListBox_Group", box5);
+    groupList_->setMaximumWidth(240);
+    groupForce_ = makeCombo("ComboBox_GroupForce", box5);
+    leaderLabel_ = new ClickLabel(utf8("军团长"), box5);
+    leaderLabel_->setObjectName("Label_GroupLeader");
+    ui::MakePurple(leaderLabel_);
+    leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
+    main_.SetupPersonChooser(leader_, TForm_Main::PersonList::Numbered833);
+    guide_ = makeCombo("ComboBox_GroupGuide", box5);
+    setEntries(guide_, utf8List(names::CorpsPolicies, 10));
+    aim_ = makeCombo("ComboBox_GroupAim", box5);
+    // Word lists of the targets only; never shown.
+    difang_ = makeCombo("ComboBox_Difang", box5);
+    setEntries(difang_, utf8List(names::Regions, 6));
+    zhou_ = makeCombo("ComboBox_Zhou", box5);
+    setEntries(zhou_, utf8List(names::Provinces, 17));
+    for (QComboBox* hidden : {difang_, zhou_}) {
+        hidden->setEnabled(false);
+        hidden->hide();
+    }
+    auto* confirm8 = makeButton("Btn_MConfirm8", "确认修改", box5);
+    auto* cancel8 = makeButton("Btn_MCancel8", "撤销修改", box5);
+    auto* form5 = makeForm();
+    form5->setContentsMargins(0, 0, 0, 0);
+    form5->addRow(makeLabel("Label117", "所属", box5), groupForce_);
+    form5->addRow(leaderLabel_, leader_);
+    form5->addRow(makeLabel("Label115", "方针", box5), guide_);
+    form5->addRow(makeLabel("Label116", "目标", box5), aim_);
+    auto* buttons8 = new QHBoxLayout;
+    buttons8->addWidget(confirm8);
+    buttons8->addWidget(cancel8);
+    auto* v5 = new QVBoxLayout(box5);
+    v5->setContentsMargins(4, 4, 4, 4);
+    v5->setSpacing(4);
+    v5->addWidget(groupList_, 1);
+    v5->addLayout(form5);
+    v5->addLayout(buttons8);
+
+    auto* hint = makeLabel("Label107", ui::kConfirmHint, this);
+
+    auto* forceColumn = new QVBoxLayout;
+    forceColumn->addWidget(box1);
+    forceColumn->addWidget(box2);
+    forceColumn->addLayout(buttons6);
+    forceColumn->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(box4, 2);
+    columns->addLayout(forceColumn, 3);
+    columns->addWidget(box3, 3);
+    columns->addWidget(box5, 4);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(6, 6, 6, 6);
+    page->addLayout(columns, 1);
+    page->addWidget(hint);
+
+    // Row changes come from clicks and from the arrow keys; a click on the
+    // row already chosen reloads it, as a click does everywhere else.
+    connect(forceList_, &QListWidget::currentRowChanged, this, &ForcePage::ListBox_ForceClick);
+    connect(forceList_, &QListWidget::itemClicked, this, &ForcePage::ListBox_ForceClick);
+    connect(relationList_, &QListWidget::currentRowChanged, this, &ForcePage::ListBox_ForceRelationClick);
+    connect(relationList_, &QListWidget::itemClicked, this, &ForcePage::ListBox_ForceRelationClick);
+    connect(groupList_, &QListWidget::currentRowChanged, this, &ForcePage::ListBox_GroupClick);
+    connect(groupList_, &QListWidget::itemClicked, this, &ForcePage::ListBox_GroupClick);
+    for (QListWidget* list : {forceList_, relationList_, groupList_}) list->installEventFilter(this);
+
+    connect(kingLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(11); });
+    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(12); });
+    connect(guide_, &QComboBox::currentIndexChanged, this, &ForcePage::ComboBox_GroupGuideChange);
+
+    connect(relationButton, &QPushButton::clicked, this, &ForcePage::Button_ForceRelationClick);
+    connect(allAlly, &QPushButton::clicked, this, &ForcePage::Button_AllForceAllyClick);
+    connect(allFriend, &QPushButton::clicked, this, &ForcePage::Button_AllForceFriendClick);
+    connect(swap, &QPushButton::clicked, this, &ForcePage::Button1Click);
+    connect(confirm6, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm6Click);
+    connect(cancel6, &QPushButton::clicked, this, &ForcePage::Btn_MCancel6Click);
+    connect(confirm8, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm8Click);
+    connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
+}
+
+// ---- list builders -----------------------------------------------------------
+
+void ForcePage::BuildForceLists() {
+    const SaveImage& img = main_.image();
+    auto idAt = [this](int entry) {
+        return entry >= 0 && entry < int(forceRowIds_.size()) ? forceRowIds_[std::size_t(entry)] : -1;
+    };
+    // The overlord and the corps's force keep naming the same force.
+    const int hostEntry = host_->currentIndex();
+    const int keptHost = hostEntry == 0 ? kNoForce : idAt(hostEntry - 1);
+    const int keptGroupForce = idAt(groupForce_->currentIndex());
+
+    forceRowIds_.clear();
+    QStringList names;
+    for (int f = 0; f < kForceCount; ++f) {
+        if (!ForceExists(img, f)) continue;
+        forceRowIds_.push_back(f);
+        names << main_.SovereignName(f);
+    }
+    {
+        const QSignalBlocker block(forceList_);
+        forceList_->clear();
+        forceList_->addItems(names);
+        forceList_->addItem(utf8(kNewRow));
+    }
+    setEntries(force1_, names);
+    setEntries(force2_, names);
+    setEntries(host_, QStringList{utf8("无")} + names);
+    setEntries(groupForce_, names);
+    if (keptHost == kNoForce) selectEntry(host_, 0);
+    else if (keptHost >= 0) selectEntry(host_, 1 + indexOf(forceRowIds_, keptHost));
+    if (keptGroupForce >= 0) selectEntry(groupForce_, indexOf(forceRowIds_, keptGroupForce));
+    // The "势力攻略" targets are the force list itself.
+    if (guide_->currentIndex() == 4) {
+        const int target = aim_->currentIndex();
+        setEntries(aim_, names);
+        selectEntry(aim_, target);
+    }
+}
+
+void ForcePage::BuildCorpsLists() {
+    const SaveImage& img = main_.image();
+    // What each corps chooser of the other pages names now, as a CorpsId
+    // (255 for "无", -1 for nothing chosen), to choose it again afterwards.
+    struct Kept { QComboBox* combo; int corps; };
+    std::vector<Kept> choosers;
+    for (const char* name : kCorpsChoosers) {
+        auto* combo = main_.findChild<QComboBox*>(QString::fromLatin1(name));
+        if (!combo) continue;
+        const int entry = combo->currentIndex();
+        int corps = -1;
+        if (entry == 0) corps = 255;
+        else if (entry > 0 && entry - 1 < int(corpsRowIds_.size())) corps = corpsRowIds_[std::size_t(entry - 1)];
+        choosers.push_back({combo, corps});
+    }
+
+    corpsRowIds_.clear();
+    QStringList rows;
+    for (int c = 0; c < kCorpsCount; ++c) {
+        if (!CorpsExists(img, c)) continue;
+        corpsRowIds_.push_back(c);
+        rows << main_.CorpsRowText(c);
+    }
+    {
+        const QSignalBlocker block(groupList_);
+        groupList_->clear();
+        groupList_->addItems(rows);
+        if (rows.size() < kCorpsCount) groupList_->addItem(utf8(kNewRow));
+    }
+    for (const Kept& k : choosers) {
+        setEntries(k.combo, QStringList{utf8("无")} + rows);
+        if (k.corps == 255) selectEntry(k.combo, 0);
+        else if (k.corps >= 0) selectEntry(k.combo, 1 + indexOf(corpsRowIds_, k.corps));
+    }
+    main_.state().GroupRow = std::clamp(main_.state().GroupRow, 0, std::max(0, groupList_->count() - 1));
+    selectRow(groupList_, main_.state().GroupRow);
+}
+
+void ForcePage::SelectFirstRows() {
+    EditorState& st = main_.state();
+    st.ForceRow = 0;
+    st.RelationRow = 0;
+    st.GroupRow = 0;
+    selectRow(forceList_, 0);
+    selectRow(relationList_, 0);
+    selectRow(groupList_, 0);
+}
+
+// ---- showing the stored rows -----------------------------------------------
+
+QString ForcePage::relationText(int f, int g) const {
+    const SaveImage& img = main_.image();
+    QString text = main_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
+    if (allyBit(img, f, g)) text += utf8(kAllied);
+    return text;
+}
+
+void ForcePage::ShowForce() {
+    const SaveImage& img = main_.image();
+    EditorState& st = main_.state();
+    const int forces = ForceCount(img);
+    st.ForceRow = std::clamp(st.ForceRow, 0, forces);  // `forces` is the "新建" row
+    selectRow(forceList_, st.ForceRow);
+    const int f = ForceAtPosition(img, st.ForceRow);
+
+    if (f == kNoForce) {
+        // A force still to be made: nothing chosen but the defaults.
+        selectEntry(king_, -1);
+        for (QComboBox* c : {degree_, name_, host_, outCast_, colour_, outCastCity_}) selectEntry(c, 0);
+        outCastMoney_->setText(QStringLiteral("0"));
+        outCastFood_->setText(QStringLiteral("0"));
+        {
+            const QSignalBlocker block(relationList_);
+            relationList_->clear();
+        }
+        ShowRelation();
+        return;
+    }
+
+    const int k = Sovereign(img, f);
+    const bool person = k >= 0 && k < kPersonCount;
+    selectEntry(king_, person ? k : kNoPerson);
+    selectEntry(degree_, img.ForceDegree[f] <= 7 ? img.ForceDegree[f] + 1 : 0);
+    selectEntry(name_, img.ForceName[f] <= 41 ? img.ForceName[f] + 1 : 0);
+    // An overlord slot that holds no force has no row to point at.
+    selectEntry(host_, ForceExists(img, img.ForceHost[f]) ? 1 + ForcePosition(img, img.ForceHost[f]) : 0);
+    selectEntry(outCast_, img.ForceOutCast[f]);
+    selectEntry(colour_, f + 1);
+    if (person) {
+        selectEntry(outCastCity_, img.ArmyCity[k] <= 49 ? img.ArmyCity[k] + 1 : 0);
+        outCastMoney_->setText(QString::number(qint32(img.ArmyMoney[k])));
+        outCastFood_->setText(QString::number(qint32(img.ArmyFood[k])));
+    } else {
+        selectEntry(outCastCity_, 0);
+        outCastMoney_->clear();
+        outCastFood_->clear();
+    }
+
+    {
+        const QSignalBlocker block(relationList_);
+        relationList_->clear();
+        for (int g : forceRowIds_) relationList_->addItem(relationText(f, g));
+    }
+    st.RelationRow = std::clamp(st.RelationRow, 0, std::max(0, relationList_->count() - 1));
+    selectRow(relationList_, st.RelationRow);
+    ShowRelation();
+}
+
+void ForcePage::ShowRelation() {
+    const SaveImage& img = main_.image();
+    const EditorState& st = main_.state();
+    const int f = ForceAtPosition(img, st.ForceRow);
+    const int g = ForceAtPosition(img, st.RelationRow);
+    if (f == kNoForce || g == kNoForce) {
+        relation_->clear();
+        ally_->setChecked(false);
+        return;
+    }
+    relation_->setText(QString::number(img.Relation[f][g]));
+    ally_->setChecked(allyBit(img, f, g));
+}
+
+void ForcePage::ShowCorps() {
+    const SaveImage& img = main_.image();
+    EditorState& st = main_.state();
+    st.GroupRow = std::clamp(st.GroupRow, 0, std::max(0, groupList_->count() - 1));
+    selectRow(groupList_, st.GroupRow);
+    const int c = CorpsAtPosition(img, st.GroupRow);
+    if (c == kNoCorps) {
+        selectEntry(groupForce_, -1);
+        selectEntry(leader_, kNoPerson);
+        selectEntry(guide_, 0);
+    } else {
+        selectEntry(groupForce_, ForcePosition(img, img.GroupForce[c]));
+        selectEntry(leader_, std::min<int>(img.GroupLeader[c], kNoPerson));
+        selectEntry(guide_, img.GroupGuide[c] < 9 ? img.GroupGuide[c] + 1 : 0);
+    }
+    ComboBox_GroupGuideChange();
+}
+
+void ForcePage::ComboBox_GroupGuideChange() {
+    QStringList targets;
+    switch (guide_->currentIndex()) {
+    case 1:
+        for (int i = 0; i < difang_->count(); ++i) targets << difang_->itemText(i);
+        break;
+    case 2:
+        for (int i = 0; i < zhou_->count(); ++i) targets << zhou_->itemText(i);
+        break;
+    case 3:
+    case 7:
+        targets = utf8List(names::Cities, kCityCount);
+        break;
+    case 4:
+        for (int i = 0; i < force1_->count(); ++i) targets << force1_->itemText(i);
+        break;
+    default:
+        break;
+    }
+    setEntries(aim_, targets);
+    const SaveImage& img = main_.image();
+    const int c = CorpsAtPosition(img, main_.state().GroupRow);
+    if (c != kNoCorps && img.GroupAim[c] != 255) selectEntry(aim_, img.GroupAim[c]);
+}
+
+// ---- list clicks and keys --------------------------------------------------
+
+void ForcePage::ListBox_ForceClick() {
+    const int row = forceList_->currentRow();
+    if (row < 0) return;
+    main_.state().ForceRow = row;
+    main_.state().RelationRow = 0;
+    ShowForce();
+}
+
+void ForcePage::ListBox_ForceRelationClick() {
+    const int row = relationList_->currentRow();
+    if (row < 0) return;
+    main_.state().RelationRow = row;
+    ShowRelation();
+}
+
+void ForcePage::ListBox_GroupClick() {
+    const int row = groupList_->currentRow();
+    if (row < 0) return;
+    main_.state().GroupRow = row;
+    ShowCorps();
+}
+
+bool ForcePage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return QWidget::eventFilter(watched, event);
+        if (watched == forceList_) {
+            // A key reloads the force shown; it does not move to another force.
+            Btn_MCancel6Click();
+            return true;
+        }
+        // The row the key starts from is shown again; a key that moves the
+        // selection then shows the new row through the row change.
+        if (watched == relationList_) ListBox_ForceRelationClick();
+        else if (watched == groupList_) ListBox_GroupClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- relations ---------------------------------------------------------------
+
+void ForcePage::Button_ForceRelationClick() {
+    SaveImage& img = main_.image();
+    const EditorState& st = main_.state();
+    const int f = ForceAtPosition(img, st.ForceRow);
+    const int g = ForceAtPosition(img, st.RelationRow);
+    if (f == kNoForce || g == kNoForce) return;
+    bool present = false;
+    qint32 value = 0;
+    if (!ui::ReadOptionalInt(relation_, present, value)) return;
+    if (present) img.Relation[f][g] = std::uint8_t(value);
+    const bool allied = ally_->isChecked();
+    setAllyBit(img, f, g, allied);
+    setAllyBit(img, g, f, allied);
+    if (QListWidgetItem* item = relationList_->item(st.RelationRow)) item->setText(relationText(f, g));
+}
+
+void ForcePage::Button_AllForceFriendClick() {
+    SaveImage& img = main_.image();
+    const int f = ForceAtPosition(img, main_.state().ForceRow);
+    if (f == kNoForce) return;
+    for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
+    for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+        relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+    ShowRelation();
+}
+
+void ForcePage::Button_AllForceAllyClick() {
+    SaveImage& img = main_.image();
+    const int f = ForceAtPosition(img, main_.state().ForceRow);
+    if (f == kNoForce) return;
+    for (int g = 0; g < kForceCount; ++g) {
+        setAllyBit(img, f, g, true);
+        setAllyBit(img, g, f, true);
+    }
+    for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+        relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+    ShowRelation();
+}
+
+void ForcePage::Button1Click() {
+    const SaveImage& img = main_.image();
+    const int e1 = force1_->currentIndex(), e2 = force2_->currentIndex();
+    if (e1 < 0 || e2 < 0) {
+        ui::ShowMessage(this, utf8("请选择两个势力"), utf8("交换势力"));
+        return;
+    }
+    const int a = ForceAtPosition(img, e1), b = ForceAtPosition(img, e2);
+    if (a == kNoForce || b == kNoForce) return;
+    SwapForces(main_.image(), a, b);
+    refreshAfterChange(true);
+}
+
+// ---- force confirm -----------------------------------------------------------
+
+void ForcePage::Btn_MConfirm6Click() {
+    SaveImage& img = main_.image();
+    EditorState& st = main_.state();
+    const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
+    const int k = king_->currentIndex();
+    int f = ForceAtPosition(img, st.ForceRow);
+    const bool isNew = f == kNoForce;
+
+    // Read the force choosers as forces now, before any force changes colour.
+    const int hostEntry = host_->currentIndex();
+    int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : ForceAtPosition(img, hostEntry - 1);
+    if (host == kNoForce) host = 255;
+
+    if (t >= 0 && t != f) {
+        for (int c = 0; c < kCorpsCount; ++c) {
+            if (img.GroupForce[c] == t) {
+                ui::ShowMessage(this, utf8("此颜色已经有人使用"), utf8("请换一种颜色"));
+                return;
+            }
+        }
+    }
+    if (k < 0 || (isNew && k >= kNoPerson)) {
+        ui::ShowMessage(this, utf8("请选择君主"));
+        return;
+    }
+    if (k >= kNoPerson) {
+        DeleteForce(img, f);
+        refreshAfterChange(true);
+        return;
+    }
+
+    if (isNew) {
+        if (t < 0) {
+            ui::ShowMessage(this, utf8("建立新势力，需选择一种颜色"));
+            return;
+        }
+        // Without a first corps the force would have no sovereign.
+        if (CorpsInUse(img) >= kCorpsCount) {
+            ui::ShowMessage(this, utf8("50个军团都已使用，无法建立新势力"));
+            return;
+        }
+        CreateForce(img, k, t);
+        f = t;
+    } else {
+        const int k0 = Sovereign(img, f);
+        const int shown = k0 >= 0 && k0 < kPersonCount ? k0 : kNoPerson;
+        if (k != shown) {
+            if (ChangeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
+                ui::ShowMessage(this, utf8("该势力没有第一军团，无法更换君主"));
+                return;
+            }
+        }
+        if (t >= 0 && t != f) {
+            SwapForces(img, t, f);
+            if (host == f) host = t;
+            else if (host == t) host = f;
+            f = t;
+        }
+    }
+    st.ForceRow = ForcePosition(img, f);
+
+    if (degree_->currentIndex() >= 0)
+        img.ForceDegree[f] = degree_->currentIndex() == 0 ? 255 : std::uint8_t(degree_->currentIndex() - 1);
+    if (name_->currentIndex() >= 0)
+        img.ForceName[f] = name_->currentIndex() == 0 ? 255 : std::uint8_t(name_->currentIndex() - 1);
+    if (host >= 0) img.ForceHost[f] = std::uint8_t(host);
+    if (outCast_->currentIndex() >= 0) img.ForceOutCast[f] = std::uint8_t(outCast_->currentIndex());
+    // The money, food and city of a wandering force are the sovereign's unit slot.
+    if (outCastCity_->currentIndex() > 0) img.ArmyCity[k] = std::uint8_t(outCastCity_->currentIndex() - 1);
+    for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
+        bool present = false;
+        qint32 value = 0;
+        if (!ui::ReadOptionalInt(edit, present, value)) {
+            // Stopped at this box; what was stored stays, and the lists must
+            // still follow any force that was made or moved.
+            refreshAfterChange(true);
+            return;
+        }
+        if (present) field[k] = std::uint32_t(value);
+    }
+    refreshAfterChange(true);
+}
+
+void ForcePage::Btn_MCancel6Click() {
+    BuildForceLists();
+    ShowForce();
+}
+
+// ---- corps confirm -----------------------------------------------------------
+
+void ForcePage::Btn_MConfirm8Click() {
+    SaveImage& img = main_.image();
+    EditorState& st = main_.state();
+    int c = CorpsAtPosition(img, st.GroupRow);
+    const QListWidgetItem* rowItem = groupList_->item(st.GroupRow);
+    const bool isNew = c == kNoCorps && rowItem && rowItem->text() == utf8(kNewRow);
+    if (c == kNoCorps && !isNew) return;
+    const int forceEntry = groupForce_->currentIndex();
+    const int f = forceEntry < 0 ? kNoForce : ForceAtPosition(img, forceEntry);
+    const int k = leader_->currentIndex();
+    const int guideEntry = guide_->currentIndex();
+    const int aimEntry = aim_->currentIndex();
+    bool sovereignChanged = false;
+
+    if (!isNew && k == kNoPerson) {
+        if (DeleteCorps(img, c) == DeleteCorpsResult::RefusedFirstCorps) {
+            ui::ShowMessage(this, utf8("不能删除"), utf8("删除第一军团请直接删除势力"));
+            return;
+        }
+        refreshAfterChange(false);
+        return;
+    }
+    if (f == kNoForce || k < 0 || k >= kNoPerson) {
+        ui::ShowMessage(this, utf8("请选择军团所属的势力和军团长"));
+        return;
+    }
+    if (isNew) {
+        c = CreateCorps(img, f, k);
+        if (c < 0) return;  // the "新建" row is offered only while a slot is free
+        st.GroupRow = CorpsPosition(img, c);
+    } else {
+        const bool first = img.GroupNo[c] == 1;
+        if (first && f != img.GroupForce[c]) {
+            // It would leave one force without a sovereign and give the other two.
+            ui::ShowMessage(this, utf8("第一军团不能改属其他势力"));
+            return;
+        }
+        const int k0 = img.GroupLeader[c];
+        if (k != k0) {
+            if (k0 < kPersonCount) img.Degree[k0] = 3;  // 一般
+            img.GroupLeader[c] = std::uint16_t(k);
+            sovereignChanged = first;
+        }
+        img.GroupForce[c] = std::uint8_t(f);
+        img.Group[k] = std::uint8_t(c);
+        img.Degree[k] = first ? 0 : 1;  // 君主 / 都督
+    }
+    if (guideEntry >= 0) img.GroupGuide[c] = guideEntry == 0 ? 255 : std::uint8_t(guideEntry - 1);
+    img.GroupAim[c] = aimEntry >= 0 ? std::uint8_t(aimEntry) : 255;
+    refreshAfterChange(sovereignChanged);
+}
+
+void ForcePage::Btn_MCancel8Click() {
+    BuildCorpsLists();
+    ShowCorps();
+}
+
+void ForcePage::refreshAfterChange(bool forceListsToo) {
+    if (forceListsToo) {
+        BuildForceLists();
+        BuildCorpsLists();
+        ShowForce();
+    } else {
+        BuildCorpsLists();
+    }
+    ShowCorps();
+    // The corps choosers there were refilled: show their records again, now
+    // that cities, forts and persons may have passed to another corps.
+    if (main_.personPage()) main_.personPage()->FillPersonPage();
+    if (main_.cityPage()) main_.cityPage()->Btn_MCancel4Click();
+    if (main_.fortPage()) main_.fortPage()->Btn_MCancel7Click();
+    emit ForcesChanged();
+}

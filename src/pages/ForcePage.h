@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class TForm_Main;
+class ClickLabel;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
-// The page TabSheet5 of the main window.
+// The page TabSheet5 of the main window: forces with their relations and
+// alliances, and corps.
 class ForcePage : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +26,66 @@ public:
     void Btn_MCancel6Click();
     void Btn_MCancel8Click();
 
+    void ListBox_ForceClick();
+    void ListBox_ForceRelationClick();
+    void ListBox_GroupClick();
+    void Button_ForceRelationClick();
+    void Button_AllForceFriendClick();
+    void Button_AllForceAllyClick();
+    void Button1Click();
+    void Btn_MConfirm6Click();
+    void Btn_MConfirm8Click();
+    void ComboBox_GroupGuideChange();
+
+    // Fill the controls from the image for the stored force, relation and corps rows.
+    void ShowForce();
+    void ShowRelation();
+    void ShowCorps();
+
+signals:
+    // Forces or corps were created, deleted, recoloured or handed to another
+    // leader: other lists showing corps may want to refresh their cells.
+    void ForcesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QString relationText(int f, int g) const;
+    // After a change of the image: rebuild what shows forces or corps and
+    // show the stored rows again, here and on the pages with corps choosers.
+    void refreshAfterChange(bool forceListsToo);
+
     TForm_Main& main_;
+    // Force and corps numbers of the rows as last built, so choosers can keep
+    // naming the same force or corps across a rebuild.
+    std::vector<int> forceRowIds_;
+    std::vector<int> corpsRowIds_;
+
+    QListWidget* forceList_ = nullptr;
+    ClickLabel* kingLabel_ = nullptr;
+    QComboBox* king_ = nullptr;
+    QComboBox* degree_ = nullptr;
+    QComboBox* name_ = nullptr;
+    QComboBox* host_ = nullptr;
+    QComboBox* outCast_ = nullptr;
+    QComboBox* colour_ = nullptr;
+    QComboBox* outCastCity_ = nullptr;
+    QLineEdit* outCastMoney_ = nullptr;
+    QLineEdit* outCastFood_ = nullptr;
+
+    QListWidget* relationList_ = nullptr;
+    QLineEdit* relation_ = nullptr;
+    QCheckBox* ally_ = nullptr;
+    QComboBox* force1_ = nullptr;
+    QComboBox* force2_ = nullptr;
+
+    QListWidget* groupList_ = nullptr;
+    QComboBox* groupForce_ = nullptr;
+    ClickLabel* leaderLabel_ = nullptr;
+    QComboBox* leader_ = nullptr;
+    QComboBox* guide_ = nullptr;
+    QComboBox* aim_ = nullptr;
+    QComboBox* difang_ = nullptr;
+    QComboBox* zhou_ = nullptr;
 };

@@ -6,18 +6,35 @@
 #include <QDialog>
 #include <QString>
 
-class QTreeView;
 class QFileSystemModel;
+class QTreeView;
+class InstallDirSources;
 
 class TForm_InstallDir : public QDialog {
     Q_OBJECT
 public:
+    // Reads the settings file into ChosenDir. Uses the current sources unless
+    // given others.
     explicit TForm_InstallDir(QWidget* parent = nullptr);
+    TForm_InstallDir(const InstallDirSources& sources, QWidget* parent);
     // The dialog's result: the chosen directory, empty when none.
     QString ChosenDir;
 
     void Btn_OkClick();
     void Btn_CancelClick();
+
+    QTreeView* folderTree() const { return tree_; }
+    QFileSystemModel* folderModel() const { return model_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void showChosenDir();
+
+    const InstallDirSources& sources_;
+    QFileSystemModel* model_ = nullptr;
+    QTreeView* tree_ = nullptr;
 };
 
 // The archive path under an installation directory ("" for an empty dir).

@@ -1,19 +1,233 @@
-// TODO(core): replace stub
 #include "save/ForceOps.h"
-bool ForceExists(const SaveImage& img, int f) { return f >= 0 && f < 50 && img.ForceMark[f] != 255; }
-bool CorpsExists(const SaveImage& img, int c) { return c >= 0 && c < 50 && img.GroupForce[c] != 255; }
-int ForceCount(const SaveImage&) { return 0; }
-int CorpsInUse(const SaveImage&) { return 0; }
-int ForceAtPosition(const SaveImage&, int) { return kNoForce; }
-int ForcePosition(const SaveImage&, int) { return -1; }
-int CorpsAtPosition(const SaveImage&, int) { return kNoCorps; }
-int CorpsPosition(const SaveImage&, int) { return -1; }
-int FirstCorps(const SaveImage&, int) { return -1; }
-int FirstCorpsOf(const SaveImage&, int) { return -1; }
-int Sovereign(const SaveImage&, int) { return -1; }
-void CreateForce(SaveImage&, int, int) {}
-void DeleteForce(SaveImage&, int) {}
-void SwapForces(SaveImage&, int, int) {}
-int CreateCorps(SaveImage&, int, int) { return -1; }
-DeleteCorpsResult DeleteCorps(SaveImage&, int) { return DeleteCorpsResult::NoSuchCorps; }
-ChangeSovereignResult ChangeSovereign(SaveImage&, int, int) { return ChangeSovereignResult::NoFirstCorps; }
+
+#include <utility>
+
+namespace {
+
+constexpr std::uint8_t kNone8 = 255;
+constexpr std::uint16_t kNone16 = 65535;
+
+bool validForce(int f) { return f >= 0 && f < kForceCount; }
+bool validCorps(int c) { return c >= 0 && c < kCorpsCount; }
+bool validPerson(int k) { return k >= 0 && k < kPersonCount; }
+
+// Corps references are stored in one byte; "no corps" is 255.
+std::uint8_t corpsByte(int c) { return validCorps(c) ? std::uint8_t(c) : kNone8; }
+
+int freeCorpsSlot(const SaveImage& img) {
+    for (int c = 0; c < kCorpsCount; ++c)
+        if (img.GroupForce[c] == kNone8) return c;
+    return -1;
+}
+
+bool allyBit(const SaveImage& img, int row, int g) { return (img.AllyMask[row][g / 8] >> (g % 8)) & 1; }
+
+void setAllyBit(SaveImage& img, int row, int g, bool on) {
+    const std::uint8_t bit = std::uint8_t(1u << (g % 8));
+    if (on) img.AllyMask[row][g / 8] |= bit;
+    else img.AllyMask[row][g / 8] &= std::uint8_t(~bit);
+}
+
+// Everything that belongs to corps `from` passes to corps `to` (255 = none).
+// Persons left without a corps are no longer in service.
+void moveCorpsMembers(SaveImage& img, int from, std::uint8_t to) {
+    for (int city = 0; city < kCityCount; ++city)
+        if (img.CityGroup[city] == from) img.CityGroup[city] = to;
+    for (int fort = 0; fort < kFortCount; ++fort)
+        if (img.FortGroup[fort] == from) img.FortGroup[fort] = to;
+    for (int p = 0; p < kPersonCount; ++p) {
+        if (img.Group[p] != from) continue;
+        img.Group[p] = to;
+        if (to == kNone8) img.Degree[p] = 4;  // 在野
+    }
+}
+
+void clearCorps(SaveImage& img, int c) {
+    img.GroupForce[c] = kNone8;
+    img.GroupLeader[c] = kNone16;
+    img.GroupNo[c] = kNone8;
+    img.GroupGuide[c] = kNone8;
+    img.GroupAim[c] = kNone8;
+}
+
+}  // namespace
+
+// ---- look-ups ----------------------------------------------------------------
+
+bool ForceExists(const SaveImage& img, int f) { return validForce(f) && img.ForceMark[f] != kNone8; }
+bool CorpsExists(const SaveImage& img, int c) { return validCorps(c) && img.GroupForce[c] != kNone8; }
+
+int ForceCount(const SaveImage& img) {
+    int n = 0;
+    for (int f = 0; f < kForceCount; ++f) n += ForceExists(img, f);
+    return n;
+}
+
+int CorpsInUse(const SaveImage& img) {
+    int n = 0;
+    for (int c = 0; c < kCorpsCount; ++c) n += CorpsExists(img, c);
+    return n;
+}
+
+int ForceAtPosition(const SaveImage& img, int p) {
+    if (p < 0) return kNoForce;
+    for (int f = 0; f < kForceCount; ++f)
+        if (ForceExists(img, f) && p-- == 0) return f;
+    return kNoForce;
+}
+
+int ForcePosition(const SaveImage& img, int f) {
+    if (!ForceExists(img, f)) return -1;
+    int p = 0;
+    for (int g = 0; g < f; ++g) p += ForceExists(img, g);
+    return p;
+}
+
+// Counted the way the corps list is built (every slot whose force is not 255),
+// so a row and its number always convert into each other.
+int CorpsAtPosition(const SaveImage& img, int p) {
+    if (p < 0) return kNoCorps;
+    for (int c = 0; c < kCorpsCount; ++c)
+        if (CorpsExists(img, c) && p-- == 0) return c;
+    return kNoCorps;
+}
+
+int CorpsPosition(const SaveImage& img, int c) {
+    if (!CorpsExists(img, c)) return -1;
+    int p = 0;
+    for (int d = 0; d < c; ++d) p += CorpsExists(img, d);
+    return p;
+}
+
+int FirstCorps(const SaveImage& img, int f) {
+    if (!validForce(f)) return -1;  // 255 would otherwise match the free slots
+    for (int c = 0; c < kCorpsCount; ++c)
+        if (img.GroupForce[c] == f && img.GroupNo[c] == 1) return c;
+    return -1;
+}
+
+int FirstCorpsOf(const SaveImage& img, int c) {
+    if (!CorpsExists(img, c)) return -1;
+    if (img.GroupNo[c] == 1) return c;
+    for (int i = 0; i < kCorpsCount; ++i)
+        if (img.GroupNo[i] == 1 && img.GroupForce[i] == img.GroupForce[c]) return i;
+    return -1;
+}
+
+int Sovereign(const SaveImage& img, int f) {
+    const int c = FirstCorps(img, f);
+    return c < 0 ? -1 : int(img.GroupLeader[c]);
+}
+
+// ---- structural operations -----------------------------------------------
+
+void CreateForce(SaveImage& img, int sovereign, int f) {
+    if (!validForce(f) || !validPerson(sovereign)) return;
+    img.ForceNo[f] = std::uint8_t(f);
+    img.ForceDegree[f] = kNone8;
+    img.ForceName[f] = kNone8;
+    img.ForceHost[f] = kNone8;
+    img.ForceOutCast[f] = 0;
+    img.ForceMark[f] = 0;
+    const int c = freeCorpsSlot(img);
+    if (c >= 0) {
+        img.GroupForce[c] = std::uint8_t(f);
+        img.GroupLeader[c] = std::uint16_t(sovereign);
+        img.GroupNo[c] = 1;
+        img.GroupGuide[c] = kNone8;
+        img.GroupAim[c] = kNone8;
+        // The sovereign serves in the corps he leads.
+        img.Group[sovereign] = std::uint8_t(c);
+    }
+    img.Degree[sovereign] = 0;  // 君主
+}
+
+void DeleteForce(SaveImage& img, int f) {
+    if (!validForce(f)) return;
+    // Lesser corps first, from the top, so their members pass to the first corps.
+    for (int c = kCorpsCount - 1; c >= 0; --c)
+        if (img.GroupForce[c] == f && img.GroupNo[c] != 1) DeleteCorps(img, c);
+    // Free the first corps (every one, should a damaged file hold several);
+    // its cities, forts and persons are left without a corps.
+    for (int c = 0; c < kCorpsCount; ++c) {
+        if (img.GroupForce[c] != f || img.GroupNo[c] != 1) continue;
+        img.GroupForce[c] = kNone8;
+        img.GroupLeader[c] = kNone16;
+        moveCorpsMembers(img, c, kNone8);
+    }
+    img.ForceMark[f] = kNone8;
+    // Nobody stays allied with, or subordinate to, a force that is gone; a
+    // force later created in this colour inherits neither.
+    for (int g = 0; g < kForceCount; ++g) {
+        if (g != f) setAllyBit(img, g, f, false);
+        if (img.ForceHost[g] == f) img.ForceHost[g] = kNone8;
+    }
+}
+
+void SwapForces(SaveImage& img, int a, int b) {
+    if (!validForce(a) || !validForce(b) || a == b) return;
+    std::swap(img.ForceDegree[a], img.ForceDegree[b]);
+    std::swap(img.ForceName[a], img.ForceName[b]);
+    std::swap(img.ForceHost[a], img.ForceHost[b]);
+    std::swap(img.ForceOutCast[a], img.ForceOutCast[b]);
+    std::swap(img.ForceMark[a], img.ForceMark[b]);
+    std::swap(img.ForceNo[a], img.ForceNo[b]);
+    std::swap(img.AllyMask[a], img.AllyMask[b]);
+    std::swap(img.Relation[a], img.Relation[b]);
+    // Relabel a and b in every row, so each force's attitude and alliance
+    // toward either of them moves with it.
+    for (int r = 0; r < kForceCount; ++r) {
+        std::swap(img.Relation[r][a], img.Relation[r][b]);
+        const bool bitA = allyBit(img, r, a), bitB = allyBit(img, r, b);
+        setAllyBit(img, r, a, bitB);
+        setAllyBit(img, r, b, bitA);
+        if (img.ForceHost[r] == a) img.ForceHost[r] = std::uint8_t(b);
+        else if (img.ForceHost[r] == b) img.ForceHost[r] = std::uint8_t(a);
+    }
+    for (int c = 0; c < kCorpsCount; ++c) {
+        if (img.GroupForce[c] == a) img.GroupForce[c] = std::uint8_t(b);
+        else if (img.GroupForce[c] == b) img.GroupForce[c] = std::uint8_t(a);
+    }
+}
+
+int CreateCorps(SaveImage& img, int f, int leader) {
+    if (!ForceExists(img, f) || !validPerson(leader)) return -1;
+    const int c = freeCorpsSlot(img);
+    if (c < 0) return -1;
+    int n = 1;
+    for (int i = 0; i < kCorpsCount; ++i) n += img.GroupForce[i] == f;
+    img.GroupForce[c] = std::uint8_t(f);
+    img.GroupLeader[c] = std::uint16_t(leader);
+    img.GroupNo[c] = std::uint8_t(n);
+    img.GroupGuide[c] = kNone8;
+    img.GroupAim[c] = kNone8;
+    img.Degree[leader] = 1;  // 都督
+    img.Group[leader] = std::uint8_t(c);
+    return c;
+}
+
+DeleteCorpsResult DeleteCorps(SaveImage& img, int c) {
+    if (!CorpsExists(img, c)) return DeleteCorpsResult::NoSuchCorps;
+    if (img.GroupNo[c] == 1) return DeleteCorpsResult::RefusedFirstCorps;
+    const int first = FirstCorpsOf(img, c);
+    const int leader = img.GroupLeader[c];
+    moveCorpsMembers(img, c, corpsByte(first));
+    clearCorps(img, c);
+    // Without a first corps to join, the old leader is out of service like
+    // the rest of his corps.
+    if (validPerson(leader)) img.Degree[leader] = first >= 0 ? 2 : 4;  // 太守 / 在野
+    return DeleteCorpsResult::Deleted;
+}
+
+ChangeSovereignResult ChangeSovereign(SaveImage& img, int f, int k) {
+    const int c = FirstCorps(img, f);
+    if (c < 0) return ChangeSovereignResult::NoFirstCorps;
+    const int old = img.GroupLeader[c];
+    if (validPerson(old)) img.Degree[old] = 3;  // 一般
+    img.GroupLeader[c] = std::uint16_t(k);
+    if (validPerson(k)) {
+        img.Group[k] = std::uint8_t(c);
+        img.Degree[k] = 0;  // 君主
+    }
+    return ChangeSovereignResult::Changed;
+}

@@ -1,6 +1,80 @@
-// TODO(core): replace stub
 #include "portraits/core/PortraitData.h"
-int PortraitSlot(int n) { return n; }
-int PortraitNumber(int s) { return s; }
+
+#include <algorithm>
+#include <cstdint>
+#if !defined(_WIN32)
+#include <sys/types.h>
+#endif
+
+namespace {
+
+// Portrait numbers below 678 that have no picture of their own; the archive
+// holds the other numbers' pictures back to back.
+constexpr int kPortraitGaps[] = {
+    130, 133, 146, 148, 253, 451, 478, 490, 531, 533, 534, 537, 540, 571,
+    573, 574, 575, 576, 577, 578, 580, 581, 584, 585, 586, 587, 589, 591,
+    592, 593, 599, 604, 610, 615, 623, 624, 635, 638, 642, 650, 656, 659,
+    660, 661, 664, 668, 671, 672, 673, 674, 675, 676, 677,
+};
+
+constexpr std::int64_t kPixelBytes = kPortraitWidth * kPortraitHeight;
+constexpr std::int64_t kPaletteBytes = 256 * 4;
+static_assert(kPixelBytes + kPaletteBytes == kPortraitSlotBytes);
+
+// The archive is large enough that a 32-bit long must not carry positions.
+bool SeekTo(std::FILE* f, std::int64_t pos, int whence) {
+#if defined(_WIN32)
+    return _fseeki64(f, pos, whence) == 0;
+#else
+    return fseeko(f, off_t(pos), whence) == 0;
+#endif
+}
+
+std::int64_t Tell(std::FILE* f) {
+#if defined(_WIN32)
+    return _ftelli64(f);
+#else
+    return std::int64_t(ftello(f));
+#endif
+}
+
+}  // namespace
+
+int PortraitSlot(int n) {
+    if (n < 0) return n;
+    const auto below = std::lower_bound(std::begin(kPortraitGaps), std::end(kPortraitGaps), n);
+    return n - int(below - std::begin(kPortraitGaps));
+}
+
+int PortraitNumber(int s) {
+    int n = s;
+    for (int gap : kPortraitGaps)
+        if (n >= gap) ++n;
+    return n;
+}
+
 long PortraitOffset(int slot) { return kPortraitArchiveStart + kPortraitSlotBytes * slot; }
-bool ReadPortrait(std::FILE*, int, PortraitPixels&) { return false; }
+
+bool ReadPortrait(std::FILE* archive, int n, PortraitPixels& out) {
+    if (!archive) return false;
+    const int slot = PortraitSlot(n);
+    if (slot < 0) return false;
+    const std::int64_t offset = kPortraitArchiveStart + std::int64_t(kPortraitSlotBytes) * slot;
+
+    if (!SeekTo(archive, 0, SEEK_END)) return false;
+    const std::int64_t size = Tell(archive);
+    if (size < 0 || offset + kPortraitSlotBytes > size) return false;
+
+    std::uint8_t raw[kPortraitSlotBytes];
+    if (!SeekTo(archive, offset, SEEK_SET)) return false;
+    if (std::fread(raw, 1, sizeof raw, archive) != sizeof raw) return false;
+
+    std::copy(raw, raw + kPixelBytes, out.index.begin());
+    const std::uint8_t* pal = raw + kPixelBytes;
+    for (int i = 0; i < 256; ++i) {
+        // Entries are blue, green, red; the fourth byte carries no colour.
+        out.rgb[i] = (std::uint32_t(pal[4 * i + 2]) << 16) | (std::uint32_t(pal[4 * i + 1]) << 8) |
+                     std::uint32_t(pal[4 * i]);
+    }
+    return true;
+}

@@ -1,0 +1,69 @@
+// Load of a whole save into the image and save of the image into the file,
+// against a plain read of the same bytes as the floor.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures/SaveBuilder.h"
+#include "save/SaveFile.h"
+
+namespace {
+
+// The demo save in a temporary folder, made once.
+const std::filesystem::path& demoPath() {
+    static const std::filesystem::path path = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "velmedit_bench";
+        std::filesystem::create_directories(dir);
+        const auto p = dir / "Save001.tnh";
+        fixtures::WriteBytes(p, fixtures::BuildDemoSave());
+        return p;
+    }();
+    return path;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    const auto& path = demoPath();
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(kSaveMinSize));
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.string().c_str(), "rb");
+        const std::size_t n = f ? std::fread(buffer.data(), 1, buffer.size(), f) : 0;
+        if (f) std::fclose(f);
+        if (n != buffer.size()) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
+}
+BENCHMARK(BM_PlainRead);
+
+void BM_Load(benchmark::State& state) {
+    const auto& path = demoPath();
+    auto img = std::make_unique<SaveImage>();
+    for (auto _ : state) {
+        if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(img.get());
+    }
+    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
+}
+BENCHMARK(BM_Load);
+
+void BM_Save(benchmark::State& state) {
+    const auto& path = demoPath();
+    auto img = std::make_unique<SaveImage>();
+    if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (WriteSaveImage(path, *img, false) != SaveIoStatus::Ok) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
+}
+BENCHMARK(BM_Save);
+
+}  // namespace
+
+BENCHMARK_MAIN();

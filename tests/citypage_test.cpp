@@ -1,0 +1,422 @@
+// The city page: the list, showing and confirming a city, "内政全满",
+// sorting, and the jump to the city's garrison.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <cstring>
+
+#include "app/Saveeditor.h"
+#include "fixtures/SaveBuilder.h"
+#include "names/NameLists.h"
+#include "pages/ClickLabel.h"
+#include "pages/ReportList.h"
+#include "save/ForceOps.h"
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+// A small campaign on top of a byte pattern, so that a stray write shows up
+// as a difference: forces 0, 1 and 3; corps 0 (force 0, first), 1 (force 1,
+// first), 2 (force 0, second) and 5 (force 3, first).
+void BuildCampaign(SaveImage& img) {
+    auto* bytes = reinterpret_cast<unsigned char*>(&img);
+    for (size_t i = 0; i < sizeof img; ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+    img.SpyFlag = false;
+    std::memset(img.Xing, 0, sizeof img.Xing);
+    std::memset(img.Ming, 0, sizeof img.Ming);
+    img.Player = 3;
+    for (int f = 0; f < kForceCount; ++f) img.ForceMark[f] = 255;
+    for (int f : {0, 1, 3}) img.ForceMark[f] = 0;
+    for (int c = 0; c < kCorpsCount; ++c) {
+        img.GroupForce[c] = 255;
+        img.GroupNo[c] = 255;
+        img.GroupLeader[c] = 65535;
+    }
+    auto corps = [&](int c, int f, int no, int leader) {
+        img.GroupForce[c] = std::uint8_t(f);
+        img.GroupNo[c] = std::uint8_t(no);
+        img.GroupLeader[c] = std::uint16_t(leader);
+    };
+    corps(0, 0, 1, 10);
+    corps(1, 1, 1, 20);
+    corps(2, 0, 2, 11);
+    corps(5, 3, 1, 30);
+    for (int p = 0; p < kPersonCount; ++p) img.ArmyLeader[p] = -1;
+    for (int c = 0; c < kCityCount; ++c) {
+        img.CityGroup[c] = std::uint8_t(c % 3 == 0 ? 0 : c % 3 == 1 ? 5 : 255);
+        img.CitySize[c] = std::uint8_t(c % 4);
+        img.CityMayor[c] = std::uint16_t(100 + c);
+        img.CityPop[c] = std::uint16_t((c * 37) % 50 * 10 + 1);   // all different
+        img.CityGui[c] = std::uint8_t(c % 3);
+        img.CityAim[c] = std::uint16_t((c + 1) % 50);
+    }
+    img.CityGroup[1] = 2;
+    img.CityMayor[1] = 11;
+    img.CitySize[1] = 3;
+    img.CityMoney[1] = 0xFFFFFFF6u;   // -10
+    img.CityGui[1] = 7;               // shown as 委任
+    img.CityAim[1] = 77;              // shown as 无
+    img.CityGroup[2] = 60;            // names no corps
+    img.CityMayor[2] = 900;           // names nobody
+    img.CityGroup[3] = 4;             // a free corps slot
+    img.CityMayor[3] = 65535;
+    img.CityGroup[4] = 255;
+    img.CityMayor[4] = 832;
+}
+
+std::unique_ptr<TForm_Main> MakeCampaign() {
+    auto w = MakeMainWindow();
+    BuildCampaign(w->image());
+    w->ResetEditorState();
+    w->RefreshAllPages();
+    return w;
+}
+
+ReportList* cityList(TForm_Main* w) { return Find<ReportList>(w, "ListView_City"); }
+
+// Selects a row as a click on it does.
+void clickRow(ReportList* list, int row) { list->setCurrentIndex(list->model()->index(row, 0)); }
+
+void clickRowOf(ReportList* list, int caption) {
+    const int row = list->rowOfCaption(caption);
+    QVERIFY(row >= 0);
+    clickRow(list, row);
+}
+
+void choose(QComboBox* combo, int entry) {
+    combo->setCurrentIndex(entry);
+    emit combo->activated(entry);
+}
+
+QString cityName(int c) { return QString::fromUtf8(names::Cities[c]); }
+QString sizeWord(int s) { return QString::fromUtf8(names::CitySizes[s]); }
+
+long firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size()) return -2;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return long(i);
+    return -1;
+}
+
+void putLE(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+bool sameImage(const SaveImage& a, const SaveImage& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+class CityPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listCells_data() {
+        QTest::addColumn<int>("city");
+        QTest::addColumn<QString>("corps");      // "" = the corps's own row text
+        QTest::addColumn<QString>("governor");
+        QTest::newRow("first corps") << 0 << QString() << QString();
+        QTest::newRow("second corps") << 1 << QString() << QString();
+        QTest::newRow("corps 60, governor 900") << 2 << "--" << "--";
+        QTest::newRow("free corps slot, governor 65535") << 3 << "--" << "--";
+        QTest::newRow("no corps, governor 832") << 4 << "--" << "--";
+    }
+    void listCells() {
+        QFETCH(int, city);
+        QFETCH(QString, corps);
+        QFETCH(QString, governor);
+        auto w = MakeCampaign();
+        const SaveImage& img = w->image();
+        if (corps.isEmpty()) corps = w->CorpsRowText(img.CityGroup[city]);
+        if (governor.isEmpty()) governor = w->PersonName(img.CityMayor[city]);
+        ReportList* list = cityList(w.get());
+        QCOMPARE(list->rowCount(), 50);
+        const int row = list->rowOfCaption(city);
+        QCOMPARE(row, city);
+        QCOMPARE(list->cell(row, 1), cityName(city));
+        QCOMPARE(list->cell(row, 2), sizeWord(img.CitySize[city]));
+        QCOMPARE(list->cell(row, 3), corps);
+        QCOMPARE(list->cell(row, 4), governor);
+        QCOMPARE(list->cell(row, 5), QString::number(img.CityPop[city] * 100));
+
+        // The garrison list of the armies page: no size, no population.
+        auto* army = Find<ReportList>(w.get(), "ListView_ArmyCity");
+        QCOMPARE(army->rowCount(), 50);
+        QCOMPARE(army->cell(city, 0), QString::number(city));
+        QCOMPARE(army->cell(city, 1), cityName(city));
+        QCOMPARE(army->cell(city, 2), corps);
+        QCOMPARE(army->cell(city, 3), governor);
+        QCOMPARE(army->model()->columnCount(), 4);
+    }
+
+    void firstCityAfterLoad() {
+        auto w = MakeCampaign();
+        QCOMPARE(w->state().CurrentCity, 0);
+        QCOMPARE(cityList(w.get())->selectedRow(), 0);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 100);
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityPop")->text(), QString::number(w->image().CityPop[0]));
+    }
+
+    void showCity() {
+        auto w = MakeCampaign();
+        clickRowOf(cityList(w.get()), 1);
+        QCOMPARE(w->state().CurrentCity, 1);
+        auto* group = Find<QComboBox>(w.get(), "ComboBox_CityGroup");
+        QCOMPARE(group->currentIndex(), CorpsPosition(w->image(), 2) + 1);
+        QCOMPARE(group->currentText(), w->CorpsRowText(2));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 11);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CitySize")->currentIndex(), 3);
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-10"));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityGui")->currentIndex(), 3);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityAim")->currentIndex(), 50);
+
+        // References to nothing show as none.
+        clickRowOf(cityList(w.get()), 2);
+        QCOMPARE(group->currentIndex(), 0);
+        QCOMPARE(group->currentText(), QStringLiteral("无"));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 832);
+        clickRowOf(cityList(w.get()), 3);
+        QCOMPARE(group->currentIndex(), 0);
+    }
+
+    // An untouched confirm of a city whose corps names no corps writes what
+    // the page shows (none) and leaves the rest as it was.
+    void untouchedConfirm() {
+        auto w = MakeCampaign();
+        clickRowOf(cityList(w.get()), 0);
+        SaveImage before = w->image();
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QVERIFY(sameImage(before, w->image()));
+
+        clickRowOf(cityList(w.get()), 2);
+        before = w->image();
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(w->image().CityGroup[2]), 255);
+        QCOMPARE(int(w->image().CityMayor[2]), 65535);
+        before.CityGroup[2] = 255;
+        before.CityMayor[2] = 65535;
+        QVERIFY(sameImage(before, w->image()));
+        QCOMPARE(cityList(w.get())->cell(cityList(w.get())->rowOfCaption(2), 3), QStringLiteral("--"));
+    }
+
+    // A bad number stops the confirm there: what came before is stored, the rest is not.
+    void confirmOrder() {
+        auto w = MakeCampaign();
+        ReportList* list = cityList(w.get());
+        clickRowOf(list, 7);
+        const SaveImage before = w->image();
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), CorpsPosition(w->image(), 5) + 1);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 42);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CitySize"), 2);
+        Find<QLineEdit>(w.get(), "Edit_CityMoney")->setText("-5");
+        Find<QLineEdit>(w.get(), "Edit_CityFood")->setText("");      // stays as it is
+        Find<QLineEdit>(w.get(), "Edit_CityAgr")->setText("70000");  // 16 bits: 4464
+        Find<QLineEdit>(w.get(), "Edit_CityMaxDef")->setText("300");
+        Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("abc");
+        Find<QLineEdit>(w.get(), "Edit_CityPop")->setText("123");
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityGui"), 3);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityAim"), 50);
+        Find<QLineEdit>(w.get(), "Edit_CityDAim")->setText("77");
+        {
+            BoxAnswerer answer;
+            Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+            QCOMPARE(answer.log.texts, QStringList{"'abc' is not a valid integer value"});
+        }
+        const SaveImage& img = w->image();
+        QCOMPARE(int(img.CityGroup[7]), 5);
+        QCOMPARE(int(img.CityMayor[7]), 42);
+        QCOMPARE(int(img.CitySize[7]), 2);
+        QCOMPARE(img.CityMoney[7], 0xFFFFFFFBu);
+        QCOMPARE(img.CityFood[7], before.CityFood[7]);
+        QCOMPARE(int(img.CityAgr[7]), 4464);
+        QCOMPARE(int(img.CityMaxDef[7]), 300);
+        QCOMPARE(img.CityPol[7], before.CityPol[7]);
+        QCOMPARE(img.CityPop[7], before.CityPop[7]);
+        QCOMPARE(img.CityGui[7], before.CityGui[7]);
+        QCOMPARE(img.CityAim[7], before.CityAim[7]);
+        QCOMPARE(img.CityDAim[7], before.CityDAim[7]);
+        const int row = list->rowOfCaption(7);
+        QCOMPARE(list->cell(row, 2), sizeWord(2));
+        QCOMPARE(list->cell(row, 3), w->CorpsRowText(5));
+        QCOMPARE(list->cell(row, 4), w->PersonName(42));
+        QCOMPARE(list->cell(row, 5), QString::number(before.CityPop[7] * 100));
+
+        Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("300");
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(img.CityPol[7]), 44);
+        QCOMPARE(int(img.CityPop[7]), 123);
+        QCOMPARE(int(img.CityGui[7]), 255);
+        QCOMPARE(int(img.CityAim[7]), 65535);
+        QCOMPARE(int(img.CityDAim[7]), 77);
+        QCOMPARE(list->cell(row, 5), QStringLiteral("12300"));
+        // The armies page's city list follows at the next refresh only.
+        QCOMPARE(Find<ReportList>(w.get(), "ListView_ArmyCity")->cell(7, 3), w->PersonName(107));
+    }
+
+    void noneGovernorShowsAtOnce() {
+        auto w = MakeCampaign();
+        ReportList* list = cityList(w.get());
+        clickRowOf(list, 1);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 832);
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(w->image().CityMayor[1]), 65535);
+        QCOMPARE(list->cell(list->rowOfCaption(1), 4), QStringLiteral("--"));
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), 0);
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(w->image().CityGroup[1]), 255);
+        QCOMPARE(list->cell(list->rowOfCaption(1), 3), QStringLiteral("--"));
+    }
+
+    void bestCity() {
+        auto w = MakeCampaign();
+        ReportList* list = cityList(w.get());
+        clickRowOf(list, 9);
+        const SaveImage before = w->image();
+        Find<QPushButton>(w.get(), "Button_BestCity")->click();
+        QVERIFY(sameImage(before, w->image()));   // nothing stored yet
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CitySize")->currentIndex(), 3);
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityPop")->text(), QStringLiteral("99999"));
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        const SaveImage& img = w->image();
+        QCOMPARE(int(img.CitySize[9]), 3);
+        QCOMPARE(img.CityMoney[9], 9999999u);
+        QCOMPARE(img.CityFood[9], 9999999u);
+        for (auto v : {img.CityAgr[9], img.CityCom[9], img.CityTec[9], img.CityDef[9], img.CityMaxDef[9]})
+            QCOMPARE(int(v), 9999);
+        QCOMPARE(int(img.CityPol[9]), 255);
+        QCOMPARE(int(img.CityPop[9]), 34463);
+        QCOMPARE(list->cell(list->rowOfCaption(9), 5), QStringLiteral("3446300"));
+        QCOMPARE(list->cell(list->rowOfCaption(9), 2), sizeWord(3));
+    }
+
+    void cancelRestores() {
+        auto w = MakeCampaign();
+        clickRowOf(cityList(w.get()), 1);
+        Find<QLineEdit>(w.get(), "Edit_CityMoney")->setText("5");
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 5);
+        Find<QPushButton>(w.get(), "Btn_MCancel4")->click();
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-10"));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 11);
+    }
+
+    void sorting() {
+        auto w = MakeCampaign();
+        ReportList* list = cityList(w.get());
+        auto column = [&](int col) {
+            QList<int> v;
+            for (int r = 0; r < list->rowCount(); ++r) v << list->cell(r, col).toInt();
+            return v;
+        };
+        auto ascending = [](QList<int> v) { return std::is_sorted(v.begin(), v.end()); };
+        auto descending = [](QList<int> v) { return std::is_sorted(v.rbegin(), v.rend()); };
+        emit list->header()->sectionClicked(5);
+        QVERIFY(descending(column(5)));
+        QCOMPARE(list->cell(0, 5), QStringLiteral("49100"));
+        emit list->header()->sectionClicked(5);
+        QVERIFY(ascending(column(5)));
+        emit list->header()->sectionClicked(0);
+        QVERIFY(ascending(column(0)));
+        emit list->header()->sectionClicked(0);
+        QVERIFY(descending(column(0)));
+
+        // A row picked in a sorted list is still its own city.
+        clickRow(list, 0);
+        QCOMPARE(w->state().CurrentCity, 49);
+        Find<QLineEdit>(w.get(), "Edit_CityPop")->setText("7");
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(w->image().CityPop[49]), 7);
+        QCOMPARE(list->cell(0, 5), QStringLiteral("700"));
+
+        // The other lists keep their own order.
+        auto* army = Find<ReportList>(w.get(), "ListView_ArmyCity");
+        QCOMPARE(army->cell(0, 0), QStringLiteral("0"));
+        QCOMPARE(army->sortColumn(), 0);
+    }
+
+    void jumpToGarrison() {
+        auto w = MakeCampaign();
+        clickRowOf(cityList(w.get()), 3);
+        Find<QPushButton>(w.get(), "Button3")->click();
+        QCOMPARE(Find<QTabWidget>(w.get(), "PageControl")->currentIndex(), int(TForm_Main::ArmyTab));
+        auto* army = Find<ReportList>(w.get(), "ListView_ArmyCity");
+        QCOMPARE(army->captionOf(army->selectedRow()), 3);
+        auto* troops = Find<ReportList>(w.get(), "ListView_Army");
+        QCOMPARE(troops->rowCount(), 20);
+        QCOMPARE(troops->cell(0, 0), QStringLiteral("60"));
+        QCOMPARE(w->state().CurrentTroop, 60);
+        QCOMPARE(w->state().CurrentUnit, 832);
+    }
+
+    void governorLookup() {
+        auto w = MakeCampaign();
+        auto* pc = Find<QTabWidget>(w.get(), "PageControl");
+        pc->setCurrentIndex(TForm_Main::CityTab);
+        auto* label = Find<ClickLabel>(w.get(), "Label_CityMayor");
+        QCOMPARE(label->text(), QStringLiteral("太守"));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+        emit label->doubleClicked();
+        QCOMPARE(w->state().LookupMode, 1);
+        QCOMPARE(pc->currentIndex(), int(TForm_Main::SearchTab));
+        pc->setCurrentIndex(TForm_Main::CityTab);
+        QCOMPARE(w->state().LookupMode, 0);
+    }
+
+    // On the demo save: what the page confirms reaches the file, nothing else does.
+    void savedBytes() {
+        QString path;
+        std::unique_ptr<TForm_Main> w;
+        {
+            BoxAnswerer boxes;
+            w = OpenDemo(&path);
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        const auto original = fixtures::ReadBytes(ToPath(path));
+        const SaveImage& img = w->image();
+        ReportList* list = cityList(w.get());
+        // An untouched confirm of a city writes what was loaded.
+        clickRowOf(list, 5);
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+
+        clickRowOf(list, 2);
+        Find<QPushButton>(w.get(), "Button_BestCity")->click();
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 832);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), 0);
+        Find<QLineEdit>(w.get(), "Edit_CityTAim")->setText("70000");
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+        QCOMPARE(int(img.CityPop[2]), 34463);
+        {
+            BoxAnswerer boxes;
+            w->WriteSaveFile();
+            QVERIFY(boxes.log.texts.isEmpty());
+        }
+        auto expected = original;
+        const std::size_t r = 49718 + 184 * 2;
+        putLE(expected, r + 1, 3, 1);
+        putLE(expected, r + 2, 255, 1);
+        putLE(expected, r + 3, 65535, 2);
+        putLE(expected, r + 5, 34463, 2);
+        putLE(expected, r + 7, 9999999, 4);
+        putLE(expected, r + 11, 9999999, 4);
+        for (int k = 0; k < 5; ++k) putLE(expected, r + 15 + 2 * k, 9999, 2);
+        putLE(expected, r + 25, 255, 1);
+        putLE(expected, r + 36, 4464, 2);
+        QCOMPARE(firstDifference(fixtures::ReadBytes(ToPath(path)), expected), -1L);
+    }
+
+    void captions() {
+        auto w = MakeMainWindow();
+        QCOMPARE(Find<QPushButton>(w.get(), "Button3")->text(), QStringLiteral("转到部队修改-->"));
+        QCOMPARE(Find<QPushButton>(w.get(), "Button_BestCity")->text(), QStringLiteral("内政全满"));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityAim")->count(), 51);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->count(), 833);
+        QCOMPARE(cityList(w.get())->rowCount(), 0);   // nothing until a load
+        QVERIFY(Find<QWidget>(w.get(), "TabSheet4")->sizeHint().width() <= 880);
+        QVERIFY(Find<QWidget>(w.get(), "TabSheet4")->sizeHint().height() <= 600);
+    }
+};
+
+QTEST_MAIN(CityPageTest)
+#include "citypage_test.moc"

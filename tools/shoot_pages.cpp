@@ -1,0 +1,36 @@
+// Renders every page of the main window, with the demo save open, into PNG
+// files (shoot_pages OUTDIR [SAVE]); for looking at the layout without a display.
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/Saveeditor.h"
+#include "fixtures/PortraitArchiveBuilder.h"
+#include "fixtures/SaveBuilder.h"
+#include "text/Jislib.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: shoot_pages OUTDIR [SAVE]\n");
+        return 2;
+    }
+    LoadCodeTable();
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir tmp;
+    QString save = argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path() + "/Save001.tnh";
+    if (argc <= 2) fixtures::WriteBytes(save.toStdString(), fixtures::BuildDemoSave());
+    TForm_Main w;
+    w.OpenSaveFile(save);
+    auto* pc = w.findChild<QTabWidget*>("PageControl");
+    for (int i = 0; i < pc->count(); ++i) {
+        pc->setCurrentIndex(i);
+        w.grab().save(QStringLiteral("%1/page%2.png").arg(out).arg(i));
+    }
+    std::printf("window %dx%d\n", w.width(), w.height());
+    return 0;
+}
