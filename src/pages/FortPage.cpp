@@ -1,12 +1,197 @@
 #include "pages/FortPage.h"
 
-#include "app/Saveeditor.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-// TODO(page): stub
+#include "app/Saveeditor.h"
+#include "names/NameLists.h"
+#include "pages/PageCommon.h"
+#include "pages/ReportList.h"
+#include "save/ForceOps.h"
+
+namespace {
+
+constexpr int kFacilityCount = 5;  // 阵 .. 石兵; the chooser has "无" before them
+
+enum Column { ColNo, ColName, ColFacility, ColCorps, ColDef, ColMaxDef };
+
+}  // namespace
+
 FortPage::FortPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName("TabSheet3");
+
+    list_ = new ReportList;
+    list_->setObjectName("ListView_Fort");
+    using K = ReportList::Kind;
+    list_->setColumns({QStringLiteral("编号"), QStringLiteral("地域"), QStringLiteral("建筑"),
+                       QStringLiteral("所属"), QStringLiteral("防御"), QStringLiteral("最大防御")},
+                      {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
+    list_->setColumnWidths({44, 80, 50, 140, 50, 72});
+    connect(list_, &ReportList::rowSelected, this, &FortPage::ListView_FortSelectItem);
+
+    auto* listGroup = new QGroupBox(QStringLiteral("地域"));
+    listGroup->setObjectName("GroupBox_Fort");
+    auto* listLayout = new QVBoxLayout(listGroup);
+    listLayout->setContentsMargins(4, 4, 4, 4);
+    listLayout->addWidget(list_);
+
+    group_ = new QComboBox;
+    group_->setObjectName("ComboBox_FortGroup");
+    group_->setMaxVisibleItems(20);
+    group_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    group_->setMinimumContentsLength(12);
+    sort_ = new QComboBox;
+    sort_->setObjectName("ComboBox_FortSort");
+    ui::FillCombo(sort_, names::FortFacilities, kFacilityCount + 1);
+    def_ = new QLineEdit;
+    def_->setObjectName("Edit_FortDef");
+    maxDef_ = new QLineEdit;
+    maxDef_->setObjectName("Edit_FortMaxDef");
+
+    auto button = [this](const char* name, const QString& text, void (FortPage::*slot)()) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    QPushButton* best = button("Btn_BestFort", QStringLiteral("最大"), &FortPage::Btn_BestFortClick);
+    QPushButton* confirm = button("Btn_MConfirm7", QStringLiteral("确认修改"), &FortPage::Btn_MConfirm7Click);
+    QPushButton* cancel = button("Btn_MCancel7", QStringLiteral("撤销修改"), &FortPage::Btn_MCancel7Click);
+
+    auto* editGroup = new QGroupBox(QStringLiteral("属性"));
+    editGroup->setObjectName("GroupBox_FortEdit");
+    auto* grid = new QGridLayout(editGroup);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(new QLabel(QStringLiteral("所属")), 0, 0);
+    grid->addWidget(group_, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("设施")), 1, 0);
+    grid->addWidget(sort_, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("防御")), 2, 0);
+    grid->addWidget(def_, 2, 1);
+    grid->addWidget(best, 2, 2, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("最大防御")), 3, 0);
+    grid->addWidget(maxDef_, 3, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    best->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    best->setFixedWidth(48);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(editGroup);
+    side->addLayout(buttons);
+    side->addStretch(1);
+    auto* sideBox = new QWidget;
+    sideBox->setLayout(side);
+    side->setContentsMargins(0, 0, 0, 0);
+    sideBox->setFixedWidth(250);
+
+    // Carries the site names; never shown.
+    names_ = new QComboBox(this);
+    names_->setObjectName("ComboBox_Fort");
+    ui::FillCombo(names_, names::Forts, kFortCount);
+    names_->hide();
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->addWidget(listGroup, 1);
+    outer->addWidget(sideBox);
 }
 
-void FortPage::RebuildFortList() {}
-void FortPage::SelectFirstRow() {}
-void FortPage::Btn_MCancel7Click() {}
+QString FortPage::facilityText(int sort) const {
+    return sort < kFacilityCount ? sort_->itemText(sort + 1) : QStringLiteral("--");
+}
+
+void FortPage::RebuildFortList() {
+    const SaveImage& img = main_.image();
+    std::vector<QStringList> rows;
+    rows.reserve(kFortCount);
+    for (int k = 0; k < kFortCount; ++k) {
+        const int corps = img.FortGroup[k];
+        rows.push_back({QString::number(k), names_->itemText(k), facilityText(img.FortSort[k]),
+                        corps < kCorpsCount ? main_.CorpsRowText(corps) : QStringLiteral("--"),
+                        QString::number(img.FortDef[k]), QString::number(img.FortMaxDef[k])});
+    }
+    list_->setRows(std::move(rows));
+}
+
+void FortPage::SelectFirstRow() {
+    if (list_->rowCount() == 0) return;
+    list_->selectRow(0, false);
+    main_.state().CurrentFort = list_->captionOf(0);
+}
+
+void FortPage::ListView_FortSelectItem(int row) {
+    const int k = list_->captionOf(row);
+    if (k < 0 || k >= kFortCount) return;
+    main_.state().CurrentFort = k;
+    Btn_MCancel7Click();
+}
+
+void FortPage::Btn_MCancel7Click() {
+    const int k = main_.state().CurrentFort;
+    if (k < 0 || k >= kFortCount) return;
+    const SaveImage& img = main_.image();
+    // A corps slot that holds no corps has no list position: shown as "无".
+    const int position = img.FortGroup[k] < kCorpsCount ? CorpsPosition(img, img.FortGroup[k]) : -1;
+    group_->setCurrentIndex(position >= 0 && position + 1 < group_->count() ? position + 1 : 0);
+    sort_->setCurrentIndex(img.FortSort[k] < kFacilityCount ? img.FortSort[k] + 1 : 0);
+    def_->setText(QString::number(img.FortDef[k]));
+    maxDef_->setText(QString::number(img.FortMaxDef[k]));
+}
+
+void FortPage::Btn_MConfirm7Click() {
+    const int k = main_.state().CurrentFort;
+    if (k < 0 || k >= kFortCount) return;
+    SaveImage& img = main_.image();
+    // With no row selected the fields are still stored; only the cells are skipped.
+    const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
+    auto show = [&](int column, const QString& text) {
+        if (row >= 0) list_->setCell(row, column, text);
+    };
+
+    const int sort = sort_->currentIndex();
+    if (sort == 0) {
+        img.FortSort[k] = 255;
+        show(ColFacility, QStringLiteral("--"));
+    } else if (sort > 0) {
+        img.FortSort[k] = std::uint8_t(sort - 1);
+        show(ColFacility, sort_->currentText());
+    }
+
+    const int entry = group_->currentIndex();
+    if (entry >= 0) {
+        const int corps = entry == 0 ? kCorpsCount : CorpsAtPosition(img, entry - 1);
+        if (corps < 0 || corps >= kCorpsCount) {
+            img.FortGroup[k] = 255;
+            show(ColCorps, QStringLiteral("--"));
+        } else {
+            img.FortGroup[k] = std::uint8_t(corps);
+            show(ColCorps, main_.CorpsRowText(corps));
+        }
+    }
+
+    qint32 v = 0;
+    if (!ui::ReadInt(def_, v)) return;
+    img.FortDef[k] = std::uint16_t(v);
+    show(ColDef, QString::number(img.FortDef[k]));
+
+    if (!ui::ReadInt(maxDef_, v)) return;
+    img.FortMaxDef[k] = std::uint16_t(v);
+    show(ColMaxDef, QString::number(img.FortMaxDef[k]));
+}
+
+void FortPage::Btn_BestFortClick() {
+    def_->setText(QStringLiteral("9999"));
+    maxDef_->setText(QStringLiteral("9999"));
+}

@@ -3,17 +3,34 @@
 #include <QWidget>
 
 class TForm_Main;
+class ReportList;
+class QComboBox;
+class QLineEdit;
 
-// The page TabSheet3 of the main window.
+// The page TabSheet3 of the main window: the 69 named sites with their
+// facility, holding corps and defence, edited one at a time.
 class FortPage : public QWidget {
     Q_OBJECT
 public:
     explicit FortPage(TForm_Main& main, QWidget* parent = nullptr);
 
     void RebuildFortList();
+    // Selects row 0 and makes its site current (without refilling the controls).
     void SelectFirstRow();
+
+    void ListView_FortSelectItem(int row);
+    void Btn_MConfirm7Click();
     void Btn_MCancel7Click();
+    void Btn_BestFortClick();
 
 private:
+    QString facilityText(int sort) const;
+
     TForm_Main& main_;
+    ReportList* list_;
+    QComboBox* group_;   // filled by the forces page with its corps list
+    QComboBox* sort_;
+    QLineEdit* def_;
+    QLineEdit* maxDef_;
+    QComboBox* names_;
 };

@@ -1,12 +1,240 @@
 #include "pages/ItemPage.h"
 
-#include "app/Saveeditor.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-// TODO(page): stub
+#include "app/Saveeditor.h"
+#include "names/NameLists.h"
+#include "pages/ClickLabel.h"
+#include "pages/PageCommon.h"
+#include "pages/ReportList.h"
+
+namespace {
+
+constexpr int kNobody = 832;       // "无" in the owner chooser
+constexpr int kKindCount = 26;
+
+enum Column { ColNo, ColName, ColKind, ColOwner, ColAdd, ColValue };
+
+}  // namespace
+
 ItemPage::ItemPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName("TabSheet6");
+
+    list_ = new ReportList;
+    list_->setObjectName("ListView_Item");
+    using K = ReportList::Kind;
+    list_->setColumns({QStringLiteral("编号"), QStringLiteral("宝物"), QStringLiteral("种类"),
+                       QStringLiteral("拥有者"), QStringLiteral("增加能力"), QStringLiteral("价值")},
+                      {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
+    list_->setColumnWidths({44, 96, 56, 96, 60, 44});
+    connect(list_, &ReportList::rowSelected, this, &ItemPage::ListView_ItemSelectItem);
+
+    auto* listGroup = new QGroupBox(QStringLiteral("宝物"));
+    listGroup->setObjectName("GroupBox_Item");
+    auto* listLayout = new QVBoxLayout(listGroup);
+    listLayout->setContentsMargins(4, 4, 4, 4);
+    listLayout->addWidget(list_);
+
+    image_ = new QLineEdit;
+    image_->setObjectName("Edit_ItemImage");
+    sort_ = new QComboBox;
+    sort_->setObjectName("ComboBox_ItemSort");
+    ui::FillCombo(sort_, names::TreasureKinds, kKindCount);
+    add_ = new QLineEdit;
+    add_->setObjectName("Edit_ItemAdd");
+    value_ = new QLineEdit;
+    value_->setObjectName("Edit_ItemValue");
+    ownerLabel_ = new ClickLabel(QStringLiteral("拥有者"));
+    ownerLabel_->setObjectName("Label_ItemOwner");
+    ui::MakePurple(ownerLabel_);
+    connect(ownerLabel_, &ClickLabel::doubleClicked, this, &ItemPage::Label_ItemOwnerDblClick);
+    owner_ = new QComboBox;
+    owner_->setObjectName("ComboBox_ItemOwner");
+    main_.SetupPersonChooser(owner_, TForm_Main::PersonList::Numbered833);
+    owner_->setMaxVisibleItems(20);
+    // Long numbered names must not widen the page.
+    owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    owner_->setMinimumContentsLength(10);
+
+    auto button = [this](const char* name, const QString& text, void (ItemPage::*slot)()) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    QPushButton* confirm = button("Btn_MConfirm3", QStringLiteral("确认修改"), &ItemPage::Btn_MConfirm3Click);
+    QPushButton* cancel = button("Btn_MCanel3", QStringLiteral("撤销修改"), &ItemPage::Btn_MCanel3Click);
+    QPushButton* all = button("Btn_AllItem", QStringLiteral("此人获得所有物品"), &ItemPage::Btn_AllItemClick);
+    QPushButton* allKind =
+        button("Btn_AllThisItem", QStringLiteral("此人获得所有此类物品"), &ItemPage::Btn_AllThisItemClick);
+    QPushButton* unowned = button("Btn_OtherItem", QStringLiteral("此人获得无人物品"), &ItemPage::Btn_OtherItemClick);
+
+    auto* editGroup = new QGroupBox(QStringLiteral("属性"));
+    editGroup->setObjectName("GroupBox_ItemEdit");
+    auto* grid = new QGridLayout(editGroup);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    auto addRow = [&](QWidget* label, QWidget* field) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    };
+    addRow(new QLabel(QStringLiteral("图像")), image_);
+    addRow(new QLabel(QStringLiteral("种类")), sort_);
+    addRow(new QLabel(QStringLiteral("增加能力")), add_);
+    addRow(new QLabel(QStringLiteral("价值")), value_);
+    addRow(ownerLabel_, owner_);
+    auto* confirmRow = new QHBoxLayout;
+    confirmRow->addWidget(confirm);
+    confirmRow->addWidget(cancel);
+    grid->addLayout(confirmRow, row++, 0, 1, 2);
+    grid->setRowMinimumHeight(row++, 8);
+    for (QPushButton* b : {all, allKind, unowned}) grid->addWidget(b, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    editGroup->setFixedWidth(230);
+
+    // Carries the treasure names; never shown.
+    names_ = new QListWidget(this);
+    names_->setObjectName("ListBox_Item");
+    for (const char* name : names::Treasures) names_->addItem(QString::fromUtf8(name));
+    names_->setEnabled(false);
+    names_->hide();
+
+    auto* hint = new QLabel(QString::fromUtf8(ui::kConfirmHint));
+    hint->setObjectName("Label63");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(listGroup, 1);
+    top->addWidget(editGroup);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->addLayout(top, 1);
+    outer->addWidget(hint);
 }
 
-void ItemPage::RebuildItemList() {}
-void ItemPage::SelectFirstRow() {}
-void ItemPage::Btn_MCanel3Click() {}
+QString ItemPage::kindText(int kind) const {
+    return kind >= 0 && kind < sort_->count() ? sort_->itemText(kind) : QString();
+}
+
+void ItemPage::RebuildItemList() {
+    const SaveImage& img = main_.image();
+    std::vector<QStringList> rows;
+    rows.reserve(kItemCount);
+    for (int k = 0; k < kItemCount; ++k) {
+        const int owner = img.ItemOwner[k];
+        rows.push_back({QString::number(k), names_->item(k)->text(), kindText(img.ItemSort[k]),
+                        owner < kNobody ? main_.PersonName(owner) : QStringLiteral("--"),
+                        QString::number(img.ItemAdd[k]), QString::number(img.ItemValue[k])});
+    }
+    list_->setRows(std::move(rows));
+}
+
+void ItemPage::SelectFirstRow() {
+    if (list_->rowCount() == 0) return;
+    list_->selectRow(0, false);
+    main_.state().CurrentItem = list_->captionOf(0);
+}
+
+void ItemPage::ListView_ItemSelectItem(int row) {
+    const int k = list_->captionOf(row);
+    if (k < 0 || k >= kItemCount) return;
+    main_.state().CurrentItem = k;
+    Btn_MCanel3Click();
+}
+
+void ItemPage::Btn_MCanel3Click() {
+    const int k = main_.state().CurrentItem;
+    if (k < 0 || k >= kItemCount) return;
+    const SaveImage& img = main_.image();
+    image_->setText(QString::number(img.ItemImage[k]));
+    // A kind beyond the list leaves nothing selected.
+    sort_->setCurrentIndex(img.ItemSort[k] < kKindCount ? img.ItemSort[k] : -1);
+    add_->setText(QString::number(img.ItemAdd[k]));
+    value_->setText(QString::number(img.ItemValue[k]));
+    owner_->setCurrentIndex(std::min<int>(img.ItemOwner[k], kNobody));
+}
+
+void ItemPage::Btn_MConfirm3Click() {
+    const int k = main_.state().CurrentItem;
+    if (k < 0 || k >= kItemCount) return;
+    SaveImage& img = main_.image();
+    // With no row selected the fields are still stored; only the cells are skipped.
+    const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
+    auto show = [&](int column, const QString& text) {
+        if (row >= 0) list_->setCell(row, column, text);
+    };
+    qint32 v = 0;
+    if (!ui::ReadInt(image_, v)) return;
+    img.ItemImage[k] = std::uint16_t(v);
+
+    const int kind = sort_->currentIndex();
+    img.ItemSort[k] = kind < 0 ? 255 : std::uint8_t(kind);
+    show(ColKind, kind < 0 ? QString() : sort_->currentText());
+
+    if (!ui::ReadInt(add_, v)) return;
+    img.ItemAdd[k] = std::uint8_t(v);
+    show(ColAdd, add_->text());
+
+    if (!ui::ReadInt(value_, v)) return;
+    img.ItemValue[k] = std::uint8_t(v);
+    show(ColValue, value_->text());
+
+    const int owner = owner_->currentIndex();
+    if (owner < 0) return;  // nothing chosen: the owner stays as stored
+    if (owner >= kNobody) {
+        img.ItemOwner[k] = 65535;
+        show(ColOwner, QStringLiteral("--"));
+    } else {
+        img.ItemOwner[k] = std::uint16_t(owner);
+        show(ColOwner, owner_->currentText());
+    }
+}
+
+void ItemPage::giveItem(int k, int owner, const QString& ownerText) {
+    main_.image().ItemOwner[k] = owner >= kNobody ? 65535 : std::uint16_t(owner);
+    const int row = list_->rowOfCaption(k);
+    if (row >= 0) list_->setCell(row, ColOwner, ownerText);
+}
+
+template <class Match>
+void ItemPage::giveItems(Match match) {
+    const int owner = owner_->currentIndex();
+    if (owner < 0) {
+        ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
+        return;
+    }
+    const QString text = owner >= kNobody ? QStringLiteral("--") : owner_->currentText();
+    const SaveImage& img = main_.image();
+    for (int k = 0; k < kItemCount; ++k)
+        if (match(img, k)) giveItem(k, owner, text);
+}
+
+void ItemPage::Btn_AllItemClick() {
+    giveItems([](const SaveImage&, int) { return true; });
+}
+
+void ItemPage::Btn_AllThisItemClick() {
+    // The kind shown now, which may differ from the current treasure's stored kind.
+    const int kind = sort_->currentIndex();
+    giveItems([kind](const SaveImage& img, int k) { return kind >= 0 && img.ItemSort[k] == kind; });
+}
+
+void ItemPage::Btn_OtherItemClick() {
+    if (owner_->currentIndex() >= kNobody) {
+        ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
+        return;
+    }
+    giveItems([](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNobody; });
+}
+
+void ItemPage::Label_ItemOwnerDblClick() { main_.StartLookup(8); }

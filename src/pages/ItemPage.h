@@ -3,17 +3,47 @@
 #include <QWidget>
 
 class TForm_Main;
+class ReportList;
+class ClickLabel;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 
-// The page TabSheet6 of the main window.
+// The page TabSheet6 of the main window: the 200 treasures, edited one at a
+// time, and three buttons that hand many treasures to one person at once.
 class ItemPage : public QWidget {
     Q_OBJECT
 public:
     explicit ItemPage(TForm_Main& main, QWidget* parent = nullptr);
 
     void RebuildItemList();
+    // Selects row 0 and makes its treasure current (without refilling the controls).
     void SelectFirstRow();
+
+    void ListView_ItemSelectItem(int row);
+    void Btn_MConfirm3Click();
     void Btn_MCanel3Click();
+    void Btn_AllItemClick();
+    void Btn_AllThisItemClick();
+    void Btn_OtherItemClick();
+    void Label_ItemOwnerDblClick();
 
 private:
+    QString kindText(int kind) const;
+    // Writes `owner` (832 = nobody) into treasure k and its row's 拥有者 cell.
+    void giveItem(int k, int owner, const QString& ownerText);
+    // Hands every treasure that `match` accepts to the chosen owner.
+    template <class Match>
+    void giveItems(Match match);
+
     TForm_Main& main_;
+    ReportList* list_;
+    QLineEdit* image_;
+    QComboBox* sort_;
+    QLineEdit* add_;
+    QLineEdit* value_;
+    ClickLabel* ownerLabel_;
+    QComboBox* owner_;
+    QListWidget* names_;
 };

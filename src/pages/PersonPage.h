@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class TForm_Main;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
-// The page TabSheet2 of the main window.
+// The page TabSheet2 of the main window: one person's names, abilities,
+// years, status, cities, corps, relations, skills, private troops and portrait.
 class PersonPage : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +24,43 @@ public:
     void Btn_MCancel2Click();
     void Btn_MConfirm2Click();
 
+    void ComboBox_CurPrsnSelect();
+    void Image_FaceClick();
+    void Btn_AllSkillsClick();
+    void Btn_BTClick();
+    void Btn_AllFriendClick();
+    void Button_LongLongLifeClick();
+    void CB_SBAllClick();
+
 private:
+    // Confirm steps; false stops the confirm (a message has been shown).
+    bool confirmNames(int p);
+    bool confirmPrivateTroops(int p);
+
     TForm_Main& main_;
+    QGroupBox* groupCurPrsn_ = nullptr;
+    QLabel* imageFace_ = nullptr;
+    QComboBox* comboCurPrsn_ = nullptr;
+    QLineEdit* editName_[3] = {};       // 姓, 名, 字
+    QString shownName_[3];              // the names as filled, to tell an untouched name
+    QLineEdit* numberEdit_[16] = {};    // in the order the confirm stores them
+    QComboBox* comboMGroup_ = nullptr;
+    QComboBox* comboCurCity_ = nullptr;
+    QComboBox* comboHomeCity_ = nullptr;
+    QComboBox* comboDegree_ = nullptr;
+    QComboBox* comboEnter_ = nullptr;
+    QComboBox* comboLive_ = nullptr;
+    QComboBox* comboGender_ = nullptr;
+    QComboBox* comboRelation_[6] = {};  // 家族, 父亲, 母亲, 配偶, 兄弟, 仇人
+    QGroupBox* groupSkill_ = nullptr;
+    QCheckBox* skill_[6][8] = {};       // [byte][bit from the top]; null where unnamed
+    QGroupBox* groupArmy_ = nullptr;
+    QComboBox* comboBingzhong_ = nullptr;
+    QLineEdit* editBingshu_ = nullptr;
+    QLineEdit* editJingyan_ = nullptr;
+    QLineEdit* editShiqi_ = nullptr;
+    QCheckBox* weapon_[7] = {};
+    QCheckBox* weaponAll_ = nullptr;
+    QPushButton* btnAllSkills_ = nullptr;
+    QPushButton* btnBT_ = nullptr;
 };

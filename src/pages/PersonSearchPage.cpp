@@ -1,14 +1,234 @@
 #include "pages/PersonSearchPage.h"
 
-#include "app/Saveeditor.h"
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-// TODO(page): stub
-PersonSearchPage::PersonSearchPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName("TabSheet1");
+#include "app/Saveeditor.h"
+#include "names/NameLists.h"
+#include "pages/PageCommon.h"
+#include "pages/PersonPage.h"
+#include "pages/PlayerPage.h"
+#include "pages/ReportList.h"
+
+namespace {
+
+QStringList toList(const char* const* entries, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
+    return out;
 }
 
-void PersonSearchPage::RebuildPersonList() {}
-void PersonSearchPage::RunPersonSearch() {}
-void PersonSearchPage::ReturnPick() {}
-void PersonSearchPage::SelectPersonRow(int) {}
-void PersonSearchPage::PageShown() {}
+QStringList toList(const std::vector<std::string>& entries) {
+    QStringList out;
+    for (const std::string& s : entries) out << QString::fromStdString(s);
+    return out;
+}
+
+// Which person list each pick mode hands its person back to, and the page it returns to.
+struct PickTarget {
+    const char* combo;
+    int page;
+};
+const PickTarget kPickTargets[13] = {
+    {nullptr, TForm_Main::PersonTab},
+    {"ComboBox_CityMayor", TForm_Main::CityTab},
+    {"ComboBox_Family", TForm_Main::PersonTab},
+    {"ComboBox_Father", TForm_Main::PersonTab},
+    {"ComboBox_Mother", TForm_Main::PersonTab},
+    {"ComboBox_Another", TForm_Main::PersonTab},
+    {"ComboBox_Brother", TForm_Main::PersonTab},
+    {"ComboBox_Enemy", TForm_Main::PersonTab},
+    {"ComboBox_ItemOwner", TForm_Main::ItemTab},
+    {"ComboBox_Player", TForm_Main::PlayerTab},
+    {"ComboBox_ArmyLeader", TForm_Main::ArmyTab},
+    {"ComboBox_ForceKing", TForm_Main::ForceTab},
+    {"ComboBox_GroupLeader", TForm_Main::ForceTab},
+};
+
+}  // namespace
+
+PersonSearchPage::PersonSearchPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName("TabSheet1");
+    genders_ = toList(names::Genders, 2);
+    ranks_ = toList(names::PersonRanks, 6);
+    enter_ = toList(names::Appearance, 5);
+    live_ = toList(names::LifeStates, 5);
+    cities_ = toList(names::CurCityEntries());
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(6, 6, 6, 6);
+    top->setSpacing(4);
+
+    auto* caption = new QLabel(QStringLiteral("请选择你要修改的武将"), this);
+    caption->setObjectName("Label_CurPrsn1");
+    top->addWidget(caption);
+
+    list_ = new ReportList(this);
+    list_->setObjectName("ListView_Prsn");
+    const QStringList captions{"编号", "姓名", "性别", "统率", "武力", "智力", "政治", "魅力",
+                               "五维", "相性", "亲密", "声望", "忠诚", "身份", "军团", "城市",
+                               "家族", "登场", "生死", "出生年", "登场年", "死亡年"};
+    using K = ReportList::Kind;
+    const QList<K> kinds{K::Number, K::Text,   K::Text,   K::Number, K::Number, K::Number,
+                         K::Number, K::Number, K::Number, K::Number, K::Number, K::Number,
+                         K::Number, K::Text,   K::Text,   K::Text,   K::Text,   K::Text,
+                         K::Text,   K::Number, K::Number, K::Number};
+    list_->setColumns(captions, kinds);
+    list_->setColumnWidths({38, 70, 38});
+    top->addWidget(list_, 1);
+
+    auto* hint = new QLabel(QStringLiteral("输入一项或多项值以查找武将"), this);
+    hint->setObjectName("Label1");
+    top->addWidget(hint);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    auto addBox = [&](const char* labelName, const QString& text, const char* editName, int width) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(labelName));
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(editName));
+        e->setFixedWidth(width);
+        l->setBuddy(e);
+        row->addWidget(l);
+        row->addWidget(e);
+        row->addSpacing(4);
+        return e;
+    };
+    editName_ = addBox("Label85", QStringLiteral("姓名"), "Edit_SName", 80);
+    editValue_[0] = addBox("Label2", QStringLiteral("统"), "Edit_STongshuai", 40);
+    editValue_[1] = addBox("Label3", QStringLiteral("武"), "Edit_SWuli", 40);
+    editValue_[2] = addBox("Label4", QStringLiteral("智"), "Edit_SZhili", 40);
+    editValue_[3] = addBox("Label5", QStringLiteral("政"), "Edit_SZhengzhi", 40);
+    editValue_[4] = addBox("Label6", QStringLiteral("魅"), "Edit_SMeili", 40);
+    editValue_[5] = addBox("Label7", QStringLiteral("声望"), "Edit_SShengwang", 50);
+    auto* search = new QPushButton(QStringLiteral("查找"), this);
+    search->setObjectName("Btn_ReSearch");
+    search->setDefault(false);
+    search->setAutoDefault(false);
+    row->addWidget(search);
+    row->addStretch(1);
+    btnGo_ = new QPushButton(QStringLiteral("跳转-->"), this);
+    btnGo_->setObjectName("Btn_Go");
+    btnGo_->setMinimumWidth(100);
+    row->addWidget(btnGo_);
+    top->addLayout(row);
+
+    connect(search, &QPushButton::clicked, this, &PersonSearchPage::RunPersonSearch);
+    // Enter in any search box runs the search, as a player would expect.
+    for (QLineEdit* e : {editName_, editValue_[0], editValue_[1], editValue_[2], editValue_[3],
+                         editValue_[4], editValue_[5]})
+        connect(e, &QLineEdit::returnPressed, this, &PersonSearchPage::RunPersonSearch);
+    connect(btnGo_, &QPushButton::clicked, this, &PersonSearchPage::ReturnPick);
+    connect(list_, &ReportList::rowSelected, this, &PersonSearchPage::ListView_PrsnSelect);
+    connect(list_, &ReportList::rowDoubleClicked, this, [this](int) { ReturnPick(); });
+}
+
+QStringList PersonSearchPage::PersonCells(int k) const {
+    const SaveImage& img = main_.image();
+    if (k < 0 || k >= kPersonCount) return {};
+    const int sum = img.Tongshuai[k] + img.Wuli[k] + img.Zhili[k] + img.Zhengzhi[k] + img.Meili[k];
+    QStringList c;
+    c.reserve(22);
+    c << QString::number(k) << main_.PersonName(k) << genders_.value(img.Gender[k])
+      << QString::number(img.Tongshuai[k]) << QString::number(img.Wuli[k])
+      << QString::number(img.Zhili[k]) << QString::number(img.Zhengzhi[k])
+      << QString::number(img.Meili[k]) << QString::number(sum) << QString::number(img.Xiangxing[k])
+      << QString::number(img.Friend[k]) << QString::number(img.Shengwang[k])
+      << QString::number(img.Zhongcheng[k]) << ranks_.value(std::min<int>(img.Degree[k], 5))
+      << main_.CorpsRowText(img.Group[k])
+      << (img.HomeCity[k] < kCityCount ? cities_.value(img.HomeCity[k]) : QStringLiteral("--"))
+      << main_.PersonName(img.Family[k]) << enter_.value(std::min<int>(img.Enter[k], 4))
+      << live_.value(std::min<int>(img.Live[k], 4)) << QString::number(img.BornYear[k])
+      << QString::number(img.EnterYear[k]) << QString::number(img.DeadYear[k]);
+    return c;
+}
+
+void PersonSearchPage::RebuildPersonList() {
+    const auto& flags = main_.state().MatchFlags;
+    std::vector<QStringList> rows;
+    rows.reserve(kPersonCount);
+    for (int k = 0; k < kPersonCount; ++k)
+        if (flags[size_t(k)]) rows.push_back(PersonCells(k));
+    list_->setRows(std::move(rows));
+}
+
+void PersonSearchPage::RefreshListedCells(int person) {
+    for (int r = 0; r < list_->rowCount(); ++r) {
+        const int k = list_->captionOf(r);
+        if (person >= 0 && k != person) continue;
+        const QStringList cells = PersonCells(k);
+        for (int c = 2; c < cells.size(); ++c)
+            if (list_->cell(r, c) != cells[c]) list_->setCell(r, c, cells[c]);
+    }
+}
+
+void PersonSearchPage::RunPersonSearch() {
+    qint32 criteria[6];
+    for (int i = 0; i < 6; ++i) {
+        bool present = false;
+        criteria[i] = -1;
+        if (!ui::ReadOptionalInt(editValue_[i], present, criteria[i])) return;
+    }
+    const SaveImage& img = main_.image();
+    const QString fragment = editName_->text();
+    auto& flags = main_.state().MatchFlags;
+    for (int k = 0; k < kPersonCount; ++k) {
+        bool match = true;
+        if (!fragment.isEmpty()) {
+            // Whole characters of the shown name, case-sensitive; an empty name never matches.
+            const QString name = main_.PersonName(k);
+            match = !name.isEmpty() && name.contains(fragment, Qt::CaseSensitive);
+        }
+        const int values[6] = {img.Tongshuai[k], img.Wuli[k],     img.Zhili[k],
+                               img.Zhengzhi[k],  img.Meili[k],    img.Shengwang[k]};
+        for (int i = 0; i < 6 && match; ++i)
+            if (criteria[i] > 0 && values[i] != criteria[i]) match = false;
+        flags[size_t(k)] = match ? 1 : 0;
+    }
+    RebuildPersonList();
+}
+
+void PersonSearchPage::ListView_PrsnSelect(int row) {
+    EditorState& st = main_.state();
+    if (st.LookupMode != 0 || row < 0) return;
+    const int k = list_->captionOf(row);
+    if (k < 0 || k >= kPersonCount) return;
+    st.CurrentPerson = k;
+    if (PersonPage* page = main_.personPage()) page->FillPersonPage();
+}
+
+void PersonSearchPage::SelectPersonRow(int position) { list_->selectRow(position, true); }
+
+void PersonSearchPage::ReturnPick() {
+    EditorState& st = main_.state();
+    // Showing the receiving page resets LookupMode, so note it first.
+    const int mode = st.LookupMode;
+    st.LookupMode = 0;
+    const int row = list_->selectedRow();
+    const int picked = row >= 0 ? list_->captionOf(row) : -1;
+    if (mode == 0) {
+        main_.ShowPage(TForm_Main::PersonTab);
+        if (PersonPage* page = main_.personPage()) page->FillPersonPage();
+    } else if (mode >= 1 && mode <= 12) {
+        const PickTarget& t = kPickTargets[mode];
+        main_.ShowPage(t.page);
+        auto* combo = main_.findChild<QComboBox*>(QString::fromLatin1(t.combo));
+        // No row selected: nothing to hand back, the list keeps its choice.
+        if (combo && picked >= 0 && picked < kPersonCount && picked < combo->count()) {
+            combo->setCurrentIndex(picked);
+            if (mode == 9)
+                if (PlayerPage* page = main_.playerPage()) page->ComboBox_PlayerChange();
+        }
+    }
+    st.LookupMode = 0;
+}
+
+void PersonSearchPage::PageShown() {
+    btnGo_->setText(main_.state().LookupMode != 0 ? QStringLiteral("返回选择-->")
+                                                  : QStringLiteral("修改此人-->"));
+}

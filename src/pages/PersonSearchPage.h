@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class TForm_Main;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ReportList;
 
-// The page TabSheet1 of the main window.
+// The page TabSheet1 of the main window: the person roster, its search, and
+// the hand-back of a person picked for another page.
 class PersonSearchPage : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +24,22 @@ public:
     // Page shown: Btn_Go caption follows LookupMode.
     void PageShown();
 
+    // The 22 cell texts of person k's row, as the list shows them.
+    QStringList PersonCells(int k) const;
+    // Rewrites the cells of the listed rows (of `person` only, if given) from
+    // the image, in place: order, selection and the 姓名 column stay (names
+    // change only with a load).
+    void RefreshListedCells(int person = -1);
+
+    ReportList* list() const { return list_; }
+
 private:
+    void ListView_PrsnSelect(int row);
+
     TForm_Main& main_;
+    ReportList* list_ = nullptr;
+    QLineEdit* editName_ = nullptr;
+    QLineEdit* editValue_[6] = {};
+    QPushButton* btnGo_ = nullptr;
+    QStringList genders_, ranks_, enter_, live_, cities_;
 };

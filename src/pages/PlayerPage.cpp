@@ -1,12 +1,293 @@
 #include "pages/PlayerPage.h"
 
-#include "app/Saveeditor.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-// TODO(page): stub
-PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
-    setObjectName("TabSheet7");
+#include "app/Saveeditor.h"
+#include "pages/ClickLabel.h"
+#include "pages/PageCommon.h"
+#include "save/Calendar.h"
+
+namespace {
+
+struct BoxSpec {
+    const char* name;
+    const char* label;
+};
+// Experience boxes in the order of Exp[0..12].
+const BoxSpec kExpBoxes[13] = {
+    {"Edit_ExpNongye", "农业"},   {"Edit_ExpShangye", "商业"}, {"Edit_ExpXiugai", "修改"},
+    {"Edit_ExpJimou", "计谋"},    {"Edit_ExpDiebao", "谍报"},  {"Edit_ExpJishu", "技术"},
+    {"Edit_ExpZhian", "治安"},    {"Edit_ExpXianshu", "仙术"}, {"Edit_ExpJiusheng", "酒盛"},
+    {"Edit_ExpGongbing", "弓兵"}, {"Edit_ExpBubing", "步兵"},  {"Edit_ExpQibing", "骑兵"},
+    {"Edit_ExpShuizhan", "水战"},
+};
+const char* const kRecordGroups[3][2] = {{"GroupBox12", "战斗"}, {"GroupBox13", "一骑"}, {"GroupBox14", "舌战"}};
+const char* const kRecordBoxes[9] = {"Edit_BatHuishu", "Edit_BatShengli", "Edit_BatLiansheng",
+                                     "Edit_FitHuishu", "Edit_FitShengli", "Edit_FitLiansheng",
+                                     "Edit_QurHuishu", "Edit_QurShengli", "Edit_QurLiansheng"};
+const char* const kRecordLabels[3] = {"回数", "胜利", "连胜"};
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, int width = 70) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFixedWidth(width);
+    return e;
 }
 
-void PlayerPage::FillPlayerPage() {}
-void PlayerPage::ConfirmPlayerPage() {}
-void PlayerPage::ComboBox_PlayerChange() {}
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+}  // namespace
+
+PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+    setObjectName("TabSheet7");
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->setSpacing(6);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(10);
+    top->addLayout(columns);
+
+    // Left: the person, money, date and spies.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(6);
+    columns->addLayout(left);
+
+    groupPlayer_ = new QGroupBox(QStringLiteral("当前控制武将："), this);
+    groupPlayer_->setObjectName("GroupBox_Player");
+    auto* gp = new QHBoxLayout(groupPlayer_);
+    imagePlayer_ = new QLabel(groupPlayer_);
+    imagePlayer_->setObjectName("Image_Player");
+    imagePlayer_->setFixedSize(73, 89);
+    imagePlayer_->setAlignment(Qt::AlignCenter);
+    gp->addWidget(imagePlayer_, 0, Qt::AlignTop);
+    auto* gpRight = new QVBoxLayout;
+    auto* who = new QHBoxLayout;
+    auto* labelPlayer = new ClickLabel(QStringLiteral("武将"), groupPlayer_);
+    labelPlayer->setObjectName("Label_Player");
+    ui::MakePurple(labelPlayer);
+    comboPlayer_ = new QComboBox(groupPlayer_);
+    comboPlayer_->setObjectName("ComboBox_Player");
+    main_.SetupPersonChooser(comboPlayer_, TForm_Main::PersonList::Numbered832);
+    comboPlayer_->setMaxVisibleItems(25);
+    comboPlayer_->setMinimumWidth(130);
+    who->addWidget(labelPlayer);
+    who->addWidget(comboPlayer_, 1);
+    gpRight->addLayout(who);
+    // The bare names the search page shows and searches; never seen.
+    auto* comboName = new QComboBox(groupPlayer_);
+    comboName->setObjectName("ComboBox_Name");
+    main_.SetupPersonChooser(comboName, TForm_Main::PersonList::Bare833);
+    comboName->setEnabled(false);
+    comboName->setVisible(false);
+    gpRight->addWidget(comboName);
+    gpRight->addStretch(1);
+    gp->addLayout(gpRight, 1);
+    left->addWidget(groupPlayer_);
+
+    auto* money = new QGridLayout;
+    money->setHorizontalSpacing(6);
+    editMoney_ = makeEdit(this, "Edit_Money", 90);
+    editChenQing_ = makeEdit(this, "Edit_ChenQing", 90);
+    money->addWidget(makeLabel(this, "Label34", QStringLiteral("金钱")), 0, 0);
+    money->addWidget(editMoney_, 0, 1);
+    money->addWidget(makeLabel(this, "Label25", QStringLiteral("陈情")), 1, 0);
+    money->addWidget(editChenQing_, 1, 1);
+    money->setColumnStretch(2, 1);
+    left->addLayout(money);
+
+    auto* date = new QHBoxLayout;
+    date->setSpacing(4);
+    editYear_ = makeEdit(this, "Edit_Year", 46);
+    editMonth_ = makeEdit(this, "Edit_Month", 32);
+    editDay_ = makeEdit(this, "Edit_Day", 32);
+    date->addWidget(makeLabel(this, "Label57", QStringLiteral("时间：年")));
+    date->addWidget(editYear_);
+    date->addWidget(makeLabel(this, "Label122", QStringLiteral("月")));
+    date->addWidget(editMonth_);
+    date->addWidget(makeLabel(this, "Label123", QStringLiteral("日")));
+    date->addWidget(editDay_);
+    date->addStretch(1);
+    left->addLayout(date);
+    auto* timeBack = new QPushButton(QStringLiteral("回到剧本开始"), this);
+    timeBack->setObjectName("Btn_TimeBack");
+    auto* timeRow = new QHBoxLayout;
+    timeRow->addWidget(timeBack);
+    timeRow->addStretch(1);
+    left->addLayout(timeRow);
+
+    checkSpy_ = new QCheckBox(QStringLiteral("所有城市置入间谍"), this);
+    checkSpy_->setObjectName("CheckBox_Spy");
+    left->addWidget(checkSpy_);
+    left->addStretch(1);
+
+    // Right: experience and records.
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    columns->addLayout(right, 1);
+
+    auto* expBox = new QGroupBox(QStringLiteral("经验"), this);
+    expBox->setObjectName("GroupBox15");
+    auto* expGrid = new QGridLayout(expBox);
+    expGrid->setHorizontalSpacing(6);
+    expGrid->setVerticalSpacing(4);
+    for (int i = 0; i < 13; ++i) {
+        editExp_[i] = makeEdit(expBox, kExpBoxes[i].name, 56);
+        const int r = i % 5, c = (i / 5) * 2;
+        expGrid->addWidget(makeLabel(expBox, nullptr, QString::fromUtf8(kExpBoxes[i].label)), r, c);
+        expGrid->addWidget(editExp_[i], r, c + 1);
+    }
+    expGrid->setColumnStretch(6, 1);
+    right->addWidget(expBox);
+
+    auto* recBox = new QGroupBox(QStringLiteral("纪录"), this);
+    recBox->setObjectName("GroupBox11");
+    auto* recRow = new QHBoxLayout(recBox);
+    for (int g = 0; g < 3; ++g) {
+        auto* box = new QGroupBox(QString::fromUtf8(kRecordGroups[g][1]), recBox);
+        box->setObjectName(QString::fromLatin1(kRecordGroups[g][0]));
+        auto* grid = new QGridLayout(box);
+        grid->setVerticalSpacing(4);
+        for (int i = 0; i < 3; ++i) {
+            editRecord_[g * 3 + i] = makeEdit(box, kRecordBoxes[g * 3 + i], 56);
+            grid->addWidget(makeLabel(box, nullptr, QString::fromUtf8(kRecordLabels[i])), i, 0);
+            grid->addWidget(editRecord_[g * 3 + i], i, 1);
+        }
+        recRow->addWidget(box);
+    }
+    recRow->addStretch(1);
+    right->addWidget(recBox);
+    right->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* confirm = new QPushButton(QStringLiteral("确认修改"), this);
+    confirm->setObjectName("Btn_Confirm");
+    auto* cancel = new QPushButton(QStringLiteral("撤销修改"), this);
+    cancel->setObjectName("Btn_Cancel");
+    auto* full = new QPushButton(QStringLiteral("全满"), this);
+    full->setObjectName("Button2");
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    buttons->addSpacing(20);
+    buttons->addWidget(full);
+    buttons->addStretch(1);
+    top->addLayout(buttons);
+
+    top->addWidget(makeLabel(this, "Label61", QString::fromUtf8(ui::kConfirmHint)));
+    auto* pickHint = makeLabel(this, "Label14", QString::fromUtf8(ui::kPickHint));
+    QPalette pal = pickHint->palette();
+    pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    pickHint->setPalette(pal);
+    top->addWidget(pickHint);
+    top->addStretch(1);
+
+    connect(comboPlayer_, &QComboBox::activated, this, &PlayerPage::ComboBox_PlayerChange);
+    connect(labelPlayer, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(9); });
+    connect(timeBack, &QPushButton::clicked, this, &PlayerPage::Btn_TimeBackClick);
+    connect(full, &QPushButton::clicked, this, &PlayerPage::Button2Click);
+    connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
+    connect(cancel, &QPushButton::clicked, this, &PlayerPage::FillPlayerPage);
+}
+
+void PlayerPage::showPortraitOf(int person) {
+    // A person number of 832 or more names nobody: nothing to draw.
+    const SaveImage& img = main_.image();
+    if (person < 0 || person >= kPersonCount || img.Face[person] > 1593) {
+        imagePlayer_->setVisible(false);
+        return;
+    }
+    imagePlayer_->setVisible(true);
+    main_.DrawPortrait(img.Face[person], imagePlayer_);
+}
+
+void PlayerPage::FillPlayerPage() {
+    const SaveImage& img = main_.image();
+    const int player = img.Player;
+    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + main_.PersonNumberedName(std::min(player, 832)));
+    comboPlayer_->setCurrentIndex(player < kPersonCount ? player : -1);
+    main_.state().ChosenPlayer = player;
+    showPortraitOf(player);
+    const GameDate d = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    checkSpy_->setChecked(img.SpyFlag);
+    editYear_->setText(QString::number(d.year));
+    editMonth_->setText(QString::number(d.month));
+    editDay_->setText(QString::number(d.day));
+    editMoney_->setText(QString::number(img.Money));
+    editChenQing_->setText(QString::number(img.ChenQing));
+    for (int i = 0; i < 13; ++i) editExp_[i]->setText(QString::number(img.Exp[i]));
+    const std::int32_t records[9] = {img.BatHuishu, img.BatShengli, img.BatLiansheng,
+                                     img.FitHuishu, img.FitShengli, img.FitLiansheng,
+                                     img.QurHuishu, img.QurShengli, img.QurLiansheng};
+    for (int i = 0; i < 9; ++i) editRecord_[i]->setText(QString::number(records[i]));
+}
+
+void PlayerPage::ComboBox_PlayerChange() {
+    const int k = comboPlayer_->currentIndex();
+    if (k < 0 || k >= kPersonCount) return;
+    main_.state().ChosenPlayer = k;
+    showPortraitOf(k);
+}
+
+void PlayerPage::ConfirmPlayerPage() {
+    SaveImage& img = main_.image();
+    img.Player = std::uint16_t(main_.state().ChosenPlayer);
+
+    qint32 ymd[3] = {0, 0, 0};
+    QLineEdit* const dateBoxes[3] = {editYear_, editMonth_, editDay_};
+    for (int i = 0; i < 3; ++i) {
+        bool present = false;
+        if (!ui::ReadOptionalInt(dateBoxes[i], present, ymd[i])) return;
+        if (!present) ymd[i] = 0;
+    }
+    if (ymd[0] > 0 && ymd[1] > 0 && ymd[2] > 0)
+        img.ElapsedTime = CounterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
+    else
+        ui::ShowMessage(this, QStringLiteral("无效时间"));
+
+    img.SpyFlag = checkSpy_->isChecked();
+
+    qint32 v = 0;
+    bool present = false;
+    if (!ui::ReadOptionalInt(editMoney_, present, v)) return;
+    if (present) img.Money = v;
+    if (!ui::ReadOptionalInt(editChenQing_, present, v)) return;
+    if (present) img.ChenQing = std::uint8_t(v);
+    for (int i = 0; i < 13; ++i) {
+        if (!ui::ReadOptionalInt(editExp_[i], present, v)) return;
+        if (present) img.Exp[i] = std::uint16_t(v);
+    }
+    std::int32_t* const records[9] = {&img.BatHuishu, &img.BatShengli, &img.BatLiansheng,
+                                      &img.FitHuishu, &img.FitShengli, &img.FitLiansheng,
+                                      &img.QurHuishu, &img.QurShengli, &img.QurLiansheng};
+    for (int i = 0; i < 9; ++i) {
+        if (!ui::ReadOptionalInt(editRecord_[i], present, v)) return;
+        if (present) *records[i] = v;
+    }
+}
+
+void PlayerPage::Btn_TimeBackClick() {
+    const SaveImage& img = main_.image();
+    editYear_->setText(QString::number(img.StartYear));
+    editMonth_->setText(QString::number(img.StartMonth));
+    editDay_->setText(QString::number(img.StartDay));
+}
+
+void PlayerPage::Button2Click() {
+    editMoney_->setText(QStringLiteral("888888"));
+    for (QLineEdit* e : editExp_) e->setText(QStringLiteral("9999"));
+    for (QLineEdit* e : editRecord_) e->setText(QStringLiteral("99"));
+    editChenQing_->setText(QStringLiteral("0"));
+    checkSpy_->setChecked(true);
+}

@@ -3,8 +3,14 @@
 #include <QWidget>
 
 class TForm_Main;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 
-// The page TabSheet7 of the main window.
+// The page TabSheet7 of the main window: the player's person, the calendar,
+// money, experience, records and the spy flag.
 class PlayerPage : public QWidget {
     Q_OBJECT
 public:
@@ -13,7 +19,22 @@ public:
     void FillPlayerPage();
     void ConfirmPlayerPage();
     void ComboBox_PlayerChange();
+    void Btn_TimeBackClick();
+    void Button2Click();
 
 private:
+    void showPortraitOf(int person);
+
     TForm_Main& main_;
+    QGroupBox* groupPlayer_ = nullptr;
+    QComboBox* comboPlayer_ = nullptr;
+    QLabel* imagePlayer_ = nullptr;
+    QLineEdit* editYear_ = nullptr;
+    QLineEdit* editMonth_ = nullptr;
+    QLineEdit* editDay_ = nullptr;
+    QLineEdit* editMoney_ = nullptr;
+    QLineEdit* editChenQing_ = nullptr;
+    QLineEdit* editExp_[13] = {};
+    QLineEdit* editRecord_[9] = {};   // 战斗, 一骑, 舌战: 回数, 胜利, 连胜 each
+    QCheckBox* checkSpy_ = nullptr;
 };

@@ -1,0 +1,622 @@
+// The person page: one edit from the list to the file, fill and confirm
+// rules, names through the codec, skills, bulk buttons, private troops and
+// the portrait picker's hand-back.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QtTest>
+
+#include "pages/PersonPage.h"
+#include "pages/PersonSearchPage.h"
+#include "persons_fixture.h"
+#include "portraits/Pic.h"
+#include "portraits/core/PortraitData.h"
+#include "save/ForceOps.h"
+
+using namespace testing_support;
+using namespace persons_fixture;
+
+namespace {
+
+QLineEdit* edit(TForm_Main* w, const char* name) { return Find<QLineEdit>(w, name); }
+QComboBox* combo(TForm_Main* w, const char* name) { return Find<QComboBox>(w, name); }
+QCheckBox* check(TForm_Main* w, const char* name) { return Find<QCheckBox>(w, name); }
+void press(TForm_Main* w, const char* name) { Find<QPushButton>(w, name)->click(); }
+
+void showPerson(TForm_Main* w, int p) {
+    w->state().CurrentPerson = p;
+    w->personPage()->FillPersonPage();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QCheckBox* skillBox(TForm_Main* w, int b, int k) {
+    return w->findChild<QCheckBox*>(QStringLiteral("CB_S%1%2").arg(b).arg(k));
+}
+
+}  // namespace
+
+class PersonPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The user selects person 17 in the list, types 120 for leadership,
+    // confirms and saves: byte 37 of the person's record holds 120.
+    void oneEditFromEndToEnd() {
+        QString path;
+        auto w = OpenDemoAnswered(&path);
+        const QByteArray before = readAll(path);
+        const int record = 59677 + 87 * 17;
+        QVERIFY(uchar(before[record + 37]) != 120);
+        w->ShowPage(TForm_Main::SearchTab);
+        ReportList* list = PersonList(w.get());
+        ClickRow(list, list->rowOfCaption(17));
+        QCOMPARE(w->state().CurrentPerson, 17);
+        QCOMPARE(edit(w.get(), "Edit_MTongshuai")->text(), QString::number(uchar(before[record + 37])));
+        press(w.get(), "Btn_Go");
+        QCOMPARE(CurrentPage(w.get()), int(TForm_Main::PersonTab));
+        edit(w.get(), "Edit_MTongshuai")->setText("120");
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(w->image().Tongshuai[17]), 120);
+        QCOMPARE(list->cell(list->rowOfCaption(17), 3), QStringLiteral("120"));
+        BoxAnswerer answer;
+        w->WriteSaveFile();
+        QVERIFY2(answer.log.texts.isEmpty(), qPrintable(answer.log.texts.join('|')));
+        const QByteArray after = readAll(path);
+        QCOMPARE(readAll(path + ".bak"), before);
+        QCOMPARE(int(uchar(after[record + 37])), 120);
+        QByteArray expected = before;
+        expected[record + 37] = char(120);
+        QCOMPARE(after, expected);  // every other byte unchanged
+    }
+
+    void controlsAndCaptions() {
+        auto w = CampaignWindow();
+        QCOMPARE(Find<QGroupBox>(w.get(), "GroupBox_CurPrsn")->title(),
+                 QStringLiteral("当前武将：17.") + w->PersonName(17));
+        QCOMPARE(Find<QLabel>(w.get(), "Image_Face")->size(), QSize(73, 89));
+        for (const char* name : {"Edit_Yin", "Label134", "Btn_MConfirm2", "Btn_MCancel2", "Button7"})
+            QVERIFY2(Find<QWidget>(w.get(), name)->isHidden(), name);
+        for (const char* name : {"ComboBox1", "ComboBox8", "ComboBox9", "ComboBox2", "ComboBox3", "ComboBox4"}) {
+            QVERIFY2(!combo(w.get(), name)->isEnabled(), name);
+            QCOMPARE(combo(w.get(), name)->currentIndex(), -1);
+        }
+        QCOMPARE(combo(w.get(), "ComboBox3")->count(), 11);
+        QCOMPARE(combo(w.get(), "ComboBox4")->count(), 0);
+        const QList<QPair<const char*, const char*>> groups{{"GroupBox8", "基本"},      {"GroupBox_PrsnGroup", "所属"},
+                                                            {"GroupBox10", "关系"},     {"GroupBox_PrsnSkill", "特技"},
+                                                            {"GroupBox_PrsnArmy", "私兵"}};
+        for (const auto& g : groups) QCOMPARE(Find<QGroupBox>(w.get(), g.first)->title(), QString::fromUtf8(g.second));
+        const QList<QPair<const char*, const char*>> buttons{
+            {"Btn_MConfirm", "确认修改"},       {"Btn_MCancel", "撤销修改"},        {"Btn_AllSkills", "全部技能"},
+            {"Btn_BT", "能力全满"},             {"Btn_AllFriend", "所有亲密度最高"}, {"Button_LongLongLife", "所有武将老不死"},
+            {"Btn_MConfirm2", "私兵确认修改"}, {"Btn_MCancel2", "私兵撤消修改"},    {"Button7", "所有武将复活"}};
+        for (const auto& b : buttons) QCOMPARE(Find<QPushButton>(w.get(), b.first)->text(), QString::fromUtf8(b.second));
+        for (const char* name : {"Label_Family", "Label_Father", "Label_Mother", "Label_Another", "Label_Brother", "Label_Enemy"})
+            QCOMPARE(Find<QLabel>(w.get(), name)->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+        QCOMPARE(combo(w.get(), "ComboBox_Family")->count(), 833);
+        QCOMPARE(combo(w.get(), "ComboBox_CurPrsn")->count(), 832);
+        QCOMPARE(combo(w.get(), "ComboBox_CurCity")->count(), 51);
+        QCOMPARE(combo(w.get(), "ComboBox_CurCity")->itemText(50), QStringLiteral("未知"));
+        QCOMPARE(combo(w.get(), "ComboBox_HomeCity")->count(), 51);
+        QCOMPARE(combo(w.get(), "ComboBox_MDegree")->itemText(5), QStringLiteral("其它"));
+        QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->count(), 15);
+        QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->itemText(0), QStringLiteral("无"));
+    }
+
+    void skillBoxesInBitOrder() {
+        auto w = CampaignWindow();
+        int count = 0;
+        for (int b = 0; b < 6; ++b)
+            for (int k = 0; k < 8; ++k) {
+                QCheckBox* cb = skillBox(w.get(), b, k);
+                QCOMPARE(cb != nullptr, b < 5 || k >= 6);
+                if (cb) ++count;
+            }
+        QCOMPARE(count, 42);
+        QCOMPARE(skillBox(w.get(), 0, 7)->text(), QStringLiteral("农业"));
+        QCOMPARE(skillBox(w.get(), 0, 0)->text(), QStringLiteral("突击"));
+        QCOMPARE(skillBox(w.get(), 5, 6)->text(), QStringLiteral("仙人"));
+        QCOMPARE(skillBox(w.get(), 5, 7)->text(), QStringLiteral("医者"));
+        // Seven across, six down, as the page shows them.
+        auto* grid = qobject_cast<QGridLayout*>(Find<QGroupBox>(w.get(), "GroupBox_PrsnSkill")->layout());
+        QVERIFY(grid);
+        auto at = [&](int r, int c) { return grid->itemAtPosition(r, c)->widget()->objectName(); };
+        QCOMPARE(at(0, 0), QStringLiteral("CB_S07"));
+        QCOMPARE(at(0, 6), QStringLiteral("CB_S01"));
+        QCOMPARE(at(1, 0), QStringLiteral("CB_S00"));
+        QCOMPARE(at(1, 1), QStringLiteral("CB_S17"));
+        QCOMPARE(at(3, 3), QStringLiteral("CB_S37"));
+        QCOMPARE(at(5, 5), QStringLiteral("CB_S57"));
+        QCOMPARE(at(5, 6), QStringLiteral("CB_S56"));
+
+        SaveImage& img = w->image();
+        const std::uint8_t bytes[6] = {0x81, 0x40, 0x00, 0x10, 0x02, 0xFD};
+        std::memcpy(img.Skills[30], bytes, 6);
+        showPerson(w.get(), 30);
+        for (int b = 0; b < 6; ++b)
+            for (int k = 0; k < 8; ++k)
+                if (QCheckBox* cb = skillBox(w.get(), b, k))
+                    QCOMPARE(cb->isChecked(), bool(bytes[b] & (0x80 >> k)));
+        QVERIFY(skillBox(w.get(), 0, 7)->isChecked());  // 农业 = 0x01
+        skillBox(w.get(), 2, 5)->setChecked(true);         // 天文 = byte 2, 0x04
+        skillBox(w.get(), 0, 0)->setChecked(false);
+        press(w.get(), "Btn_MConfirm");
+        const std::uint8_t expected[6] = {0x01, 0x40, 0x04, 0x10, 0x02, 0x01};  // 0xFC of byte 5 cleared
+        for (int b = 0; b < 6; ++b) QCOMPARE(int(img.Skills[30][b]), int(expected[b]));
+    }
+
+    void fillRules_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("current city 49") << "CurCity" << 49 << "ComboBox_CurCity" << 49;
+        QTest::newRow("current city 50") << "CurCity" << 50 << "ComboBox_CurCity" << 50;
+        QTest::newRow("current city 255") << "CurCity" << 255 << "ComboBox_CurCity" << 50;
+        QTest::newRow("home city 255") << "HomeCity" << 255 << "ComboBox_HomeCity" << 50;
+        QTest::newRow("degree 4") << "Degree" << 4 << "ComboBox_MDegree" << 4;
+        QTest::newRow("degree 9") << "Degree" << 9 << "ComboBox_MDegree" << 5;
+        QTest::newRow("enter 4") << "Enter" << 4 << "ComboBox_MEnter" << 4;
+        QTest::newRow("enter 200") << "Enter" << 200 << "ComboBox_MEnter" << 4;
+        QTest::newRow("live 3") << "Live" << 3 << "ComboBox_MLive" << 3;
+        QTest::newRow("live 7") << "Live" << 7 << "ComboBox_MLive" << 4;
+        QTest::newRow("gender 1") << "Gender" << 1 << "ComboBox_Gender" << 1;
+        QTest::newRow("gender 2") << "Gender" << 2 << "ComboBox_Gender" << -1;
+        QTest::newRow("father 831") << "Father" << 831 << "ComboBox_Father" << 831;
+        QTest::newRow("father 832") << "Father" << 832 << "ComboBox_Father" << 832;
+        QTest::newRow("enemy 900") << "Enemy" << 900 << "ComboBox_Enemy" << 832;
+        QTest::newRow("corps none") << "Group" << 255 << "ComboBox_MGroup" << 0;
+        QTest::newRow("first corps") << "Group" << 0 << "ComboBox_MGroup" << 1;
+        QTest::newRow("corps after a free slot") << "Group" << 2 << "ComboBox_MGroup" << 2;
+        QTest::newRow("corps in a free slot") << "Group" << 1 << "ComboBox_MGroup" << 0;
+        QTest::newRow("corps 50") << "Group" << 50 << "ComboBox_MGroup" << 0;
+        QTest::newRow("corps 254") << "Group" << 254 << "ComboBox_MGroup" << 0;
+    }
+    void fillRules() {
+        QFETCH(QString, field);
+        QFETCH(int, stored);
+        QFETCH(QString, control);
+        QFETCH(int, shown);
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        const int p = 40;
+        if (field == "CurCity") img.CurCity[p] = std::uint8_t(stored);
+        else if (field == "HomeCity") img.HomeCity[p] = std::uint8_t(stored);
+        else if (field == "Degree") img.Degree[p] = std::uint8_t(stored);
+        else if (field == "Enter") img.Enter[p] = std::uint8_t(stored);
+        else if (field == "Live") img.Live[p] = std::uint8_t(stored);
+        else if (field == "Gender") img.Gender[p] = std::uint8_t(stored);
+        else if (field == "Father") img.Father[p] = std::uint16_t(stored);
+        else if (field == "Enemy") img.Enemy[p] = std::uint16_t(stored);
+        else if (field == "Group") img.Group[p] = std::uint8_t(stored);
+        showPerson(w.get(), p);
+        QCOMPARE(w->findChild<QComboBox*>(control)->currentIndex(), shown);
+    }
+
+    void confirmRules() {
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        const int p = 40;
+        img.CurCity[p] = 60;
+        img.HomeCity[p] = 7;
+        img.Degree[p] = 200;
+        img.Enter[p] = 9;
+        img.Live[p] = 30;
+        img.Gender[p] = 2;
+        img.Father[p] = 900;
+        img.Mother[p] = 5;
+        img.Group[p] = 1;  // a free corps slot
+        showPerson(w.get(), p);
+        // Untouched: the catch-all entries store their none values, except that
+        // "未知" keeps the stored current city.
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(img.CurCity[p]), 60);
+        QCOMPARE(int(img.HomeCity[p]), 7);
+        QCOMPARE(int(img.Degree[p]), 255);
+        QCOMPARE(int(img.Enter[p]), 255);
+        QCOMPARE(int(img.Live[p]), 255);
+        QCOMPARE(int(img.Gender[p]), 255);
+        QCOMPARE(int(img.Father[p]), 65535);
+        QCOMPARE(int(img.Mother[p]), 5);
+        QCOMPARE(int(img.Group[p]), 255);
+
+        Choose(combo(w.get(), "ComboBox_CurCity"), 12);
+        Choose(combo(w.get(), "ComboBox_HomeCity"), 50);
+        Choose(combo(w.get(), "ComboBox_MDegree"), 2);
+        Choose(combo(w.get(), "ComboBox_MEnter"), 1);
+        Choose(combo(w.get(), "ComboBox_MLive"), 0);
+        Choose(combo(w.get(), "ComboBox_Gender"), 1);
+        Choose(combo(w.get(), "ComboBox_Mother"), 832);
+        Choose(combo(w.get(), "ComboBox_Brother"), 0);
+        auto* group = combo(w.get(), "ComboBox_MGroup");
+        QCOMPARE(group->count(), 1 + CorpsInUse(img));
+        Choose(group, 2);  // the second corps listed: corps 2
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(img.CurCity[p]), 12);
+        QCOMPARE(int(img.HomeCity[p]), 255);
+        QCOMPARE(int(img.Degree[p]), 2);
+        QCOMPARE(int(img.Enter[p]), 1);
+        QCOMPARE(int(img.Live[p]), 0);
+        QCOMPARE(int(img.Gender[p]), 1);
+        QCOMPARE(int(img.Mother[p]), 65535);
+        QCOMPARE(int(img.Brother[p]), 0);
+        QCOMPARE(int(img.Group[p]), 2);
+        Choose(combo(w.get(), "ComboBox_CurCity"), 50);
+        Choose(group, 0);
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(img.CurCity[p]), 12);
+        QCOMPARE(int(img.Group[p]), 255);
+    }
+
+    void numbersStoredAtFieldWidth_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("leadership 300") << "Edit_MTongshuai" << "300" << 44;
+        QTest::newRow("closeness -1") << "Edit_MFriend" << "-1" << 255;
+        QTest::newRow("loyalty 256") << "Edit_MZhongcheng" << "256" << 0;
+        QTest::newRow("story -1") << "Edit_MStory" << "-1" << 65535;
+        QTest::newRow("portrait 70000") << "Edit_MFace" << "70000" << 4464;
+        QTest::newRow("fame 65536") << "Edit_MShengwang" << "65536" << 0;
+        QTest::newRow("service start") << "Edit_MShiguan" << "+190" << 190;
+    }
+    void numbersStoredAtFieldWidth() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(int, stored);
+        auto w = CampaignWindow();
+        w->findChild<QLineEdit*>(box)->setText(text);
+        press(w.get(), "Btn_MConfirm");
+        const SaveImage& img = w->image();
+        const int value = box == "Edit_MTongshuai"    ? img.Tongshuai[17]
+                          : box == "Edit_MFriend"     ? img.Friend[17]
+                          : box == "Edit_MZhongcheng" ? img.Zhongcheng[17]
+                          : box == "Edit_MStory"      ? img.Story[17]
+                          : box == "Edit_MFace"       ? img.Face[17]
+                          : box == "Edit_MShengwang"  ? img.Shengwang[17]
+                                                      : img.Shiguan[17];
+        QCOMPARE(value, stored);
+    }
+
+    void emptyNumberLeavesField() {
+        auto w = CampaignWindow();
+        edit(w.get(), "Edit_MGongji")->clear();
+        edit(w.get(), "Edit_MDeadYear")->clear();
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(w->image().Gongji[17]), 17 * 7);
+        QCOMPARE(int(w->image().DeadYear[17]), 237);
+    }
+
+    void badNumberStopsConfirm() {
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        img.Bingzhong[17] = 2;
+        showPerson(w.get(), 17);
+        edit(w.get(), "Edit_MStory")->setText("1");
+        edit(w.get(), "Edit_MMeili")->setText("2");
+        edit(w.get(), "Edit_MWuli")->setText("1e2");
+        edit(w.get(), "Edit_MZhongcheng")->setText("3");
+        Choose(combo(w.get(), "ComboBox_MDegree"), 4);
+        press(w.get(), "Btn_AllSkills");
+        Choose(combo(w.get(), "ComboBox_Bingzhong"), 0);
+        BoxAnswerer answer;
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(answer.log.texts, QStringList{QStringLiteral("'1e2' is not a valid integer value")});
+        QCOMPARE(int(img.Degree[17]), 4);     // before the numbers
+        QCOMPARE(int(img.Story[17]), 1);      // before the bad box
+        QCOMPARE(int(img.Wuli[17]), 37);      // the bad box and after it: unchanged
+        QCOMPARE(int(img.Meili[17]), 67);
+        QCOMPARE(int(img.Zhongcheng[17]), 17);
+        QCOMPARE(int(img.Skills[17][0]), 0);  // skills and private troops not reached
+        QCOMPARE(int(img.Bingzhong[17]), 2);
+    }
+
+    void specialPersonsLackFields() {
+        auto w = CampaignWindow();
+        const char* const main[] = {"ComboBox_MGroup", "GroupBox_PrsnSkill", "GroupBox_PrsnArmy", "ComboBox_Brother",
+                                    "ComboBox_Enemy",  "Btn_AllSkills",      "Btn_BT"};
+        for (int p : {759, 760, 831}) {
+            showPerson(w.get(), p);
+            for (const char* name : main) QCOMPARE(Find<QWidget>(w.get(), name)->isEnabled(), p < 760);
+            for (const char* name : {"Edit_Xing", "Edit_Ming", "Edit_Zi"})
+                QCOMPARE(edit(w.get(), name)->isEnabled(), p < 760);
+        }
+        // Fields the short record lacks still show and are stored in the image.
+        edit(w.get(), "Edit_MTongshuai")->setText("88");
+        edit(w.get(), "Edit_MGongji")->setText("5");
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(w->image().Tongshuai[831]), 88);
+        QCOMPARE(int(w->image().Gongji[831]), 5);
+        QCOMPARE(edit(w.get(), "Edit_Xing")->text(), QString());
+    }
+
+    void namesOnlyForNewPersons() {
+        auto w = CampaignWindow();
+        for (int p : {0, 649, 760}) {
+            showPerson(w.get(), p);
+            for (const char* name : {"Edit_Xing", "Edit_Ming", "Edit_Zi"}) {
+                QCOMPARE(edit(w.get(), name)->text(), QString());
+                QVERIFY(!edit(w.get(), name)->isEnabled());
+            }
+        }
+        showPerson(w.get(), 650);
+        QCOMPARE(edit(w.get(), "Edit_Xing")->text(), QStringLiteral("袁"));
+        QCOMPARE(edit(w.get(), "Edit_Ming")->text(), QStringLiteral("大"));
+        QCOMPARE(edit(w.get(), "Edit_Zi")->text(), QString());
+        QVERIFY(edit(w.get(), "Edit_Xing")->isEnabled());
+    }
+
+    void namesThroughTheCodec_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("two characters") << "诸葛";
+        QTest::newRow("one character") << "关";
+        QTest::newRow("four letters") << "Abcd";
+        QTest::newRow("letter and character") << "A张";
+        QTest::newRow("GBK beyond GB2312") << "玥";  // AB 68: no game code, stored as its GBK bytes
+        QTest::newRow("empty") << "";
+    }
+    void namesThroughTheCodec() {
+        QFETCH(QString, typed);
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        std::memset(img.Zi[50], 0x7A, kNameFieldSize);  // no zero byte at all
+        img.Zi[50][2] = 0;
+        showPerson(w.get(), 700);
+        edit(w.get(), "Edit_Ming")->setText(typed);
+        BoxAnswerer answer;
+        press(w.get(), "Btn_MConfirm");
+        QVERIFY2(answer.log.texts.isEmpty(), qPrintable(answer.log.texts.join('|')));
+        QCOMPARE(FieldBytes(img.Ming[50]), StoredName(typed));
+        // A name's bytes, then zeros to the end of the field.
+        QCOMPARE(FieldBytes(img.Zi[50]), QByteArray("zz\0\0\0", 5));
+        // And back: the page shows the stored name again.
+        showPerson(w.get(), 0);
+        showPerson(w.get(), 700);
+        QCOMPARE(edit(w.get(), "Edit_Ming")->text(), typed);
+    }
+
+    void gameTextBytesOfAKnownCharacter() {
+        auto w = CampaignWindow();
+        showPerson(w.get(), 700);
+        edit(w.get(), "Edit_Xing")->setText(QStringLiteral("关"));
+        press(w.get(), "Btn_MConfirm");
+        // 关 is B9 D8 in GB2312 and 8A D6 in game text (the first of its two entries).
+        QCOMPARE(FieldBytes(w->image().Xing[50]), QByteArray("\x8A\xD6\0\0\0", 5));
+        std::memcpy(w->image().Xing[51], "\xE8\x90\0\0\0", 5);  // its second game code
+        showPerson(w.get(), 701);
+        QCOMPARE(edit(w.get(), "Edit_Xing")->text(), QStringLiteral("关"));
+    }
+
+    void namesRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("three characters") << "Edit_Xing" << "诸葛亮" << "姓";
+        QTest::newRow("five letters") << "Edit_Ming" << "abcde" << "名";
+        QTest::newRow("letters and characters") << "Edit_Zi" << "abc关" << "字";
+        QTest::newRow("no GBK code") << "Edit_Ming" << "가" << "名";
+        QTest::newRow("outside the BMP") << "Edit_Zi" << "\U0001F600" << "字";
+    }
+    void namesRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        showPerson(w.get(), 651);
+        const QByteArray names[3] = {FieldBytes(img.Xing[1]), FieldBytes(img.Ming[1]), FieldBytes(img.Zi[1])};
+        // Other changes on the page are not stored either.
+        edit(w.get(), "Edit_MTongshuai")->setText("1");
+        if (box != "Edit_Xing") edit(w.get(), "Edit_Xing")->setText(QStringLiteral("刘"));
+        w->findChild<QLineEdit*>(box)->setText(typed);
+        BoxAnswerer answer;
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(answer.log.texts.size(), 1);
+        const QString text = answer.log.texts.first();
+        QVERIFY2(text.contains(field) && text.contains(QStringLiteral("两个汉字")) &&
+                     text.contains(QStringLiteral("四个字母")),
+                 qPrintable(text));
+        QCOMPARE(FieldBytes(img.Xing[1]), names[0]);
+        QCOMPARE(FieldBytes(img.Ming[1]), names[1]);
+        QCOMPARE(FieldBytes(img.Zi[1]), names[2]);
+        QCOMPARE(int(img.Tongshuai[651]), 30 + 651 % 70);
+    }
+
+    void untouchedOverlongNameIsKept() {
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        std::memcpy(img.Xing[60], "abcde", 5);  // a stored name with no zero byte
+        showPerson(w.get(), 710);
+        QCOMPARE(edit(w.get(), "Edit_Xing")->text(), QStringLiteral("abcde"));
+        BoxAnswerer answer;
+        press(w.get(), "Btn_MConfirm");
+        QVERIFY(answer.log.texts.isEmpty());
+        QCOMPARE(FieldBytes(img.Xing[60]), QByteArray("abcde", 5));
+        // Typed anew, the same text is refused.
+        edit(w.get(), "Edit_Xing")->setText(QStringLiteral("abcdef"));
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(answer.log.texts.size(), 1);
+    }
+
+    void newNamesReachListsAfterReload() {
+        QString path;
+        auto w = OpenDemoAnswered(&path);
+        BoxAnswerer answer;
+        RejectDialogs(answer);
+        showPerson(w.get(), 700);
+        edit(w.get(), "Edit_Xing")->setText(QStringLiteral("诸葛"));
+        edit(w.get(), "Edit_Ming")->setText(QStringLiteral("果"));
+        press(w.get(), "Btn_MConfirm");
+        ReportList* list = PersonList(w.get());
+        const QString old = list->cell(list->rowOfCaption(700), 1);
+        QVERIFY(old != QStringLiteral("诸葛果"));
+        w->WriteSaveFile();
+        const QByteArray bytes = readAll(path);
+        const int record = 116227 + 285 * 50;
+        QCOMPARE(bytes.mid(record + 106, 5), StoredName(QStringLiteral("诸葛")));
+        QCOMPARE(bytes.mid(record + 111, 5), StoredName(QStringLiteral("果")));
+        w->R1Click();
+        QCOMPARE(list->cell(list->rowOfCaption(700), 1), QStringLiteral("诸葛果"));
+        QCOMPARE(combo(w.get(), "ComboBox_Father")->itemText(700), QStringLiteral("700.诸葛果"));
+    }
+
+    void abilityButtonsAndCancel() {
+        auto w = CampaignWindow();
+        press(w.get(), "Btn_BT");
+        for (const char* name : {"Edit_MTongshuai", "Edit_MWuli", "Edit_MZhili", "Edit_MZhengzhi", "Edit_MMeili"})
+            QCOMPARE(edit(w.get(), name)->text(), QStringLiteral("99"));
+        QCOMPARE(edit(w.get(), "Edit_MShengwang")->text(), QStringLiteral("51"));
+        press(w.get(), "Btn_AllSkills");
+        for (int b = 0; b < 6; ++b)
+            for (int k = 0; k < 8; ++k)
+                if (QCheckBox* cb = skillBox(w.get(), b, k)) QVERIFY(cb->isChecked());
+        QCOMPARE(int(w->image().Tongshuai[17]), 47);  // nothing stored yet
+        press(w.get(), "Btn_MCancel");
+        QCOMPARE(edit(w.get(), "Edit_MTongshuai")->text(), QStringLiteral("47"));
+        QVERIFY(!skillBox(w.get(), 0, 0)->isChecked());
+        press(w.get(), "Btn_BT");
+        press(w.get(), "Btn_AllSkills");
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(w->image().Meili[17]), 99);
+        for (int b = 0; b < 5; ++b) QCOMPARE(int(w->image().Skills[17][b]), 0xFF);
+        QCOMPARE(int(w->image().Skills[17][5]), 0x03);
+    }
+
+    void bulkButtonsWriteEveryPerson() {
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        showPerson(w.get(), 5);
+        press(w.get(), "Btn_AllFriend");
+        QCOMPARE(edit(w.get(), "Edit_MFriend")->text(), QStringLiteral("255"));
+        press(w.get(), "Button_LongLongLife");
+        QCOMPARE(edit(w.get(), "Edit_MDeadYear")->text(), QStringLiteral("9999"));
+        for (int p = 0; p < 832; ++p) {
+            QCOMPARE(int(img.Friend[p]), 255);
+            QCOMPARE(int(img.DeadYear[p]), 9999);
+        }
+        // The list shows it at once; "撤销修改" does not bring the old values back.
+        ReportList* list = PersonList(w.get());
+        QCOMPARE(list->cell(list->rowOfCaption(400), 10), QStringLiteral("255"));
+        QCOMPARE(list->cell(list->rowOfCaption(400), 21), QStringLiteral("9999"));
+        press(w.get(), "Btn_MCancel");
+        QCOMPARE(edit(w.get(), "Edit_MDeadYear")->text(), QStringLiteral("9999"));
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(img.Friend[5]), 255);
+    }
+
+    void privateTroops() {
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        img.Bingzhong[40] = 3;
+        img.Bingshu[40] = 1200;
+        img.Jingyan[40] = 300;
+        img.Shiqi[40] = 80;
+        img.Weapons[40] = 0x85;
+        img.Bingzhong[41] = 14;
+        showPerson(w.get(), 40);
+        QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->currentIndex(), 4);
+        QCOMPARE(edit(w.get(), "Edit_Bingshu")->text(), QStringLiteral("1200"));
+        QCOMPARE(edit(w.get(), "Edit_Jingyan")->text(), QStringLiteral("300"));
+        QCOMPARE(edit(w.get(), "Edit_Shiqi")->text(), QStringLiteral("80"));
+        const bool bits[7] = {true, false, true, false, false, false, false};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(check(w.get(), qPrintable(QStringLiteral("CB_SB%1").arg(i + 1)))->isChecked(), bits[i]);
+        QVERIFY(!check(w.get(), "CB_SBAll")->isChecked());
+
+        auto* all = check(w.get(), "CB_SBAll");
+        all->click();
+        for (int i = 1; i <= 7; ++i) QVERIFY(check(w.get(), qPrintable(QStringLiteral("CB_SB%1").arg(i)))->isChecked());
+        all->click();
+        for (int i = 1; i <= 7; ++i) QVERIFY(!check(w.get(), qPrintable(QStringLiteral("CB_SB%1").arg(i)))->isChecked());
+        check(w.get(), "CB_SB7")->setChecked(true);
+        QCOMPARE(int(img.Weapons[40]), 0x85);  // nothing stored before the confirm
+
+        edit(w.get(), "Edit_Bingshu")->setText("70000");
+        edit(w.get(), "Edit_Shiqi")->setText("300");
+        edit(w.get(), "Edit_Jingyan")->clear();
+        Choose(combo(w.get(), "ComboBox_Bingzhong"), 14);
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(int(img.Bingzhong[40]), 13);
+        QCOMPARE(int(img.Bingshu[40]), 4464);
+        QCOMPARE(int(img.Jingyan[40]), 300);
+        QCOMPARE(int(img.Shiqi[40]), 44);
+        QCOMPARE(int(img.Weapons[40]), 0x40);  // bit 7 gone
+
+        Choose(combo(w.get(), "ComboBox_Bingzhong"), 0);
+        Find<QPushButton>(w.get(), "Btn_MConfirm2")->click();
+        QCOMPARE(int(img.Bingzhong[40]), 255);
+        edit(w.get(), "Edit_Bingshu")->setText("5");
+        Find<QPushButton>(w.get(), "Btn_MCancel2")->click();
+        QCOMPARE(edit(w.get(), "Edit_Bingshu")->text(), QStringLiteral("4464"));
+
+        showPerson(w.get(), 41);  // a kind of 14 or more shows "无"
+        QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->currentIndex(), 0);
+    }
+
+    void chooserSelectsPerson() {
+        auto w = CampaignWindow();
+        Choose(combo(w.get(), "ComboBox_CurPrsn"), 651);
+        QCOMPARE(w->state().CurrentPerson, 651);
+        QCOMPARE(Find<QGroupBox>(w.get(), "GroupBox_CurPrsn")->title(), QStringLiteral("当前武将：651.王张"));
+        QCOMPARE(edit(w.get(), "Edit_Ming")->text(), QStringLiteral("张"));
+        QCOMPARE(edit(w.get(), "Edit_MStory")->text(), QStringLiteral("1651"));
+    }
+
+    void portraitPickerHandsBackNumber_data() {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("slot 130 is portrait 131") << 130 << "131";
+        QTest::newRow("slot 1540 is portrait 1593") << 1540 << "1593";
+        QTest::newRow("cancelled") << -1 << "17";
+    }
+    void portraitPickerHandsBackNumber() {
+        QFETCH(int, slot);
+        QFETCH(QString, face);
+        auto w = CampaignWindow();
+        BoxAnswerer answer;
+        int opened = 0;
+        answer.onDialog = [&](QWidget* dlg) {
+            if (auto* pic = qobject_cast<TfrmPic*>(dlg)) {
+                ++opened;
+                pic->ChosenSlot = slot;
+                if (slot >= 0) pic->accept();
+                else pic->reject();
+            }
+        };
+        QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        QCOMPARE(edit(w.get(), "Edit_MFace")->text(), face);
+        QCOMPARE(int(w->image().Face[17]), 17);  // stored only by the confirm
+        if (slot >= 0) {
+            QCOMPARE(QString::number(PortraitNumber(slot)), face);
+            press(w.get(), "Btn_MConfirm");
+            QCOMPARE(QString::number(w->image().Face[17]), face);
+        }
+    }
+
+    void portraitAbove1593ShowsTheLast() {
+        auto w = CampaignWindow();
+        w->image().Face[30] = 2000;
+        showPerson(w.get(), 30);
+        QCOMPARE(edit(w.get(), "Edit_MFace")->text(), QStringLiteral("2000"));
+        auto* image = Find<QLabel>(w.get(), "Image_Face");
+        QVERIFY(!image->isHidden());
+        if (w->portraitArchive()) {
+            QLabel reference;
+            QVERIFY(w->DrawPortrait(1594, &reference));
+            QCOMPARE(image->pixmap().toImage(), reference.pixmap().toImage());
+        }
+    }
+};
+
+QTEST_MAIN(PersonPageTest)
+#include "personpage_test.moc"
