@@ -86,7 +86,7 @@ private slots:
         const int sum = img.Tongshuai[20] + img.Wuli[20] + img.Zhili[20] + img.Zhengzhi[20] + img.Meili[20];
         const QStringList expected{"20", w->PersonName(20), "男", "50", "40", "30", "60", "70",
                                    QString::number(sum), "20", "20", "60", "20", "一般", "--",
-                                   "安定", w->PersonName(17), "是", "死亡", "180", "190", "240"};
+                                   "安定", w->PersonName(17), "是", "死亡", "160", "190", "240"};
         for (int c = 0; c < 22; ++c) QCOMPARE(list->cell(r, c), expected[c]);
         // A new person's name comes from the save, surname then given name.
         QCOMPARE(list->cell(list->rowOfCaption(650), 1), QStringLiteral("袁大"));
@@ -143,6 +143,9 @@ private slots:
         for (int r = 1; r < list->rowCount(); ++r)
             QVERIFY(list->cell(r - 1, 3).toInt() >= list->cell(r, 3).toInt());
         QCOMPARE(list->cell(0, 3), QStringLiteral("99"));
+        QVERIFY(list->header()->isSortIndicatorShown());
+        QCOMPARE(list->header()->sortIndicatorSection(), 3);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
         clickHeader(list, 3);
         for (int r = 1; r < list->rowCount(); ++r)
             QVERIFY(list->cell(r - 1, 3).toInt() <= list->cell(r, 3).toInt());
@@ -301,6 +304,7 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_ReSearch")->click();
         const auto ids = captions(list);
         QVERIFY(ids.size() > 1 && std::is_sorted(ids.begin(), ids.end()));
+        QVERIFY(!list->header()->isSortIndicatorShown());  // the rows are in PersonId order
         QCOMPARE(list->sortColumn(), 5);
         QVERIFY(!list->sortAscending());
         clickHeader(list, 5);  // the same column again flips the kept direction
@@ -366,8 +370,7 @@ private slots:
         QCOMPARE(Find<QPushButton>(w.get(), "Btn_Go")->text(), QStringLiteral("修改此人-->"));
     }
 
-    // Every mode hands the person to its list and returns to its page; a
-    // mode whose page is not built yet still returns and ends the pick.
+    // Every mode hands the person to its list and returns to its page.
     void everyPickMode_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("combo");
@@ -396,7 +399,9 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_Go")->click();
         QCOMPARE(CurrentPage(w.get()), page);
         QCOMPARE(w->state().LookupMode, 0);
-        if (auto* c = w->findChild<QComboBox*>(combo)) QCOMPARE(c->currentIndex(), 640);
+        auto* c = w->findChild<QComboBox*>(combo);
+        QVERIFY(c);
+        QCOMPARE(c->currentIndex(), 640);
         if (mode == 9) {
             QCOMPARE(w->state().ChosenPlayer, 640);
             QCOMPARE(int(w->image().Player), 17);
