@@ -11,9 +11,11 @@
 
 namespace {
 
+std::unique_ptr<TForm_Main> gWindow;  // made on first use, gone before the application
+
 TForm_Main& Window() {
-    static std::unique_ptr<TForm_Main> w = persons_fixture::CampaignWindow();
-    return *w;
+    if (!gWindow) gWindow = persons_fixture::CampaignWindow();
+    return *gWindow;
 }
 
 void BM_RebuildPersonList(benchmark::State& state) {
@@ -85,5 +87,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    gWindow.reset();
     return 0;
 }
