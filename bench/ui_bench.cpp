@@ -43,6 +43,14 @@ void BM_SortTextColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_SortTextColumn)->Unit(benchmark::kMillisecond);
 
+void BM_SearchPageShown(benchmark::State& state) {
+    TForm_Main& w = Window();
+    w.state().MatchFlags.fill(1);
+    w.searchPage()->RebuildPersonList();
+    for (auto _ : state) w.searchPage()->PageShown();  // refreshes all 832 rows' cells
+}
+BENCHMARK(BM_SearchPageShown)->Unit(benchmark::kMillisecond);
+
 void BM_RunPersonSearch(benchmark::State& state) {
     TForm_Main& w = Window();
     auto* name = w.findChild<QLineEdit*>("Edit_SName");

@@ -98,6 +98,24 @@ private slots:
         QCOMPARE(list->cell(list->rowOfCaption(21), 2), QStringLiteral("女"));
     }
 
+    void listFollowsChangesMadeElsewhere() {
+        auto w = CampaignWindow();
+        w->ShowPage(TForm_Main::PlayerTab);
+        ReportList* list = PersonList(w.get());
+        SaveImage& img = w->image();
+        img.Degree[30] = 4;
+        img.Group[30] = 2;
+        img.Friend[31] = 1;
+        SetName(img.Xing[50], QStringLiteral("刘"));
+        w->ShowPage(TForm_Main::SearchTab);
+        QCOMPARE(list->cell(list->rowOfCaption(30), 13), QStringLiteral("在野"));
+        QCOMPARE(list->cell(list->rowOfCaption(30), 14), w->CorpsRowText(2));
+        QCOMPARE(list->cell(list->rowOfCaption(31), 10), QStringLiteral("1"));
+        // Names reach the list only with the next load.
+        QCOMPARE(list->cell(list->rowOfCaption(700), 1), QStringLiteral("新50"));
+        QCOMPARE(list->captionOf(list->selectedRow()), 17);
+    }
+
     void outOfRangeCells_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("value");
