@@ -86,7 +86,7 @@ private slots:
         const int sum = img.Tongshuai[20] + img.Wuli[20] + img.Zhili[20] + img.Zhengzhi[20] + img.Meili[20];
         const QStringList expected{"20", w->PersonName(20), "男", "50", "40", "30", "60", "70",
                                    QString::number(sum), "20", "20", "60", "20", "一般", "--",
-                                   "安定", w->PersonName(17), "是", "死亡", "180", "190", "240"};
+                                   "安定", w->PersonName(17), "是", "死亡", "160", "190", "240"};
         for (int c = 0; c < 22; ++c) QCOMPARE(list->cell(r, c), expected[c]);
         // A new person's name comes from the save, surname then given name.
         QCOMPARE(list->cell(list->rowOfCaption(650), 1), QStringLiteral("袁大"));
@@ -96,6 +96,24 @@ private slots:
         QCOMPARE(list->cell(list->rowOfCaption(18), 14), w->CorpsRowText(2));
         QVERIFY(w->CorpsRowText(2) != QStringLiteral("--"));
         QCOMPARE(list->cell(list->rowOfCaption(21), 2), QStringLiteral("女"));
+    }
+
+    void listFollowsChangesMadeElsewhere() {
+        auto w = CampaignWindow();
+        w->ShowPage(TForm_Main::PlayerTab);
+        ReportList* list = PersonList(w.get());
+        SaveImage& img = w->image();
+        img.Degree[30] = 4;
+        img.Group[30] = 2;
+        img.Friend[31] = 1;
+        SetName(img.Xing[50], QStringLiteral("刘"));
+        w->ShowPage(TForm_Main::SearchTab);
+        QCOMPARE(list->cell(list->rowOfCaption(30), 13), QStringLiteral("在野"));
+        QCOMPARE(list->cell(list->rowOfCaption(30), 14), w->CorpsRowText(2));
+        QCOMPARE(list->cell(list->rowOfCaption(31), 10), QStringLiteral("1"));
+        // Names reach the list only with the next load.
+        QCOMPARE(list->cell(list->rowOfCaption(700), 1), QStringLiteral("新50"));
+        QCOMPARE(list->captionOf(list->selectedRow()), 17);
     }
 
     void outOfRangeCells_data() {
@@ -143,6 +161,9 @@ private slots:
         for (int r = 1; r < list->rowCount(); ++r)
             QVERIFY(list->cell(r - 1, 3).toInt() >= list->cell(r, 3).toInt());
         QCOMPARE(list->cell(0, 3), QStringLiteral("99"));
+        QVERIFY(list->header()->isSortIndicatorShown());
+        QCOMPARE(list->header()->sortIndicatorSection(), 3);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
         clickHeader(list, 3);
         for (int r = 1; r < list->rowCount(); ++r)
             QVERIFY(list->cell(r - 1, 3).toInt() <= list->cell(r, 3).toInt());
@@ -301,6 +322,7 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_ReSearch")->click();
         const auto ids = captions(list);
         QVERIFY(ids.size() > 1 && std::is_sorted(ids.begin(), ids.end()));
+        QVERIFY(!list->header()->isSortIndicatorShown());  // the rows are in PersonId order
         QCOMPARE(list->sortColumn(), 5);
         QVERIFY(!list->sortAscending());
         clickHeader(list, 5);  // the same column again flips the kept direction
@@ -366,8 +388,7 @@ private slots:
         QCOMPARE(Find<QPushButton>(w.get(), "Btn_Go")->text(), QStringLiteral("修改此人-->"));
     }
 
-    // Every mode hands the person to its list and returns to its page; a
-    // mode whose page is not built yet still returns and ends the pick.
+    // Every mode hands the person to its list and returns to its page.
     void everyPickMode_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("combo");
@@ -396,7 +417,9 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_Go")->click();
         QCOMPARE(CurrentPage(w.get()), page);
         QCOMPARE(w->state().LookupMode, 0);
-        if (auto* c = w->findChild<QComboBox*>(combo)) QCOMPARE(c->currentIndex(), 640);
+        auto* c = w->findChild<QComboBox*>(combo);
+        QVERIFY(c);
+        QCOMPARE(c->currentIndex(), 640);
         if (mode == 9) {
             QCOMPARE(w->state().ChosenPlayer, 640);
             QCOMPARE(int(w->image().Player), 17);

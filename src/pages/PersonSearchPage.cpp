@@ -229,6 +229,8 @@ void PersonSearchPage::ReturnPick() {
 }
 
 void PersonSearchPage::PageShown() {
+    // Other pages change persons, corps and forces behind the list's back.
+    RefreshListedCells();
     btnGo_->setText(main_.state().LookupMode != 0 ? QStringLiteral("返回选择-->")
                                                   : QStringLiteral("修改此人-->"));
 }

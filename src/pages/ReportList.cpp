@@ -85,6 +85,8 @@ void ReportList::setRows(std::vector<QStringList> rows) {
     quiet_ = true;
     model_->resetRows(std::move(rows));
     selectionModel()->clear();
+    // The new rows come in the order given, so no column is shown as sorted.
+    header()->setSortIndicatorShown(false);
     quiet_ = false;
 }
 
@@ -139,6 +141,8 @@ void ReportList::columnClicked(int column) {
         sortAscending_ = column <= 1;
     }
     sortRows();
+    header()->setSortIndicator(column, sortAscending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header()->setSortIndicatorShown(true);
 }
 
 void ReportList::sortRows() {
@@ -185,9 +189,11 @@ void ReportList::sortRows() {
     model_->emitLayout(sorted);
     if (selCaption >= 0) {
         const int r = rowOfCaption(selCaption);
-        if (r >= 0)
+        if (r >= 0) {
             selectionModel()->setCurrentIndex(model_->index(r, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(model_->index(r, 0));
+        }
     }
     quiet_ = false;
 }
