@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -421,6 +422,26 @@ private slots:
         QCOMPARE(w->state().CurrentTroop, 1010);
         QCOMPARE(troops->sortColumn(), 0);
         QCOMPARE(units->sortColumn(), 0);
+    }
+
+    // A unit's corps caption follows a change of the forces.
+    void corpsCellsFollowTheForces() {
+        auto w = MakeCampaign();
+        auto* units = list(w.get(), "ListView_ArmyOutCast");
+        const QString before = units->cell(units->rowOfCaption(kUnitA), 2);
+        QCOMPARE(before, w->CorpsRowText(0));
+        // Hand force 0 to person 15 on the forces page: its corps captions change.
+        auto* forces = Find<QListWidget>(w.get(), "ListBox_Force");
+        forces->setCurrentRow(0);
+        emit forces->itemClicked(forces->item(0));
+        choose(Find<QComboBox>(w.get(), "ComboBox_ForceKing"), 15);
+        {
+            BoxAnswerer answer(QMessageBox::Yes);
+            Find<QPushButton>(w.get(), "Btn_MConfirm6")->click();
+        }
+        QCOMPARE(int(w->image().GroupLeader[0]), 15);
+        QCOMPARE(units->cell(units->rowOfCaption(kUnitA), 2), w->CorpsRowText(0));
+        QVERIFY(units->cell(units->rowOfCaption(kUnitA), 2) != before);
     }
 
     void leaderLookup() {

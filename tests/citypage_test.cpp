@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -404,6 +405,25 @@ private slots:
         putLE(expected, r + 25, 255, 1);
         putLE(expected, r + 36, 4464, 2);
         QCOMPARE(firstDifference(fixtures::ReadBytes(ToPath(path)), expected), -1L);
+    }
+
+    // Deleting a corps on the forces page moves its cities to the first corps;
+    // every list that shows corps follows.
+    void corpsCellsFollowTheForces() {
+        auto w = MakeCampaign();
+        auto* groups = Find<QListWidget>(w.get(), "ListBox_Group");
+        const int row = CorpsPosition(w->image(), 2);
+        groups->setCurrentRow(row);
+        emit groups->itemClicked(groups->item(row));
+        choose(Find<QComboBox>(w.get(), "ComboBox_GroupLeader"), 832);
+        {
+            BoxAnswerer answer(QMessageBox::Yes);
+            Find<QPushButton>(w.get(), "Btn_MConfirm8")->click();
+        }
+        QVERIFY(!CorpsExists(w->image(), 2));
+        QCOMPARE(int(w->image().CityGroup[1]), 0);
+        QCOMPARE(cityList(w.get())->cell(cityList(w.get())->rowOfCaption(1), 3), w->CorpsRowText(0));
+        QCOMPARE(Find<ReportList>(w.get(), "ListView_ArmyCity")->cell(1, 2), w->CorpsRowText(0));
     }
 
     void captions() {

@@ -14,6 +14,7 @@
 #include "app/Saveeditor.h"
 #include "names/NameLists.h"
 #include "pages/ClickLabel.h"
+#include "pages/ForcePage.h"
 #include "pages/PageCommon.h"
 #include "pages/ReportList.h"
 
@@ -233,6 +234,26 @@ void ArmyPage::RebuildArmyCityList() {
     troopList_->clearRows();
     listedCity_ = listedUnit_ = -1;
     unitTroopsOf_ = -1;
+    LinkToForcePage();
+}
+
+// The forces page is made after this one, so the link waits for the first list.
+void ArmyPage::LinkToForcePage() {
+    if (linked_ || !main_.forcePage()) return;
+    connect(main_.forcePage(), &ForcePage::ForcesChanged, this, &ArmyPage::RefreshCorpsCells);
+    linked_ = true;
+}
+
+void ArmyPage::RefreshCorpsCells() {
+    const SaveImage& img = main_.image();
+    for (int r = 0; r < cityList_->rowCount(); ++r) {
+        const int c = cityList_->captionOf(r);
+        if (c >= 0 && c < kCityCount) cityList_->setCell(r, 2, main_.CorpsRowText(img.CityGroup[c]));
+    }
+    for (int r = 0; r < unitList_->rowCount(); ++r) {
+        const int p = unitList_->captionOf(r);
+        if (p >= 0 && p < kPersonCount) unitList_->setCell(r, UnitGroup, main_.CorpsRowText(img.Group[p]));
+    }
 }
 
 void ArmyPage::RebuildUnitList() {

@@ -30,6 +30,9 @@ public:
 
 private:
     void ListView_ArmyCitySelect(int row);
+    // Corps captions change with the forces: follow the forces page.
+    void LinkToForcePage();
+    void RefreshCorpsCells();
     void ListView_ArmyOutCastSelect(int row);
     void ListView_ArmySelect(int row);
     void CB_ABAllClick();
@@ -42,6 +45,7 @@ private:
     const std::vector<int>& TroopsOfUnit(int p);
 
     TForm_Main& main_;
+    bool linked_ = false;
     ReportList* cityList_ = nullptr;
     ReportList* unitList_ = nullptr;
     ReportList* troopList_ = nullptr;

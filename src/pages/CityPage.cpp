@@ -14,6 +14,7 @@
 #include "names/NameLists.h"
 #include "pages/ArmyPage.h"
 #include "pages/ClickLabel.h"
+#include "pages/ForcePage.h"
 #include "pages/PageCommon.h"
 #include "pages/ReportList.h"
 #include "save/ForceOps.h"
@@ -212,6 +213,22 @@ void CityPage::RebuildCityList() {
     rows.reserve(kCityCount);
     for (int c = 0; c < kCityCount; ++c) rows.push_back(CityRow(c));
     list_->setRows(std::move(rows));
+    LinkToForcePage();
+}
+
+// The forces page is made after this one, so the link waits for the first list.
+void CityPage::LinkToForcePage() {
+    if (linked_ || !main_.forcePage()) return;
+    connect(main_.forcePage(), &ForcePage::ForcesChanged, this, &CityPage::RefreshCorpsCells);
+    linked_ = true;
+}
+
+void CityPage::RefreshCorpsCells() {
+    const SaveImage& img = main_.image();
+    for (int r = 0; r < list_->rowCount(); ++r) {
+        const int c = list_->captionOf(r);
+        if (c >= 0 && c < kCityCount) list_->setCell(r, ColGroup, main_.CorpsRowText(img.CityGroup[c]));
+    }
 }
 
 void CityPage::SelectFirstRow() {

@@ -27,11 +27,15 @@ public:
 
 private:
     void ListView_CitySelect(int row);
+    // Corps captions change with the forces: follow the forces page.
+    void LinkToForcePage();
+    void RefreshCorpsCells();
     void ShowCity();
     // The cells of city c's row of ListView_City.
     QStringList CityRow(int c) const;
 
     TForm_Main& main_;
+    bool linked_ = false;
     ReportList* list_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* food_ = nullptr;
