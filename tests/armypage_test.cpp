@@ -453,6 +453,12 @@ private slots:
         emit label->doubleClicked();
         QCOMPARE(w->state().LookupMode, 10);
         QCOMPARE(pc->currentIndex(), int(TForm_Main::SearchTab));
+        auto* persons = Find<ReportList>(w.get(), "ListView_Prsn");
+        persons->selectRow(persons->rowOfCaption(42), false);
+        Find<QPushButton>(w.get(), "Btn_Go")->click();
+        QCOMPARE(pc->currentIndex(), int(TForm_Main::ArmyTab));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ArmyLeader")->currentIndex(), 42);
+        QCOMPARE(w->state().LookupMode, 0);
     }
 
     // On the demo save: an untouched confirm after the load writes nothing new;

@@ -361,6 +361,15 @@ private slots:
         emit label->doubleClicked();
         QCOMPARE(w->state().LookupMode, 1);
         QCOMPARE(pc->currentIndex(), int(TForm_Main::SearchTab));
+        // Picking a person there hands it to the governor chooser.
+        auto* persons = Find<ReportList>(w.get(), "ListView_Prsn");
+        persons->selectRow(persons->rowOfCaption(42), false);
+        Find<QPushButton>(w.get(), "Btn_Go")->click();
+        QCOMPARE(pc->currentIndex(), int(TForm_Main::CityTab));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 42);
+        QCOMPARE(w->state().LookupMode, 0);
+        // Leaving the search page otherwise cancels the look-up.
+        emit label->doubleClicked();
         pc->setCurrentIndex(TForm_Main::CityTab);
         QCOMPARE(w->state().LookupMode, 0);
     }
