@@ -35,19 +35,7 @@ QString kindWord(int k) {
 
 QString signed32(std::uint32_t v) { return QString::number(static_cast<qint32>(v)); }
 
-QLabel* namedLabel(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
-QLineEdit* namedEdit(const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumWidth(64);
-    e->setMaximumWidth(96);
-    return e;
-}
 
 ReportList* namedList(const char* name) {
     auto* l = new ReportList;
@@ -63,11 +51,6 @@ void fitColumns(ReportList* l, const QList<int>& widths) {
     l->setMinimumWidth(sum + 24);
 }
 
-QGroupBox* namedBox(const char* name, const QString& title) {
-    auto* g = new QGroupBox(title);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
 
 template <class Field>
 bool storeOptional(const QLineEdit* edit, Field& field, bool* stored = nullptr) {
@@ -86,7 +69,7 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     using K = ReportList::Kind;
 
     // --- garrisons
-    auto* cityBox = namedBox("GroupBox22", QStringLiteral("城内"));
+    auto* cityBox = ui::NamedBox("GroupBox22", QStringLiteral("城内"));
     cityList_ = namedList("ListView_ArmyCity");
     cityList_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("军团"), QStringLiteral("太守")},
                           {K::Number, K::Text, K::Text, K::Text});
@@ -100,7 +83,7 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     });
 
     // --- field units
-    auto* unitBox = namedBox("GroupBox19", QStringLiteral("城外"));
+    auto* unitBox = ui::NamedBox("GroupBox19", QStringLiteral("城外"));
     unitList_ = namedList("ListView_ArmyOutCast");
     unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), QStringLiteral("金钱"),
                            QStringLiteral("兵粮"), QStringLiteral("坐标X"), QStringLiteral("坐标Y")},
@@ -122,12 +105,12 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     leader_->setMinimumContentsLength(14);
     leader_->setMaxVisibleItems(20);
     main_.SetupPersonChooser(leader_, TForm_Main::PersonList::Numbered833);
-    x_ = namedEdit("Edit_ArmyX");
-    y_ = namedEdit("Edit_ArmyY");
-    money_ = namedEdit("Edit_ArmyMoney");
-    food_ = namedEdit("Edit_ArmyFood");
-    startX_ = namedEdit("Edit_ArmyStartX");
-    startY_ = namedEdit("Edit_ArmyStartY");
+    x_ = ui::NumberEdit("Edit_ArmyX");
+    y_ = ui::NumberEdit("Edit_ArmyY");
+    money_ = ui::NumberEdit("Edit_ArmyMoney");
+    food_ = ui::NumberEdit("Edit_ArmyFood");
+    startX_ = ui::NumberEdit("Edit_ArmyStartX");
+    startY_ = ui::NumberEdit("Edit_ArmyStartY");
     auto* unitGrid = new QGridLayout;
     unitGrid->setHorizontalSpacing(6);
     unitGrid->setVerticalSpacing(3);
@@ -137,12 +120,12 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
         g->addWidget(label, row, col * 2);
         g->addWidget(field, row, col * 2 + 1);
     };
-    pair(unitGrid, 1, 0, namedLabel("Label124", QStringLiteral("坐标X")), x_);
-    pair(unitGrid, 1, 1, namedLabel("Label125", QStringLiteral("坐标Y")), y_);
-    pair(unitGrid, 1, 2, namedLabel("Label96", QStringLiteral("出发X")), startX_);
-    pair(unitGrid, 2, 0, namedLabel("Label86", QStringLiteral("金钱")), money_);
-    pair(unitGrid, 2, 1, namedLabel("Label87", QStringLiteral("兵粮")), food_);
-    pair(unitGrid, 2, 2, namedLabel("Label97", QStringLiteral("出发Y")), startY_);
+    pair(unitGrid, 1, 0, ui::NamedLabel("Label124", QStringLiteral("坐标X")), x_);
+    pair(unitGrid, 1, 1, ui::NamedLabel("Label125", QStringLiteral("坐标Y")), y_);
+    pair(unitGrid, 1, 2, ui::NamedLabel("Label96", QStringLiteral("出发X")), startX_);
+    pair(unitGrid, 2, 0, ui::NamedLabel("Label86", QStringLiteral("金钱")), money_);
+    pair(unitGrid, 2, 1, ui::NamedLabel("Label87", QStringLiteral("兵粮")), food_);
+    pair(unitGrid, 2, 2, ui::NamedLabel("Label97", QStringLiteral("出发Y")), startY_);
     unitGrid->setColumnStretch(6, 1);
     auto* unitLay = new QVBoxLayout(unitBox);
     unitLay->setContentsMargins(4, 4, 4, 4);
@@ -150,7 +133,7 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     unitLay->addLayout(unitGrid);
 
     // --- troops of the chosen city or unit
-    auto* troopBox = namedBox("GroupBox21", QStringLiteral("部队"));
+    auto* troopBox = ui::NamedBox("GroupBox21", QStringLiteral("部队"));
     troopList_ = namedList("ListView_Army");
     troopList_->setColumns({QStringLiteral("编号"), QStringLiteral("兵种"), QStringLiteral("兵力"), QStringLiteral("经验"),
                             QStringLiteral("士气")},
@@ -161,24 +144,24 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     troopLay->addWidget(troopList_);
     connect(troopList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmySelect);
 
-    auto* basicBox = namedBox("GroupBox18", QStringLiteral("基本"));
+    auto* basicBox = ui::NamedBox("GroupBox18", QStringLiteral("基本"));
     kind_ = new QComboBox;
     kind_->setObjectName("ComboBox_ArmyBingzhong");
     ui::FillCombo(kind_, names::TroopKinds, 15);
-    bingshu_ = namedEdit("Edit_ArmyBingshu");
-    shiqi_ = namedEdit("Edit_ArmyShiqi");
-    jingyan_ = namedEdit("Edit_ArmyJingyan");
+    bingshu_ = ui::NumberEdit("Edit_ArmyBingshu");
+    shiqi_ = ui::NumberEdit("Edit_ArmyShiqi");
+    jingyan_ = ui::NumberEdit("Edit_ArmyJingyan");
     auto* basic = new QGridLayout(basicBox);
     basic->setContentsMargins(6, 4, 6, 4);
     basic->setHorizontalSpacing(6);
     basic->setVerticalSpacing(3);
-    pair(basic, 0, 0, namedLabel("Label88", QStringLiteral("兵种")), kind_);
-    pair(basic, 0, 1, namedLabel("Label91", QStringLiteral("兵数")), bingshu_);
-    pair(basic, 1, 0, namedLabel("Label92", QStringLiteral("士气")), shiqi_);
-    pair(basic, 1, 1, namedLabel("Label93", QStringLiteral("经验")), jingyan_);
+    pair(basic, 0, 0, ui::NamedLabel("Label88", QStringLiteral("兵种")), kind_);
+    pair(basic, 0, 1, ui::NamedLabel("Label91", QStringLiteral("兵数")), bingshu_);
+    pair(basic, 1, 0, ui::NamedLabel("Label92", QStringLiteral("士气")), shiqi_);
+    pair(basic, 1, 1, ui::NamedLabel("Label93", QStringLiteral("经验")), jingyan_);
     basic->setColumnStretch(4, 1);
 
-    auto* weaponBox = namedBox("GroupBox20", QStringLiteral("兵器"));
+    auto* weaponBox = ui::NamedBox("GroupBox20", QStringLiteral("兵器"));
     auto* weaponGrid = new QGridLayout(weaponBox);
     weaponGrid->setContentsMargins(6, 4, 6, 4);
     weaponGrid->setVerticalSpacing(3);

@@ -29,19 +29,7 @@ constexpr int kAimNone = 50;       // "无" of the target-city list
 
 QString sizeWord(int s) { return s >= 0 && s < 4 ? QString::fromUtf8(names::CitySizes[s]) : QStringLiteral("--"); }
 
-QLabel* namedLabel(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
-QLineEdit* namedEdit(const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMinimumWidth(72);
-    e->setMaximumWidth(96);
-    return e;
-}
 
 QComboBox* namedCombo(const char* name) {
     auto* c = new QComboBox;
@@ -52,11 +40,6 @@ QComboBox* namedCombo(const char* name) {
     return c;
 }
 
-QPushButton* namedButton(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // Stores a typed number in a field of any width: only its low bits are kept.
 template <class Field>
@@ -96,15 +79,15 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     prop->setContentsMargins(6, 4, 6, 4);
     prop->setHorizontalSpacing(6);
     prop->setVerticalSpacing(3);
-    money_ = namedEdit("Edit_CityMoney");
-    food_ = namedEdit("Edit_CityFood");
-    agr_ = namedEdit("Edit_CityAgr");
-    com_ = namedEdit("Edit_CityCom");
-    tec_ = namedEdit("Edit_CityTec");
-    def_ = namedEdit("Edit_CityDef");
-    maxDef_ = namedEdit("Edit_CityMaxDef");
-    pol_ = namedEdit("Edit_CityPol");
-    pop_ = namedEdit("Edit_CityPop");
+    money_ = ui::NumberEdit("Edit_CityMoney", 72);
+    food_ = ui::NumberEdit("Edit_CityFood", 72);
+    agr_ = ui::NumberEdit("Edit_CityAgr", 72);
+    com_ = ui::NumberEdit("Edit_CityCom", 72);
+    tec_ = ui::NumberEdit("Edit_CityTec", 72);
+    def_ = ui::NumberEdit("Edit_CityDef", 72);
+    maxDef_ = ui::NumberEdit("Edit_CityMaxDef", 72);
+    pol_ = ui::NumberEdit("Edit_CityPol", 72);
+    pop_ = ui::NumberEdit("Edit_CityPop", 72);
     size_ = namedCombo("ComboBox_CitySize");
     size_->setMinimumContentsLength(3);
     ui::FillCombo(size_, names::CitySizes, 4);
@@ -112,16 +95,16 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
         g->addWidget(label, row, col * 2);
         g->addWidget(field, row, col * 2 + 1);
     };
-    pair(prop, 0, 0, namedLabel("Label66", QStringLiteral("金钱")), money_);
-    pair(prop, 0, 1, namedLabel("Label67", QStringLiteral("兵粮")), food_);
-    pair(prop, 1, 0, namedLabel("Label68", QStringLiteral("农业")), agr_);
-    pair(prop, 1, 1, namedLabel("Label69", QStringLiteral("商业")), com_);
-    pair(prop, 2, 0, namedLabel("Label70", QStringLiteral("技术")), tec_);
-    pair(prop, 2, 1, namedLabel("Label71", QStringLiteral("防御")), def_);
-    pair(prop, 3, 0, namedLabel("Label72", QStringLiteral("防御上限")), maxDef_);
-    pair(prop, 3, 1, namedLabel("Label73", QStringLiteral("治安")), pol_);
-    pair(prop, 4, 0, namedLabel("Label65", QStringLiteral("人口(百)")), pop_);
-    pair(prop, 4, 1, namedLabel("Label81", QStringLiteral("规模")), size_);
+    pair(prop, 0, 0, ui::NamedLabel("Label66", QStringLiteral("金钱")), money_);
+    pair(prop, 0, 1, ui::NamedLabel("Label67", QStringLiteral("兵粮")), food_);
+    pair(prop, 1, 0, ui::NamedLabel("Label68", QStringLiteral("农业")), agr_);
+    pair(prop, 1, 1, ui::NamedLabel("Label69", QStringLiteral("商业")), com_);
+    pair(prop, 2, 0, ui::NamedLabel("Label70", QStringLiteral("技术")), tec_);
+    pair(prop, 2, 1, ui::NamedLabel("Label71", QStringLiteral("防御")), def_);
+    pair(prop, 3, 0, ui::NamedLabel("Label72", QStringLiteral("防御上限")), maxDef_);
+    pair(prop, 3, 1, ui::NamedLabel("Label73", QStringLiteral("治安")), pol_);
+    pair(prop, 4, 0, ui::NamedLabel("Label65", QStringLiteral("人口(百)")), pop_);
+    pair(prop, 4, 1, ui::NamedLabel("Label81", QStringLiteral("规模")), size_);
     prop->setColumnStretch(4, 1);
 
     // --- corps, governor, policy and targets
@@ -150,27 +133,27 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
         aim_->addItems(aims);
         aim_->setCurrentIndex(-1);
     }
-    aAim_ = namedEdit("Edit_CityAAim");
-    cAim_ = namedEdit("Edit_CityCAim");
-    tAim_ = namedEdit("Edit_CityTAim");
-    dAim_ = namedEdit("Edit_CityDAim");
-    force->addWidget(namedLabel("Label23", QStringLiteral("军团")), 0, 0);
+    aAim_ = ui::NumberEdit("Edit_CityAAim", 72);
+    cAim_ = ui::NumberEdit("Edit_CityCAim", 72);
+    tAim_ = ui::NumberEdit("Edit_CityTAim", 72);
+    dAim_ = ui::NumberEdit("Edit_CityDAim", 72);
+    force->addWidget(ui::NamedLabel("Label23", QStringLiteral("军团")), 0, 0);
     force->addWidget(group_, 0, 1, 1, 3);
     force->addWidget(mayorLabel_, 1, 0);
     force->addWidget(mayor_, 1, 1, 1, 3);
-    pair(force, 2, 0, namedLabel("Label74", QStringLiteral("都市方针")), gui_);
-    pair(force, 2, 1, namedLabel("Label75", QStringLiteral("目标都市")), aim_);
-    pair(force, 3, 0, namedLabel("Label76", QStringLiteral("农业目标")), aAim_);
-    pair(force, 3, 1, namedLabel("Label77", QStringLiteral("商业目标")), cAim_);
-    pair(force, 4, 0, namedLabel("Label78", QStringLiteral("技术目标")), tAim_);
-    pair(force, 4, 1, namedLabel("Label79", QStringLiteral("防御目标")), dAim_);
+    pair(force, 2, 0, ui::NamedLabel("Label74", QStringLiteral("都市方针")), gui_);
+    pair(force, 2, 1, ui::NamedLabel("Label75", QStringLiteral("目标都市")), aim_);
+    pair(force, 3, 0, ui::NamedLabel("Label76", QStringLiteral("农业目标")), aAim_);
+    pair(force, 3, 1, ui::NamedLabel("Label77", QStringLiteral("商业目标")), cAim_);
+    pair(force, 4, 0, ui::NamedLabel("Label78", QStringLiteral("技术目标")), tAim_);
+    pair(force, 4, 1, ui::NamedLabel("Label79", QStringLiteral("防御目标")), dAim_);
     force->setColumnStretch(4, 1);
 
     // --- buttons
-    auto* best = namedButton("Button_BestCity", QStringLiteral("内政全满"));
-    auto* jump = namedButton("Button3", QStringLiteral("转到部队修改-->"));
-    auto* confirm = namedButton("Btn_MConfirm4", QStringLiteral("确认修改"));
-    auto* cancel = namedButton("Btn_MCancel4", QStringLiteral("撤销修改"));
+    auto* best = ui::NamedButton("Button_BestCity", QStringLiteral("内政全满"));
+    auto* jump = ui::NamedButton("Button3", QStringLiteral("转到部队修改-->"));
+    auto* confirm = ui::NamedButton("Btn_MConfirm4", QStringLiteral("确认修改"));
+    auto* cancel = ui::NamedButton("Btn_MCancel4", QStringLiteral("撤销修改"));
     connect(best, &QPushButton::clicked, this, &CityPage::Button_BestCityClick);
     connect(jump, &QPushButton::clicked, this, &CityPage::Button3Click);
     connect(confirm, &QPushButton::clicked, this, &CityPage::Btn_MConfirm4Click);

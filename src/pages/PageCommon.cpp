@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,6 +84,32 @@ void MakePurple(QLabel* label) {
     pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
     label->setPalette(pal);
     label->setCursor(Qt::PointingHandCursor);
+}
+
+QLabel* NamedLabel(const char* name, const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* NamedButton(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QGroupBox* NamedBox(const char* name, const QString& title) {
+    auto* g = new QGroupBox(title);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+QLineEdit* NumberEdit(const char* name, int minWidth) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMinimumWidth(minWidth);
+    e->setMaximumWidth(96);
+    return e;
 }
 
 void FillCombo(QComboBox* combo, const char* const* entries, int count) {

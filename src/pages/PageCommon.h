@@ -7,6 +7,8 @@
 #include <QtGlobal>
 
 class QComboBox;
+class QGroupBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -39,6 +41,13 @@ int CompareGbk(const QString& a, const QString& b);
 
 // Purple label that reacts to double-clicks (person look-ups).
 void MakePurple(QLabel* label);
+
+// New controls carrying their names (the objectNames look-ups and tests use).
+QLabel* NamedLabel(const char* name, const QString& text);
+QPushButton* NamedButton(const char* name, const QString& text);
+QGroupBox* NamedBox(const char* name, const QString& title);
+// A text box for a number, wide enough for any 32-bit value.
+QLineEdit* NumberEdit(const char* name, int minWidth = 64);
 
 // Fills a combo box with fixed entries (UTF-8) without selecting anything.
 void FillCombo(QComboBox* combo, const char* const* entries, int count);
