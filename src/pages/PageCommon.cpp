@@ -112,6 +112,20 @@ QLineEdit* NumberEdit(const char* name, int minWidth) {
     return e;
 }
 
+QStringList ToList(const char* const* entries, int count) {
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
+    return out;
+}
+
+QStringList ToList(const std::vector<std::string>& entries) {
+    QStringList out;
+    out.reserve(qsizetype(entries.size()));
+    for (const std::string& s : entries) out << QString::fromStdString(s);
+    return out;
+}
+
 void FillCombo(QComboBox* combo, const char* const* entries, int count) {
     QStringList list;
     list.reserve(count);

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
 #include <QtGlobal>
 
 class QComboBox;
@@ -48,6 +51,10 @@ QPushButton* NamedButton(const char* name, const QString& text);
 QGroupBox* NamedBox(const char* name, const QString& title);
 // A text box for a number, wide enough for any 32-bit value.
 QLineEdit* NumberEdit(const char* name, int minWidth = 64);
+
+// Built-in name lists (UTF-8) as the texts of a control.
+QStringList ToList(const char* const* entries, int count);
+QStringList ToList(const std::vector<std::string>& entries);
 
 // Fills a combo box with fixed entries (UTF-8) without selecting anything.
 void FillCombo(QComboBox* combo, const char* const* entries, int count);

@@ -123,17 +123,6 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& entri
     return c;
 }
 
-QStringList toList(const char* const* entries, int count) {
-    QStringList out;
-    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
-    return out;
-}
-
-QStringList toList(const std::vector<std::string>& entries) {
-    QStringList out;
-    for (const std::string& s : entries) out << QString::fromStdString(s);
-    return out;
-}
 
 // Label and control side by side in cell (row, pair) of a grid of pairs.
 void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget* control,
@@ -209,9 +198,9 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
                                         "Edit_MEnterYear", "Edit_MBornYear", "Edit_MDeadYear"};
     for (int i = 0; i < 12; ++i)
         addPair(bg, i / 4, i % 4, QString::fromUtf8(basicLabels[i]), makeEdit(basic, basicEdits[i], 56));
-    comboEnter_ = makeCombo(basic, "ComboBox_MEnter", toList(names::Appearance, 5), 76);
-    comboLive_ = makeCombo(basic, "ComboBox_MLive", toList(names::LifeStates, 5), 76);
-    comboGender_ = makeCombo(basic, "ComboBox_Gender", toList(names::Genders, 2), 76);
+    comboEnter_ = makeCombo(basic, "ComboBox_MEnter", ui::ToList(names::Appearance, 5), 76);
+    comboLive_ = makeCombo(basic, "ComboBox_MLive", ui::ToList(names::LifeStates, 5), 76);
+    comboGender_ = makeCombo(basic, "ComboBox_Gender", ui::ToList(names::Genders, 2), 76);
     const QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
     QComboBox* inert[6] = {
         makeCombo(basic, "ComboBox1", yesNo, 76), makeCombo(basic, "ComboBox8", yesNo, 76),
@@ -244,9 +233,9 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     gg->setVerticalSpacing(3);
     // Filled by the corps list builder: "无", then one entry per existing corps.
     comboMGroup_ = makeCombo(groupBox, "ComboBox_MGroup", {}, 120);
-    comboCurCity_ = makeCombo(groupBox, "ComboBox_CurCity", toList(names::CurCityEntries()), 120);
-    comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", toList(names::HomeCityEntries()), 120);
-    comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", toList(names::PersonRanks, 6), 120);
+    comboCurCity_ = makeCombo(groupBox, "ComboBox_CurCity", ui::ToList(names::CurCityEntries()), 120);
+    comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::ToList(names::HomeCityEntries()), 120);
+    comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::ToList(names::PersonRanks, 6), 120);
     for (QComboBox* c : {comboCurCity_, comboHomeCity_}) c->setMaxVisibleItems(20);
     addPair(gg, 0, 0, QStringLiteral("所属军团"), comboMGroup_);
     addPair(gg, 1, 0, QStringLiteral("所在城市"), comboCurCity_);
@@ -305,7 +294,7 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     auto* ag = new QGridLayout(groupArmy_);
     ag->setHorizontalSpacing(4);
     ag->setVerticalSpacing(3);
-    comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", toList(names::TroopKinds, 15), 90);
+    comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", ui::ToList(names::TroopKinds, 15), 90);
     comboBingzhong_->setMaxVisibleItems(15);
     editBingshu_ = makeEdit(groupArmy_, "Edit_Bingshu", 56);
     editJingyan_ = makeEdit(groupArmy_, "Edit_Jingyan", 56);

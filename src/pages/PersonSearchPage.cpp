@@ -16,17 +16,6 @@
 
 namespace {
 
-QStringList toList(const char* const* entries, int count) {
-    QStringList out;
-    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
-    return out;
-}
-
-QStringList toList(const std::vector<std::string>& entries) {
-    QStringList out;
-    for (const std::string& s : entries) out << QString::fromStdString(s);
-    return out;
-}
 
 // Which person list each pick mode hands its person back to, and the page it returns to.
 struct PickTarget {
@@ -53,11 +42,11 @@ const PickTarget kPickTargets[13] = {
 
 PersonSearchPage::PersonSearchPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName("TabSheet1");
-    genders_ = toList(names::Genders, 2);
-    ranks_ = toList(names::PersonRanks, 6);
-    enter_ = toList(names::Appearance, 5);
-    live_ = toList(names::LifeStates, 5);
-    cities_ = toList(names::CurCityEntries());
+    genders_ = ui::ToList(names::Genders, 2);
+    ranks_ = ui::ToList(names::PersonRanks, 6);
+    enter_ = ui::ToList(names::Appearance, 5);
+    live_ = ui::ToList(names::LifeStates, 5);
+    cities_ = ui::ToList(names::CurCityEntries());
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 6, 6, 6);
