@@ -3,6 +3,10 @@
 set -eu
 pkgs="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk"
 [ "${1:-}" = "--bench" ] && pkgs="$pkgs libbenchmark-dev"
+if ! command -v dpkg >/dev/null 2>&1; then
+  echo "Not a Debian system: make sure CMake, a C++20 compiler and Qt 6 are installed." >&2
+  exit 0
+fi
 missing=""
 for p in $pkgs; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
