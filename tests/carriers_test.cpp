@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/Saveeditor.h"
+#include "pages/ReportList.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -98,6 +99,13 @@ private slots:
                      QStringLiteral("%1.新%2").arg(unnamed).arg(unnamed - 650));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Name")->itemText(650), QStringLiteral("诸葛亮"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ItemOwner")->itemText(650), QStringLiteral("650.诸葛亮"));
+        // Captions of forces, corps, governors and field units keep the built-in names.
+        auto* units = Find<ReportList>(w.get(), "ListView_ArmyOutCast");
+        const int row = units->rowOfCaption(650);
+        QVERIFY(row >= 0);
+        QCOMPARE(units->cell(row, 1), QStringLiteral("新1"));
+        QCOMPARE(w->BuiltInPersonName(759), QStringLiteral("新110"));
+        QCOMPARE(w->PersonName(650), QStringLiteral("诸葛亮"));
     }
 };
 

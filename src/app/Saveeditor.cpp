@@ -380,6 +380,11 @@ QString TForm_Main::PersonName(int k) const {
     return k >= 0 && k < bareNames_.size() ? bareNames_[k] : QString();
 }
 
+QString TForm_Main::BuiltInPersonName(int k) const {
+    if (k >= 0 && k < 832) return QString::fromUtf8(names::PersonRoster[k]);
+    return k == 832 ? QStringLiteral("无") : QString();
+}
+
 QString TForm_Main::PersonNumberedName(int k) const {
     if (k < 0 || k > 832) return {};
     return k == 832 ? bareNames_[832] : QString::number(k) + '.' + bareNames_[k];
@@ -414,7 +419,7 @@ void TForm_Main::RefreshPersonNames() {
 
 QString TForm_Main::SovereignName(int f) const {
     const int k = Sovereign(*image_, f);
-    return k < 0 ? QStringLiteral("无") : PersonName(std::min(k, 832));
+    return k < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min(k, 832));
 }
 
 QString TForm_Main::CorpsRowText(int c) const {
@@ -422,10 +427,10 @@ QString TForm_Main::CorpsRowText(int c) const {
     if (!CorpsExists(img, c)) return QStringLiteral("--");
     const int first = FirstCorpsOf(img, c);
     const QString sovereign =
-        first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], 832));
+        first < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min<int>(img.GroupLeader[first], 832));
     if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
     return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
-           PersonName(std::min<int>(img.GroupLeader[c], 832));
+           BuiltInPersonName(std::min<int>(img.GroupLeader[c], 832));
 }
 
 // ---- window events ------------------------------------------------------

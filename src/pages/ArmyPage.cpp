@@ -211,7 +211,7 @@ void ArmyPage::RebuildArmyCityList() {
     for (int c = 0; c < kCityCount; ++c) {
         const int mayor = img.CityMayor[c];
         rows.push_back({QString::number(c), QString::fromUtf8(names::Cities[c]), main_.CorpsRowText(img.CityGroup[c]),
-                        mayor < kNoneLeader ? main_.PersonName(mayor) : QStringLiteral("--")});
+                        mayor < kNoneLeader ? main_.BuiltInPersonName(mayor) : QStringLiteral("--")});
     }
     cityList_->setRows(std::move(rows));
     troopList_->clearRows();
@@ -244,7 +244,7 @@ void ArmyPage::RebuildUnitList() {
     std::vector<QStringList> rows;
     for (int p = 0; p < kPersonCount; ++p) {
         if (img.ArmyLeader[p] != p) continue;
-        rows.push_back({QString::number(p), main_.PersonName(p), main_.CorpsRowText(img.Group[p]),
+        rows.push_back({QString::number(p), main_.BuiltInPersonName(p), main_.CorpsRowText(img.Group[p]),
                         signed32(img.ArmyMoney[p]), signed32(img.ArmyFood[p]), QString::number(img.ArmyX[p]),
                         QString::number(img.ArmyY[p])});
     }

@@ -187,7 +187,7 @@ QStringList CityPage::CityRow(int c) const {
             QString::fromUtf8(names::Cities[c]),
             sizeWord(img.CitySize[c]),
             main_.CorpsRowText(img.CityGroup[c]),
-            mayor < kNoneMayor ? main_.PersonName(mayor) : QStringLiteral("--"),
+            mayor < kNoneMayor ? main_.BuiltInPersonName(mayor) : QStringLiteral("--"),
             QString::number(int(img.CityPop[c]) * 100)};
 }
 
@@ -279,7 +279,7 @@ void CityPage::Btn_MConfirm4Click() {
             list_->setCell(row, ColMayor, QStringLiteral("--"));
         } else {
             img.CityMayor[c] = std::uint16_t(entry);
-            list_->setCell(row, ColMayor, main_.PersonName(entry));
+            list_->setCell(row, ColMayor, main_.BuiltInPersonName(entry));
         }
     }
     if (const int entry = size_->currentIndex(); entry >= 0) {
