@@ -411,6 +411,21 @@ private slots:
         QCOMPARE(readFile(work.path() + "/velmedit.ini"), work.path().toUtf8());
     }
 
+    // The remembered folder is gone, so nothing is selected: OK keeps the
+    // remembered choice and leaves the settings file alone.
+    void okWithNothingSelectedKeepsTheChoice() {
+        QTemporaryDir work;
+        TestSources sources;
+        sources.folders = {work.path()};
+        sources.treeRoot = work.path();
+        writeFile(work.path() + "/velmedit.ini", "/gone/game");
+        TForm_InstallDir dialog(sources, nullptr);
+        QVERIFY(!dialog.folderTree()->currentIndex().isValid());
+        dialog.Btn_OkClick();
+        QCOMPARE(dialog.ChosenDir, QStringLiteral("/gone/game"));
+        QCOMPARE(readFile(work.path() + "/velmedit.ini"), QByteArray("/gone/game"));
+    }
+
     void rightClickSelects() {
         QTemporaryDir work;
         QDir(work.path()).mkpath("a");

@@ -77,7 +77,13 @@ void TForm_InstallDir::showChosenDir() {
 
 void TForm_InstallDir::Btn_OkClick() {
     const QModelIndex index = tree_->currentIndex();
-    ChosenDir = index.isValid() ? QDir::toNativeSeparators(model_->filePath(index)) : QString();
+    // With no folder picked (the remembered one may be gone), OK keeps the
+    // remembered choice instead of wiping the settings file.
+    if (!index.isValid()) {
+        accept();
+        return;
+    }
+    ChosenDir = QDir::toNativeSeparators(model_->filePath(index));
     if (!WriteSettingsFile(sources_, ChosenDir)) ui::ShowMessage(this, QStringLiteral("无法创建配置文件"));
     accept();
 }
