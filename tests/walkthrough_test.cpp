@@ -133,6 +133,41 @@ private slots:
         QVERIFY(answer.log.texts.isEmpty());
     }
 
+    // Deleting a corps moves its cities and sites to the first corps: the city,
+    // garrison and region lists follow at once.
+    void corpsCaptionsFollowTheForces() {
+        auto w = OpenDemo();
+        QWidget* m = w.get();
+        SaveImage& img = w->image();
+        int fort = -1;
+        for (int k = 0; k < 69 && fort < 0; ++k)
+            if (img.FortGroup[k] < 50 && img.GroupNo[img.FortGroup[k]] != 1) fort = k;
+        QVERIFY(fort >= 0);
+        const int corps = img.FortGroup[fort];
+        int city = -1;
+        for (int c = 0; c < 50 && city < 0; ++c)
+            if (img.CityGroup[c] == corps) city = c;
+        QVERIFY(city >= 0);
+        const int first = FirstCorpsOf(img, corps);
+        const QString firstCaption = w->CorpsRowText(first);
+
+        Find<QTabWidget>(m, "PageControl")->setCurrentIndex(5);
+        auto* groups = Find<QListWidget>(m, "ListBox_Group");
+        const int row = CorpsPosition(img, corps);
+        groups->setCurrentRow(row);
+        emit groups->itemClicked(groups->item(row));
+        Find<QComboBox>(m, "ComboBox_GroupLeader")->setCurrentIndex(832);
+        click(m, "Btn_MConfirm8");
+        QCOMPARE(int(img.FortGroup[fort]), first);
+
+        auto* forts = Find<ReportList>(m, "ListView_Fort");
+        QCOMPARE(forts->cell(forts->rowOfCaption(fort), 3), firstCaption);
+        auto* cities = Find<ReportList>(m, "ListView_City");
+        QCOMPARE(cities->cell(cities->rowOfCaption(city), 3), firstCaption);
+        auto* garrisons = Find<ReportList>(m, "ListView_ArmyCity");
+        QCOMPARE(garrisons->cell(garrisons->rowOfCaption(city), 2), firstCaption);
+    }
+
     void afterLoadSelections() {
         auto w = OpenDemo();
         QWidget* m = w.get();

@@ -123,6 +123,12 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_
     pageControl_->addTab(fortPage_, QStringLiteral("  地域修改  "));
     pageControl_->setCurrentIndex(PlayerTab);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm_Main::onPageChanged);
+    // Lists whose cells name corps follow every change of the forces and corps.
+    connect(forcePage_, &ForcePage::ForcesChanged, this, [this] {
+        cityPage_->RefreshCorpsCells();
+        armyPage_->RefreshCorpsCells();
+        fortPage_->RefreshCorpsCells();
+    });
 
     statusBar()->setSizeGripEnabled(false);
     setFixedSize(sizeHint().expandedTo(QSize(592, 447)));

@@ -217,14 +217,6 @@ void ArmyPage::RebuildArmyCityList() {
     troopList_->clearRows();
     listedCity_ = listedUnit_ = -1;
     unitTroopsOf_ = -1;
-    LinkToForcePage();
-}
-
-// The forces page is made after this one, so the link waits for the first list.
-void ArmyPage::LinkToForcePage() {
-    if (linked_ || !main_.forcePage()) return;
-    connect(main_.forcePage(), &ForcePage::ForcesChanged, this, &ArmyPage::RefreshCorpsCells);
-    linked_ = true;
 }
 
 void ArmyPage::RefreshCorpsCells() {

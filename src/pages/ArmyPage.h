@@ -27,12 +27,12 @@ public:
     void SelectCity(int c);
     void Btn_MCanel5Click();
     void Btn_MConfirm5Click();
+    // Corps captions change with the forces; the main window calls this
+    // whenever the forces page changes them.
+    void RefreshCorpsCells();
 
 private:
     void ListView_ArmyCitySelect(int row);
-    // Corps captions change with the forces: follow the forces page.
-    void LinkToForcePage();
-    void RefreshCorpsCells();
     void ListView_ArmyOutCastSelect(int row);
     void ListView_ArmySelect(int row);
     void CB_ABAllClick();
@@ -45,7 +45,6 @@ private:
     const std::vector<int>& TroopsOfUnit(int p);
 
     TForm_Main& main_;
-    bool linked_ = false;
     ReportList* cityList_ = nullptr;
     ReportList* unitList_ = nullptr;
     ReportList* troopList_ = nullptr;

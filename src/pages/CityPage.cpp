@@ -196,14 +196,6 @@ void CityPage::RebuildCityList() {
     rows.reserve(kCityCount);
     for (int c = 0; c < kCityCount; ++c) rows.push_back(CityRow(c));
     list_->setRows(std::move(rows));
-    LinkToForcePage();
-}
-
-// The forces page is made after this one, so the link waits for the first list.
-void CityPage::LinkToForcePage() {
-    if (linked_ || !main_.forcePage()) return;
-    connect(main_.forcePage(), &ForcePage::ForcesChanged, this, &CityPage::RefreshCorpsCells);
-    linked_ = true;
 }
 
 void CityPage::RefreshCorpsCells() {

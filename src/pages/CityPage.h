@@ -24,18 +24,17 @@ public:
     void Btn_MConfirm4Click();
     void Button_BestCityClick();
     void Button3Click();
+    // Corps captions change with the forces; the main window calls this
+    // whenever the forces page changes them.
+    void RefreshCorpsCells();
 
 private:
     void ListView_CitySelect(int row);
-    // Corps captions change with the forces: follow the forces page.
-    void LinkToForcePage();
-    void RefreshCorpsCells();
     void ShowCity();
     // The cells of city c's row of ListView_City.
     QStringList CityRow(int c) const;
 
     TForm_Main& main_;
-    bool linked_ = false;
     ReportList* list_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* food_ = nullptr;

@@ -125,6 +125,16 @@ void FortPage::RebuildFortList() {
     list_->setRows(std::move(rows));
 }
 
+void FortPage::RefreshCorpsCells() {
+    const SaveImage& img = main_.image();
+    for (int r = 0; r < list_->rowCount(); ++r) {
+        const int k = list_->captionOf(r);
+        if (k < 0 || k >= kFortCount) continue;
+        const int corps = img.FortGroup[k];
+        list_->setCell(r, ColCorps, corps < kCorpsCount ? main_.CorpsRowText(corps) : QStringLiteral("--"));
+    }
+}
+
 void FortPage::SelectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);

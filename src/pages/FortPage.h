@@ -22,6 +22,9 @@ public:
     void Btn_MConfirm7Click();
     void Btn_MCancel7Click();
     void Btn_BestFortClick();
+    // Corps captions change with the forces; the main window calls this
+    // whenever the forces page changes them.
+    void RefreshCorpsCells();
 
 private:
     QString facilityText(int sort) const;
