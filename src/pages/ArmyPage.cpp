@@ -116,16 +116,12 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     unitGrid->setVerticalSpacing(3);
     unitGrid->addWidget(leaderLabel_, 0, 0);
     unitGrid->addWidget(leader_, 0, 1, 1, 3);
-    auto pair = [](QGridLayout* g, int row, int col, QLabel* label, QWidget* field) {
-        g->addWidget(label, row, col * 2);
-        g->addWidget(field, row, col * 2 + 1);
-    };
-    pair(unitGrid, 1, 0, ui::NamedLabel("Label124", QStringLiteral("坐标X")), x_);
-    pair(unitGrid, 1, 1, ui::NamedLabel("Label125", QStringLiteral("坐标Y")), y_);
-    pair(unitGrid, 1, 2, ui::NamedLabel("Label96", QStringLiteral("出发X")), startX_);
-    pair(unitGrid, 2, 0, ui::NamedLabel("Label86", QStringLiteral("金钱")), money_);
-    pair(unitGrid, 2, 1, ui::NamedLabel("Label87", QStringLiteral("兵粮")), food_);
-    pair(unitGrid, 2, 2, ui::NamedLabel("Label97", QStringLiteral("出发Y")), startY_);
+    ui::AddPair(unitGrid, 1, 0, ui::NamedLabel("Label124", QStringLiteral("坐标X")), x_);
+    ui::AddPair(unitGrid, 1, 1, ui::NamedLabel("Label125", QStringLiteral("坐标Y")), y_);
+    ui::AddPair(unitGrid, 1, 2, ui::NamedLabel("Label96", QStringLiteral("出发X")), startX_);
+    ui::AddPair(unitGrid, 2, 0, ui::NamedLabel("Label86", QStringLiteral("金钱")), money_);
+    ui::AddPair(unitGrid, 2, 1, ui::NamedLabel("Label87", QStringLiteral("兵粮")), food_);
+    ui::AddPair(unitGrid, 2, 2, ui::NamedLabel("Label97", QStringLiteral("出发Y")), startY_);
     unitGrid->setColumnStretch(6, 1);
     auto* unitLay = new QVBoxLayout(unitBox);
     unitLay->setContentsMargins(4, 4, 4, 4);
@@ -155,10 +151,10 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     basic->setContentsMargins(6, 4, 6, 4);
     basic->setHorizontalSpacing(6);
     basic->setVerticalSpacing(3);
-    pair(basic, 0, 0, ui::NamedLabel("Label88", QStringLiteral("兵种")), kind_);
-    pair(basic, 0, 1, ui::NamedLabel("Label91", QStringLiteral("兵数")), bingshu_);
-    pair(basic, 1, 0, ui::NamedLabel("Label92", QStringLiteral("士气")), shiqi_);
-    pair(basic, 1, 1, ui::NamedLabel("Label93", QStringLiteral("经验")), jingyan_);
+    ui::AddPair(basic, 0, 0, ui::NamedLabel("Label88", QStringLiteral("兵种")), kind_);
+    ui::AddPair(basic, 0, 1, ui::NamedLabel("Label91", QStringLiteral("兵数")), bingshu_);
+    ui::AddPair(basic, 1, 0, ui::NamedLabel("Label92", QStringLiteral("士气")), shiqi_);
+    ui::AddPair(basic, 1, 1, ui::NamedLabel("Label93", QStringLiteral("经验")), jingyan_);
     basic->setColumnStretch(4, 1);
 
     auto* weaponBox = ui::NamedBox("GroupBox20", QStringLiteral("兵器"));

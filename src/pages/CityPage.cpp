@@ -91,25 +91,20 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     size_ = namedCombo("ComboBox_CitySize");
     size_->setMinimumContentsLength(3);
     ui::FillCombo(size_, names::CitySizes, 4);
-    auto pair = [](QGridLayout* g, int row, int col, QLabel* label, QWidget* field) {
-        g->addWidget(label, row, col * 2);
-        g->addWidget(field, row, col * 2 + 1);
-    };
-    pair(prop, 0, 0, ui::NamedLabel("Label66", QStringLiteral("金钱")), money_);
-    pair(prop, 0, 1, ui::NamedLabel("Label67", QStringLiteral("兵粮")), food_);
-    pair(prop, 1, 0, ui::NamedLabel("Label68", QStringLiteral("农业")), agr_);
-    pair(prop, 1, 1, ui::NamedLabel("Label69", QStringLiteral("商业")), com_);
-    pair(prop, 2, 0, ui::NamedLabel("Label70", QStringLiteral("技术")), tec_);
-    pair(prop, 2, 1, ui::NamedLabel("Label71", QStringLiteral("防御")), def_);
-    pair(prop, 3, 0, ui::NamedLabel("Label72", QStringLiteral("防御上限")), maxDef_);
-    pair(prop, 3, 1, ui::NamedLabel("Label73", QStringLiteral("治安")), pol_);
-    pair(prop, 4, 0, ui::NamedLabel("Label65", QStringLiteral("人口(百)")), pop_);
-    pair(prop, 4, 1, ui::NamedLabel("Label81", QStringLiteral("规模")), size_);
+    ui::AddPair(prop, 0, 0, ui::NamedLabel("Label66", QStringLiteral("金钱")), money_);
+    ui::AddPair(prop, 0, 1, ui::NamedLabel("Label67", QStringLiteral("兵粮")), food_);
+    ui::AddPair(prop, 1, 0, ui::NamedLabel("Label68", QStringLiteral("农业")), agr_);
+    ui::AddPair(prop, 1, 1, ui::NamedLabel("Label69", QStringLiteral("商业")), com_);
+    ui::AddPair(prop, 2, 0, ui::NamedLabel("Label70", QStringLiteral("技术")), tec_);
+    ui::AddPair(prop, 2, 1, ui::NamedLabel("Label71", QStringLiteral("防御")), def_);
+    ui::AddPair(prop, 3, 0, ui::NamedLabel("Label72", QStringLiteral("防御上限")), maxDef_);
+    ui::AddPair(prop, 3, 1, ui::NamedLabel("Label73", QStringLiteral("治安")), pol_);
+    ui::AddPair(prop, 4, 0, ui::NamedLabel("Label65", QStringLiteral("人口(百)")), pop_);
+    ui::AddPair(prop, 4, 1, ui::NamedLabel("Label81", QStringLiteral("规模")), size_);
     prop->setColumnStretch(4, 1);
 
     // --- corps, governor, policy and targets
-    auto* forceBox = new QGroupBox(QStringLiteral("势力"));
-    forceBox->setObjectName("GroupBox17");
+    auto* forceBox = ui::NamedBox("GroupBox17", QStringLiteral("势力"));
     auto* force = new QGridLayout(forceBox);
     force->setContentsMargins(6, 4, 6, 4);
     force->setHorizontalSpacing(6);
@@ -127,12 +122,8 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     gui_ = namedCombo("ComboBox_CityGui");
     ui::FillCombo(gui_, names::CityPolicies, 4);
     aim_ = namedCombo("ComboBox_CityAim");
-    {
-        QStringList aims;
-        for (const std::string& s : names::CityAimEntries()) aims << QString::fromStdString(s);
-        aim_->addItems(aims);
-        aim_->setCurrentIndex(-1);
-    }
+    aim_->addItems(ui::ToList(names::CityAimEntries()));
+    aim_->setCurrentIndex(-1);
     aAim_ = ui::NumberEdit("Edit_CityAAim", 72);
     cAim_ = ui::NumberEdit("Edit_CityCAim", 72);
     tAim_ = ui::NumberEdit("Edit_CityTAim", 72);
@@ -141,12 +132,12 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     force->addWidget(group_, 0, 1, 1, 3);
     force->addWidget(mayorLabel_, 1, 0);
     force->addWidget(mayor_, 1, 1, 1, 3);
-    pair(force, 2, 0, ui::NamedLabel("Label74", QStringLiteral("都市方针")), gui_);
-    pair(force, 2, 1, ui::NamedLabel("Label75", QStringLiteral("目标都市")), aim_);
-    pair(force, 3, 0, ui::NamedLabel("Label76", QStringLiteral("农业目标")), aAim_);
-    pair(force, 3, 1, ui::NamedLabel("Label77", QStringLiteral("商业目标")), cAim_);
-    pair(force, 4, 0, ui::NamedLabel("Label78", QStringLiteral("技术目标")), tAim_);
-    pair(force, 4, 1, ui::NamedLabel("Label79", QStringLiteral("防御目标")), dAim_);
+    ui::AddPair(force, 2, 0, ui::NamedLabel("Label74", QStringLiteral("都市方针")), gui_);
+    ui::AddPair(force, 2, 1, ui::NamedLabel("Label75", QStringLiteral("目标都市")), aim_);
+    ui::AddPair(force, 3, 0, ui::NamedLabel("Label76", QStringLiteral("农业目标")), aAim_);
+    ui::AddPair(force, 3, 1, ui::NamedLabel("Label77", QStringLiteral("商业目标")), cAim_);
+    ui::AddPair(force, 4, 0, ui::NamedLabel("Label78", QStringLiteral("技术目标")), tAim_);
+    ui::AddPair(force, 4, 1, ui::NamedLabel("Label79", QStringLiteral("防御目标")), dAim_);
     force->setColumnStretch(4, 1);
 
     // --- buttons

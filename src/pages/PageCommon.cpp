@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -110,6 +111,11 @@ QLineEdit* NumberEdit(const char* name, int minWidth) {
     e->setMinimumWidth(minWidth);
     e->setMaximumWidth(96);
     return e;
+}
+
+void AddPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field) {
+    grid->addWidget(label, row, col * 2);
+    grid->addWidget(field, row, col * 2 + 1);
 }
 
 QStringList ToList(const char* const* entries, int count) {

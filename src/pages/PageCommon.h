@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QPushButton;
 class QLabel;
@@ -51,6 +52,9 @@ QPushButton* NamedButton(const char* name, const QString& text);
 QGroupBox* NamedBox(const char* name, const QString& title);
 // A text box for a number, wide enough for any 32-bit value.
 QLineEdit* NumberEdit(const char* name, int minWidth = 64);
+
+// A label and its field side by side in column pair `col` of a grid row.
+void AddPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field);
 
 // Built-in name lists (UTF-8) as the texts of a control.
 QStringList ToList(const char* const* entries, int count);
