@@ -3,6 +3,8 @@
 // programs and, cross-built, as Windows programs under Wine.
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <vector>
 
@@ -25,5 +27,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// Opens `path` with fopen's `mode`, wide on Windows; null when it cannot.
+FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
 
 }  // namespace coretest
