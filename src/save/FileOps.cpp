@@ -240,7 +240,7 @@ bool FileOps::syncDir(const std::filesystem::path& dir) {
 
 ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out) {
     FileOps& ops = FileOps::Current();
-    OpenFile file;
+    ScopedFile file;
     switch (ops.openExisting(path, false, file.f)) {
     case OpenStatus::Ok: break;
     case OpenStatus::NotFound: return ReadStatus::NotFound;
@@ -262,7 +262,7 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit,
 
 ReadStatus ReadFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out) {
     FileOps& ops = FileOps::Current();
-    OpenFile file;
+    ScopedFile file;
     switch (ops.openExisting(path, false, file.f)) {
     case OpenStatus::Ok: break;
     case OpenStatus::NotFound: return ReadStatus::NotFound;

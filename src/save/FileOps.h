@@ -59,12 +59,12 @@ public:
 };
 
 // Closes on every path. close() reports whether the last close succeeded.
-class OpenFile {
+class ScopedFile {
 public:
-    OpenFile() = default;
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    ~OpenFile() {
+    ScopedFile() = default;
+    ScopedFile(const ScopedFile&) = delete;
+    ScopedFile& operator=(const ScopedFile&) = delete;
+    ~ScopedFile() {
         if (f) FileOps::Current().close(f);
     }
     bool close() {

@@ -65,7 +65,7 @@ SaveIoStatus LoadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, Save
 }
 
 SaveIoStatus CheckSaveFile(const std::filesystem::path& path, bool forUpdate) {
-    OpenFile file;
+    ScopedFile file;
     const SaveIoStatus status = statusOf(FileOps::Current().openExisting(path, forUpdate, file.f));
     if (status != SaveIoStatus::Ok) return status;
     return sizeStatus(FileOps::Current().size(file.f));
@@ -143,7 +143,7 @@ SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
     if (!ops.close(f)) return SaveIoStatus::WriteFailed;
 
     // Read back what the path now holds, not what the stream remembers.
-    OpenFile check;
+    ScopedFile check;
     if (ops.openExisting(path_, false, check.f) != OpenStatus::Ok) return SaveIoStatus::VerifyFailed;
     std::vector<std::uint8_t> back(range);
     if (ops.read(check.f, back.data(), range) != range || back != meant) return SaveIoStatus::VerifyFailed;
