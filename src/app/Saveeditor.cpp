@@ -168,7 +168,9 @@ void TForm_Main::buildMenu() {
 void TForm_Main::updateCaption() {
     // The star follows the file name itself, so the caption reads the same
     // on every platform and stays exactly as before while nothing changed.
+    // (Qt looks for its "[*]" placeholder while the flag is set: title first.)
     const bool modified = document_->isModified();
+    setAttribute(Qt::WA_WindowModified, false);
     setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath) +
                    (modified ? QStringLiteral("*") : QString()));
     setAttribute(Qt::WA_WindowModified, modified);
