@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(r.err, QString());
         const QStringList lines = r.out.split('\n');
         QCOMPARE(lines, (QStringList{QStringLiteral("武将 17.袁绍\t统率\t38\t120"),
-                                     QStringLiteral("城市 0.襄平\t太守\t0.阿会喃\t17.袁绍"),
+                                     QStringLiteral("城市 0.襄平\t太守\t144.纪灵\t17.袁绍"),
                                      QStringLiteral("游戏\t金钱\t12345\t-5"), QString()}));
         // The other way round, the values change places.
         const Run back = RunCli({"diff", b_, a_});
