@@ -56,16 +56,26 @@ int run(const std::vector<std::filesystem::path>& args) {
         auto a = std::make_unique<SaveImage>();
         auto b = std::make_unique<SaveImage>();
         if (!load(args[1], *a) || !load(args[2], *b)) return kTrouble;
-        const std::vector<DifferenceText> rows = DescribeDifferences(*a, *b);
-        std::string out;
-        for (const DifferenceText& d : rows)
-            out += d.recordText + '\t' + d.label + '\t' + d.before + '\t' + d.after + '\n';
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        if (std::fflush(stdout) != 0) {
+        // Row by row into a large output buffer: a list of every field of
+        // two unrelated campaigns is some 90 000 lines.
+        static char buffer[1 << 16];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        const std::vector<Difference> diffs = DiffImages(*a, *b);
+        DifferenceDescriber describer(*a, *b);
+        DifferenceText row;
+        std::string line;
+        for (const Difference& d : diffs) {
+            describer.describe(d, row);
+            line.clear();
+            line.append(row.recordText).append(1, '\t').append(row.label).append(1, '\t');
+            line.append(row.before).append(1, '\t').append(row.after).append(1, '\n');
+            std::fwrite(line.data(), 1, line.size(), stdout);
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::cerr << "velmedit-cli: cannot write the output\n";
             return kTrouble;
         }
-        return rows.empty() ? kSame : kDifferent;
+        return diffs.empty() ? kSame : kDifferent;
     }
     if (command == "dump" && args.size() == 2) {
         auto a = std::make_unique<SaveImage>();

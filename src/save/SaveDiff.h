@@ -60,6 +60,21 @@ struct DifferenceText {
     std::string before;      // in `a`'s terms
     std::string after;       // in `b`'s terms
 };
+// Turns differences into readable rows one at a time (what a long list or a
+// stream wants); the names of both images are made once.
+class DifferenceDescriber {
+public:
+    DifferenceDescriber(const SaveImage& a, const SaveImage& b);
+    // Rows of the same record in a row share the record's text.
+    void describe(const Difference& d, DifferenceText& out);
+
+private:
+    ImageNames namesA_, namesB_;
+    RecordKind lastKind_ = RecordKind::Game;
+    int lastRecord_ = -1;
+    std::string recordText_;
+};
+
 // Readable rows; where both values would read alike, the stored values are
 // added in brackets so that no row reads as no change.
 std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b,
