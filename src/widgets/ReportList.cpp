@@ -1,9 +1,9 @@
-#include "pages/ReportList.h"
+#include "widgets/ReportList.h"
 
 #include <QHeaderView>
 #include <algorithm>
 
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows.size());
