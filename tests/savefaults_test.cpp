@@ -333,14 +333,17 @@ private slots:
         {
             FaultyFileOps faults;
             faults.failAt(Op::Read, 1);
-            BoxAnswerer answer;
+            // The reload command first asks about the unsaved change: it goes ahead.
+            BoxAnswerer answer(QMessageBox::Discard);
             if (reload) w->R1Click();
             else w->OpenSaveFile(other);
-            QCOMPARE(answer.log.texts.size(), 1);
-            QVERIFY(answer.log.texts[0].contains(QStringLiteral("读取文件时出错")));
+            QCOMPARE(answer.log.texts.size(), reload ? 2 : 1);
+            QVERIFY(answer.log.texts.last().contains(QStringLiteral("读取文件时出错")));
         }
         QCOMPARE(w->state().SavePath, good);
-        QCOMPARE(w->windowTitle(), caption);
+        // Still the file loaded before (marked as changed, as it is).
+        QVERIFY(w->windowTitle().startsWith(caption));
+        QVERIFY(!w->windowTitle().contains(QStringLiteral("Save002")));
         QCOMPARE(int(w->image().Tongshuai[17]), 99);
         QCOMPARE(w->state().CurrentItem, 7);
         QCOMPARE(w->pageControl()->currentIndex(), int(TForm_Main::CityTab));
