@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <ctime>
 #include <filesystem>
 
 #include "about/Help.h"
@@ -223,7 +224,11 @@ bool TForm_Main::maybeSave() {
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-    case QMessageBox::Save: return WriteSaveFile();
+    case QMessageBox::Save: {
+        bool reloaded = false;
+        if (!confirmNewerOnDisk(&reloaded)) return reloaded;  // reloaded: the changes are given up
+        return WriteSaveFile();
+    }
     case QMessageBox::Discard: return true;
     default: return false;
     }
@@ -290,15 +295,19 @@ void TForm_Main::LoadSaveFile() {
 std::unique_ptr<SaveImage> TForm_Main::readSave(const QString& path, const QString& failure) {
     // A copy, so that fields a load does not fill keep their values.
     auto fresh = std::make_unique<SaveImage>(image());
-    const SaveIoStatus status = LoadSaveImage(toPath(path), *fresh);
+    std::vector<std::uint8_t> bytes;
+    const SaveIoStatus status = ReadSaveFile(toPath(path), bytes);
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, failure.arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
         return nullptr;
     }
+    LoadImageFromBytes(bytes.data(), *fresh);
+    readPrint_ = FingerprintOf(toPath(path), bytes);
     return fresh;
 }
 
 void TForm_Main::adoptImage(std::unique_ptr<SaveImage> fresh) {
+    diskPrint_ = readPrint_;
     document_->adoptLoadedImage(*fresh);
     RefreshAllPages();
     playerPage_->FillPlayerPage();
@@ -319,10 +328,18 @@ bool TForm_Main::WriteSaveFile() {
         return false;
     }
     const QString backup = native + QStringLiteral(".bak");
-    // The backup is on the disk before the first byte of the save is written.
+    // The backups are on the disk before the first byte of the save is written.
     const bool backedUp = writer.writeBackup();
+    const auto& before = writer.original();
+    const bool kept = !AddToHistory(toPath(path), before.data(), before.size(), std::time(nullptr)).empty();
     if (!backedUp &&
         !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
+        return false;
+    }
+    if (backedUp && !kept &&
+        !ui::AskYesNo(this, QStringLiteral("无法在备份历史中保存本次保存前的存档：\n%1\n\n是否继续保存？")
+                                .arg(QDir::toNativeSeparators(QFileInfo(path).dir().filePath(
+                                    QString::fromLatin1(kBackupFolderName)))))) {
         return false;
     }
     const SaveIoStatus written = writer.commit(image(), true);
@@ -342,12 +359,40 @@ bool TForm_Main::WriteSaveFile() {
         return false;
     }
     document_->markSaved();
+    diskPrint_ = FingerprintOf(toPath(path), writer.saved());
     statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
                                       : QStringLiteral("已保存 %1（未备份）").arg(native));
     return true;
 }
 
-void TForm_Main::Menu_SaveClick() { WriteSaveFile(); }
+void TForm_Main::Menu_SaveClick() {
+    if (confirmNewerOnDisk()) WriteSaveFile();
+}
+
+bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
+    if (reloaded) *reloaded = false;
+    const QString path = document_->state().SavePath;
+    if (path.isEmpty() || !ChangedOnDisk(diskPrint_, toPath(path))) return true;
+    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), QStringLiteral("存档文件在载入后已被其它程序修改。"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("覆盖"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("重新载入"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return true;
+    case QMessageBox::Discard:
+        // The editor's changes give way to what the file holds now.
+        if (auto fresh = readSave(path, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"))) {
+            ResetEditorState();
+            adoptImage(std::move(fresh));
+            if (reloaded) *reloaded = true;
+        }
+        return false;
+    default: return false;
+    }
+}
 
 void TForm_Main::I1Click() {
     QString path;

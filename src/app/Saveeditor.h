@@ -9,6 +9,7 @@
 
 #include "document/EditorState.h"
 #include "document/SaveDocument.h"
+#include "save/BackupHistory.h"
 #include "save/SaveImage.h"
 
 class QAction;
@@ -106,15 +107,23 @@ private:
     void updateCaption();
     // The file read whole into a copy of the image; nullptr, after telling
     // the player why, when it cannot be.
+    // Its fingerprint waits in readPrint_ until the image is adopted.
     std::unique_ptr<SaveImage> readSave(const QString& path, const QString& failure);
     // Makes a freshly read image the campaign and refreshes every page.
     void adoptImage(std::unique_ptr<SaveImage> fresh);
+    // Before a save: when another program has changed the file since it was
+    // loaded or saved, asks whether to write anyway, reload, or stop. True
+    // to go on with the save; `reloaded` tells that the file was loaded.
+    bool confirmNewerOnDisk(bool* reloaded = nullptr);
     void updateUndoActions();
     // The file dialog of the open command, and opening what it gives.
     void chooseAndOpen();
     void onPageChanged(int index);
 
     SaveDocument* document_ = nullptr;
+    // The save file as last read or written by the editor.
+    FileFingerprint diskPrint_;
+    FileFingerprint readPrint_;
 
     QTabWidget* pageControl_ = nullptr;
     QAction* undoAction_ = nullptr;

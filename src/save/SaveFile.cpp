@@ -1,5 +1,6 @@
 #include "save/SaveFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "save/FileOps.h"
@@ -147,6 +148,8 @@ SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
     if (ops.openExisting(path_, false, check.f) != OpenStatus::Ok) return SaveIoStatus::VerifyFailed;
     std::vector<std::uint8_t> back(range);
     if (ops.read(check.f, back.data(), range) != range || back != meant) return SaveIoStatus::VerifyFailed;
+    saved_ = original_;
+    std::copy(meant.begin(), meant.end(), saved_.begin());
     return SaveIoStatus::Ok;
 }
 

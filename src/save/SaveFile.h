@@ -65,11 +65,14 @@ public:
     // Refuses, writing nothing, when the file no longer holds original().
     // With `sync` the data is on the disk and has been read back before Ok.
     SaveIoStatus commit(const SaveImage& img, bool sync = true);
+    // The whole file as commit() left it (empty before a successful commit).
+    const std::vector<std::uint8_t>& saved() const { return saved_; }
 
 private:
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
     std::vector<std::uint8_t> original_;
+    std::vector<std::uint8_t> saved_;
 };
 
 // Patches the image into the existing file (open + commit, no backup).
