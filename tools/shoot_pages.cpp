@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < pc->count(); ++i) {
         pc->setCurrentIndex(i);
         w.grab().save(QStringLiteral("%1/page%2.png").arg(out).arg(i));
+        const QWidget* page = pc->widget(i);
+        std::printf("page %d: hint %dx%d, minimum %dx%d\n", i, page->sizeHint().width(), page->sizeHint().height(),
+                    page->minimumSizeHint().width(), page->minimumSizeHint().height());
     }
     std::printf("window %dx%d\n", w.width(), w.height());
     return 0;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStringListModel>
@@ -85,8 +87,6 @@ QStringList numberedNames(const QStringList& bare, int count) {
 TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_unique<SaveImage>()) {
     setObjectName("Form_Main");
     setWindowTitle(QString::fromUtf8(kInitialCaption));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     for (int k = 0; k < 832; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
     bareNames_ << QStringLiteral("无");
@@ -130,8 +130,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_
         fortPage_->RefreshCorpsCells();
     });
 
-    statusBar()->setSizeGripEnabled(false);
-    setFixedSize(sizeHint().expandedTo(QSize(592, 447)));
+    statusBar();  // there from the start, so a save's message does not resize the window
+    // The window can grow (the lists take the room); it never gets smaller
+    // than the pages need.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(592, 447)));
+    resize(minimumSize());
 
     OpenPortraitArchive(LookupInstallDirAtStartup(this));
     ResetEditorState();
@@ -440,6 +443,25 @@ QString TForm_Main::CorpsRowText(int c) const {
 }
 
 // ---- window events ------------------------------------------------------
+
+void TForm_Main::RestoreWindowSettings(QSettings& settings) {
+    const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
+    bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    if (placed) {
+        // A remembered window from a bigger screen or a larger scale: at least the minimum, on screen.
+        if (!isMaximized() && !isFullScreen()) resize(size().expandedTo(minimumSize()));
+    } else if (QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+    bool ok = false;
+    const int page = settings.value(QStringLiteral("window/page")).toInt(&ok);
+    if (ok && page >= 0 && page < pageControl_->count()) pageControl_->setCurrentIndex(page);
+}
+
+void TForm_Main::SaveWindowSettings(QSettings& settings) const {
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/page"), pageControl_->currentIndex());
+}
 
 void TForm_Main::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);

@@ -13,6 +13,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QSettings;
 class QStringListModel;
 class QTabWidget;
 class PortraitArchive;
@@ -40,6 +41,11 @@ public:
     void WriteSaveFile();
     void ResetEditorState();
     void RefreshAllPages();
+
+    // Size, position, maximised state and current page between runs, in the
+    // user's settings (not in velmedit.ini). Restore before the window is shown.
+    void RestoreWindowSettings(QSettings& settings);
+    void SaveWindowSettings(QSettings& settings) const;
 
     // Menu handlers.
     void Menu_OpenClick();

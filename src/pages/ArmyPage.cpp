@@ -17,6 +17,7 @@
 #include "pages/ForcePage.h"
 #include "pages/PageCommon.h"
 #include "pages/ReportList.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     leader_->setObjectName("ComboBox_ArmyLeader");
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
-    leader_->setMaxVisibleItems(20);
     main_.SetupPersonChooser(leader_, TForm_Main::PersonList::Numbered833);
+    ui::MakeSearchable(leader_, 20);
     x_ = ui::NumberEdit("Edit_ArmyX");
     y_ = ui::NumberEdit("Edit_ArmyY");
     money_ = ui::NumberEdit("Edit_ArmyMoney");

@@ -18,6 +18,7 @@
 #include "pages/PageCommon.h"
 #include "pages/ReportList.h"
 #include "save/ForceOps.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
     main_.SetupPersonChooser(mayor_, TForm_Main::PersonList::Numbered833);
+    ui::MakeSearchable(mayor_, 20);
     gui_ = namedCombo("ComboBox_CityGui");
     ui::FillCombo(gui_, names::CityPolicies, 4);
     aim_ = namedCombo("ComboBox_CityAim");

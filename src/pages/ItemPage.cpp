@@ -15,6 +15,7 @@
 #include "pages/ClickLabel.h"
 #include "pages/PageCommon.h"
 #include "pages/ReportList.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ ItemPage::ItemPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     owner_ = new QComboBox;
     owner_->setObjectName("ComboBox_ItemOwner");
     main_.SetupPersonChooser(owner_, TForm_Main::PersonList::Numbered833);
-    owner_->setMaxVisibleItems(20);
+    ui::MakeSearchable(owner_, 20);
     // Long numbered names must not widen the page.
     owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     owner_->setMinimumContentsLength(10);

@@ -14,6 +14,7 @@
 #include "pages/ClickLabel.h"
 #include "pages/PageCommon.h"
 #include "save/Calendar.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     comboPlayer_ = new QComboBox(groupPlayer_);
     comboPlayer_->setObjectName("ComboBox_Player");
     main_.SetupPersonChooser(comboPlayer_, TForm_Main::PersonList::Numbered832);
-    comboPlayer_->setMaxVisibleItems(25);
+    ui::MakeSearchable(comboPlayer_, 25);
     comboPlayer_->setMinimumWidth(130);
     who->addWidget(labelPlayer);
     who->addWidget(comboPlayer_, 1);
