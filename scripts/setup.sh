@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian, when it is missing.
 set -eu
-pkgs="cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk"
+pkgs="cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk"
 [ "${1:-}" = "--bench" ] && pkgs="$pkgs libbenchmark-dev"
 if ! command -v dpkg >/dev/null 2>&1; then
   echo "Not a Debian system: make sure CMake, a C++20 compiler and Qt 6 are installed." >&2

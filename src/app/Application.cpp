@@ -37,7 +37,7 @@ void ConfigureApplication(QApplication& app) {
     InstallQtTranslations(app, QLocale::system());
 }
 
-QString InstallQtTranslations(QApplication& app, const QLocale& locale) {
+QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale) {
     // The game's players read Chinese: a system in another language still
     // gets Simplified Chinese rather than English buttons among Chinese text.
     const QLocale chosen = locale.language() == QLocale::Chinese ? locale : QLocale(QLocale::Chinese, QLocale::China);
@@ -48,11 +48,11 @@ QString InstallQtTranslations(QApplication& app, const QLocale& locale) {
         auto* translator = new QTranslator(&app);
         if (translator->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
             app.installTranslator(translator);
-            return translator->filePath();
+            return translator;
         }
         delete translator;
     }
-    return QString();
+    return nullptr;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

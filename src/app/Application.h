@@ -18,8 +18,10 @@ public:
 // captions: no display name is appended to them.
 void ConfigureApplication(QApplication& app);
 // Installs Qt's translations for `locale` when it is Chinese, else for
-// Simplified Chinese. Returns the file loaded, or "" when none was found.
-QString InstallQtTranslations(QApplication& app, const QLocale& locale);
+// Simplified Chinese. Returns the translator installed (owned by `app`), or
+// null when no translation file was found.
+class QTranslator;
+QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale);
 
 // Loads the code table: the built-in one, or a player's own codetable.bin
 // beside the executable.

@@ -208,10 +208,13 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     // The two forces whose colours the button swaps, each with its caption.
     auto* swapGrid = new QGridLayout;
     swapGrid->setSpacing(4);
-    swapGrid->addWidget(makeLabel("Label_Force1", "势力一", box3), 0, 0);
+    QLabel* captions[2] = {makeLabel("Label_Force1", "势力一", box3), makeLabel("Label_Force2", "势力二", box3)};
+    captions[0]->setBuddy(force1_);
+    captions[1]->setBuddy(force2_);
+    swapGrid->addWidget(captions[0], 0, 0);
     swapGrid->addWidget(force1_, 0, 1);
     swapGrid->addWidget(swap, 1, 0, 1, 2);
-    swapGrid->addWidget(makeLabel("Label_Force2", "势力二", box3), 2, 0);
+    swapGrid->addWidget(captions[1], 2, 0);
     swapGrid->addWidget(force2_, 2, 1);
     swapGrid->setColumnStretch(1, 1);
     g3->addLayout(swapGrid, 3, 0, 1, 3);
