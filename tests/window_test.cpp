@@ -45,6 +45,8 @@ void showWindow(TForm_Main* w) {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
 // Lays out every page at the window's present size.
@@ -317,22 +319,22 @@ private slots:
         QCOMPARE(int(reread(path).ItemOwner[0]), chosen);
     }
 
-    // On the player page: the number "17" finds 17.袁绍 first (and 117, 170 …
-    // after it); Enter chooses it as a click would, and the confirm stores it.
+    // On the player page: the number "20" finds person 20 first (and 120,
+    // 200 … after it); a click or Enter chooses, and the confirm stores it.
     void playerChosenByNumber() {
         QString path;
         auto w = OpenDemo(&path);
         showWindow(w.get());
         auto* player = Find<QComboBox>(w.get(), "ComboBox_Player");
-        QVERIFY(player->currentIndex() != 17);
+        QVERIFY(player->currentIndex() != 20);
         player->setFocus();
         player->lineEdit()->selectAll();
-        QTest::keyClicks(player, QStringLiteral("17"));
+        QTest::keyClicks(player, QStringLiteral("20"));
         QTRY_VERIFY(player->completer()->popup()->isVisible());
         const QStringList shown = popupEntries(player);
-        QCOMPARE(shown.first(), QStringLiteral("17.袁绍"));
-        QVERIFY(shown.contains(QStringLiteral("117.") + w->PersonName(117)));
-        for (const QString& e : shown) QVERIFY2(e.contains(QStringLiteral("17")), qPrintable(e));
+        QCOMPARE(shown.first(), QStringLiteral("20.") + w->PersonName(20));
+        QVERIFY(shown.contains(QStringLiteral("120.") + w->PersonName(120)));
+        for (const QString& e : shown) QVERIFY2(e.contains(QStringLiteral("20")), qPrintable(e));
         // A click on an entry chooses it.
         QAbstractItemView* popup = player->completer()->popup();
         const QModelIndex second = popup->model()->index(1, 0);
@@ -342,15 +344,15 @@ private slots:
         QCOMPARE(w->state().ChosenPlayer, player->currentIndex());
         // Typing again, Enter takes the first match.
         player->lineEdit()->selectAll();
-        QTest::keyClicks(player, QStringLiteral("17"));
+        QTest::keyClicks(player, QStringLiteral("20"));
         QTRY_VERIFY(player->completer()->popup()->isVisible());
         QTest::keyClick(player->completer()->popup(), Qt::Key_Return);
-        QCOMPARE(player->currentIndex(), 17);
-        QCOMPARE(w->state().ChosenPlayer, 17);
+        QCOMPARE(player->currentIndex(), 20);
+        QCOMPARE(w->state().ChosenPlayer, 20);
         QTest::mouseClick(Find<QPushButton>(w.get(), "Btn_Confirm"), Qt::LeftButton);
-        QCOMPARE(int(w->image().Player), 17);
+        QCOMPARE(int(w->image().Player), 20);
         w->WriteSaveFile();
-        QCOMPARE(int(reread(path).Player), 17);
+        QCOMPARE(int(reread(path).Player), 20);
     }
 
     // Text that names no entry is never stored: Enter, Esc or leaving the box

@@ -143,7 +143,7 @@ void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget*
 PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName("TabSheet2");
     auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(6, 6, 6, 6);
+    top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(4);
 
     // ---- row 1: the person and the basic values -------------------------
