@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian, when it is missing.
+#   setup.sh            the editor and its tests
+#   setup.sh --bench    ... and Google Benchmark
+#   setup.sh --windows  only what cross-building the Qt-free core for Windows
+#                       and running its tests under Wine need
 set -eu
-pkgs="cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk"
-[ "${1:-}" = "--bench" ] && pkgs="$pkgs libbenchmark-dev"
+core="cmake g++ make doctest-dev"
+case "${1:-}" in
+  --bench) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk libbenchmark-dev" ;;
+  --windows) pkgs="cmake make doctest-dev g++-mingw-w64-x86-64-posix wine64" ;;
+  *) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk" ;;
+esac
 if ! command -v dpkg >/dev/null 2>&1; then
-  echo "Not a Debian system: make sure CMake, a C++20 compiler and Qt 6 are installed." >&2
+  echo "Not a Debian system: make sure CMake, a C++20 compiler, doctest and Qt 6 are installed." >&2
   exit 0
 fi
 missing=""

@@ -13,8 +13,8 @@
 #include "app/Saveeditor.h"
 #include "fixtures/SaveBuilder.h"
 #include "names/NameLists.h"
-#include "pages/ClickLabel.h"
-#include "pages/ReportList.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/ReportList.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "app/Saveeditor.h"
-#include "pages/ReportList.h"
+#include "widgets/ReportList.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;

@@ -12,8 +12,8 @@
 #include "app/Saveeditor.h"
 #include "fixtures/SaveBuilder.h"
 #include "names/NameLists.h"
-#include "pages/ClickLabel.h"
-#include "pages/ReportList.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/ReportList.h"
 #include "save/ForceOps.h"
 #include "support/TestSupport.h"
 

@@ -13,7 +13,7 @@
 
 #include "app/Saveeditor.h"
 #include "names/NameLists.h"
-#include "pages/ReportList.h"
+#include "widgets/ReportList.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;

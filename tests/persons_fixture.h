@@ -15,7 +15,7 @@
 
 #include "app/Saveeditor.h"
 #include "pages/PlayerPage.h"
-#include "pages/ReportList.h"
+#include "widgets/ReportList.h"
 #include "support/TestSupport.h"
 #include "text/Jislib.h"
 

@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "fixtures/SaveBuilder.h"
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 #include "pages/PlayerPage.h"
 #include "persons_fixture.h"
 

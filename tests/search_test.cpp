@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <numeric>
 
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 #include "pages/PersonSearchPage.h"
 #include "persons_fixture.h"
 

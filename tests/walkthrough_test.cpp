@@ -11,8 +11,8 @@
 #include <set>
 
 #include "app/Saveeditor.h"
-#include "pages/ClickLabel.h"
-#include "pages/ReportList.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/ReportList.h"
 #include "portraits/Installdir.h"
 #include "portraits/Pic.h"
 #include "save/ForceOps.h"

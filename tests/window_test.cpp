@@ -25,8 +25,8 @@
 
 #include "app/Application.h"
 #include "app/Saveeditor.h"
-#include "pages/PageCommon.h"
-#include "pages/ReportList.h"
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 #include "portraits/InstallDirSources.h"
 #include "portraits/Installdir.h"
 #include "save/SaveFile.h"
@@ -150,7 +150,6 @@ private slots:
         QTemporaryDir dir;
         QSettings settings(dir.path() + "/user.conf", QSettings::IniFormat);
         const QString ini = QCoreApplication::applicationDirPath() + "/velmedit.ini";
-        const QByteArray iniBefore = readAll(ini);
         QSize size;
         {
             auto w = MakeMainWindow();
@@ -181,8 +180,13 @@ private slots:
             w->RestoreWindowSettings(settings);
             QVERIFY(w->isMaximized());
         }
-        // Nothing of this goes into velmedit.ini: its first line stays the game folder.
-        QCOMPARE(readAll(ini), iniBefore);
+        // Nothing of this goes into velmedit.ini: it stays one line naming the
+        // game folder (other test programs rewrite it meanwhile, so its bytes
+        // are not compared).
+        const QByteArray iniNow = readAll(ini);
+        QVERIFY(!iniNow.contains('\n') && !iniNow.contains("geometry") && !iniNow.contains("page="));
+        QVERIFY(QFileInfo(QString::fromUtf8(iniNow)).isDir());
+        QVERIFY(readAll(dir.path() + "/user.conf").contains("geometry"));
     }
 
     // Settings from a bigger screen or of another version never shrink the

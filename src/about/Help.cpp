@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "pages/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 
 // The guide lives in a static library: its resource must be registered by hand.
 static void initGuideResource() { Q_INIT_RESOURCE(guide); }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 #include "text/Jislib.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { ConfigureApplication(*this); }

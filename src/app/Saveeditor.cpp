@@ -3,8 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QStringDecoder>
-#include <cstring>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,28 +14,24 @@
 #include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 
 #include "about/Help.h"
-#include "names/NameLists.h"
 #include "pages/ArmyPage.h"
 #include "pages/CityPage.h"
 #include "pages/FortPage.h"
 #include "pages/ForcePage.h"
 #include "pages/ItemPage.h"
-#include "pages/PageCommon.h"
 #include "pages/PersonPage.h"
 #include "pages/PersonSearchPage.h"
 #include "pages/PlayerPage.h"
 #include "portraits/Installdir.h"
 #include "portraits/PortraitArchive.h"
-#include "save/ForceOps.h"
 #include "save/SaveFile.h"
-#include "text/Jislib.h"
+#include "widgets/PageCommon.h"
 
 namespace {
 
@@ -74,25 +68,11 @@ QString whyRefused(SaveIoStatus status, const QString& path) {
     return {};
 }
 
-QStringList numberedNames(const QStringList& bare, int count) {
-    QStringList out;
-    out.reserve(count);
-    for (int k = 0; k < count; ++k)
-        out << (k < 832 ? QString::number(k) + '.' + bare[k] : bare[k]);
-    return out;
-}
-
 }  // namespace
 
-TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_unique<SaveImage>()) {
+TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new SaveDocument(this)) {
     setObjectName("Form_Main");
     setWindowTitle(QString::fromUtf8(kInitialCaption));
-
-    for (int k = 0; k < 832; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
-    bareNames_ << QStringLiteral("无");
-    bareModel_ = new QStringListModel(bareNames_, this);
-    numbered833_ = new QStringListModel(numberedNames(bareNames_, 833), this);
-    numbered832_ = new QStringListModel(numberedNames(bareNames_, 832), this);
 
     buildMenu();
 
@@ -104,14 +84,15 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_
     pageControl_->setUsesScrollButtons(false);
     setCentralWidget(pageControl_);
 
-    playerPage_ = new PlayerPage(*this);
-    searchPage_ = new PersonSearchPage(*this);
-    personPage_ = new PersonPage(*this);
-    itemPage_ = new ItemPage(*this);
-    cityPage_ = new CityPage(*this);
-    forcePage_ = new ForcePage(*this);
-    armyPage_ = new ArmyPage(*this);
-    fortPage_ = new FortPage(*this);
+    SaveDocument& doc = *document_;
+    playerPage_ = new PlayerPage(doc);
+    searchPage_ = new PersonSearchPage(doc);
+    personPage_ = new PersonPage(doc);
+    itemPage_ = new ItemPage(doc);
+    cityPage_ = new CityPage(doc);
+    forcePage_ = new ForcePage(doc);
+    armyPage_ = new ArmyPage(doc);
+    fortPage_ = new FortPage(doc);
     // Captions keep their blanks; "&&" shows as one ampersand.
     pageControl_->addTab(playerPage_, QStringLiteral(" 玩家武将修改 "));
     pageControl_->addTab(searchPage_, QStringLiteral("   武将查找   "));
@@ -123,11 +104,10 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_
     pageControl_->addTab(fortPage_, QStringLiteral("  地域修改  "));
     pageControl_->setCurrentIndex(PlayerTab);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm_Main::onPageChanged);
-    // Lists whose cells name corps follow every change of the forces and corps.
-    connect(forcePage_, &ForcePage::ForcesChanged, this, [this] {
-        cityPage_->RefreshCorpsCells();
-        armyPage_->RefreshCorpsCells();
-        fortPage_->RefreshCorpsCells();
+    connect(&doc, &SaveDocument::showPageRequested, this, &TForm_Main::ShowPage);
+    connect(&doc, &SaveDocument::lookupRequested, this, [this] {
+        if (pageControl_->currentIndex() == SearchTab) searchPage_->PageShown();
+        else ShowPage(SearchTab);
     });
 
     statusBar();  // there from the start, so a save's message does not resize the window
@@ -142,7 +122,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), image_(std::make_
 
 TForm_Main::~TForm_Main() = default;
 
-SaveImage& TForm_Main::image() { return *image_; }
+SaveImage& TForm_Main::image() { return document_->image(); }
 
 void TForm_Main::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
@@ -172,7 +152,7 @@ void TForm_Main::buildMenu() {
 }
 
 void TForm_Main::updateCaption() {
-    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(state_.SavePath));
+    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath));
 }
 
 // ---- open, reload, save -------------------------------------------------
@@ -201,18 +181,18 @@ void TForm_Main::OpenSaveFile(const QString& path) {
         updateCaption();
         return;
     }
-    state_.SavePath = path;
+    document_->state().SavePath = path;
     ResetEditorState();
     LoadSaveFile();
     updateCaption();
 }
 
 void TForm_Main::R1Click() {
-    if (!state_.SavePath.isEmpty()) {
-        const SaveIoStatus status = CheckSaveFile(toPath(state_.SavePath), false);
+    if (!document_->state().SavePath.isEmpty()) {
+        const SaveIoStatus status = CheckSaveFile(toPath(document_->state().SavePath), false);
         if (status != SaveIoStatus::Ok) {
             ui::ShowMessage(this, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2")
-                                      .arg(QDir::toNativeSeparators(state_.SavePath), whyRefused(status, state_.SavePath)));
+                                      .arg(QDir::toNativeSeparators(document_->state().SavePath), whyRefused(status, document_->state().SavePath)));
             return;
         }
         ResetEditorState();
@@ -222,32 +202,31 @@ void TForm_Main::R1Click() {
 }
 
 void TForm_Main::LoadSaveFile() {
-    if (state_.SavePath.isEmpty()) {
+    if (document_->state().SavePath.isEmpty()) {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
         Menu_OpenClick();
         return;
     }
     // Read into a copy first so that a failing read leaves the image as it was.
-    auto fresh = std::make_unique<SaveImage>(*image_);
-    const SaveIoStatus status = LoadSaveImage(toPath(state_.SavePath), *fresh);
+    auto fresh = std::make_unique<SaveImage>(image());
+    const SaveIoStatus status = LoadSaveImage(toPath(document_->state().SavePath), *fresh);
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2")
-                                  .arg(QDir::toNativeSeparators(state_.SavePath), whyRefused(status, state_.SavePath)));
+                                  .arg(QDir::toNativeSeparators(document_->state().SavePath), whyRefused(status, document_->state().SavePath)));
         return;
     }
-    *image_ = *fresh;
-    image_->SpyFlag = false;
+    document_->adoptLoadedImage(*fresh);
     RefreshAllPages();
     playerPage_->FillPlayerPage();
 }
 
 void TForm_Main::WriteSaveFile() {
-    if (state_.SavePath.isEmpty()) {
+    if (document_->state().SavePath.isEmpty()) {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
         Menu_OpenClick();
         return;
     }
-    const QString path = state_.SavePath;
+    const QString path = document_->state().SavePath;
     const QString native = QDir::toNativeSeparators(path);
     const auto fsPath = toPath(path);
     const SaveIoStatus status = CheckSaveFile(fsPath, true);
@@ -261,7 +240,7 @@ void TForm_Main::WriteSaveFile() {
         !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
         return;
     }
-    const SaveIoStatus written = WriteSaveImage(fsPath, *image_, true);
+    const SaveIoStatus written = WriteSaveImage(fsPath, image(), true);
     if (written != SaveIoStatus::Ok) {
         QMessageBox box(QMessageBox::Critical, ui::AppTitle(),
                         backedUp ? QStringLiteral("保存失败：写入 %1 时出错。\n\n保存前的存档保存在 %2 中。").arg(native, backup)
@@ -284,8 +263,8 @@ void TForm_Main::I1Click() {
         if (!dialog.ChosenDir.isEmpty()) path = ArchivePathFor(dialog.ChosenDir);
         else ui::ShowMessage(this, QStringLiteral("无法定位安装路径,可能无法显示头像!"));
     }
-    archive_.reset();
-    archive_ = PortraitArchive::Open(path);
+    document_->closePortraitArchive();
+    document_->setPortraitArchive(PortraitArchive::Open(path));
 }
 
 void TForm_Main::Menu_HelpClick() {
@@ -294,26 +273,15 @@ void TForm_Main::Menu_HelpClick() {
 }
 
 void TForm_Main::OpenPortraitArchive(const QString& installDir) {
-    archive_.reset();
-    archive_ = PortraitArchive::Open(ArchivePathFor(installDir));
+    document_->closePortraitArchive();
+    document_->setPortraitArchive(PortraitArchive::Open(ArchivePathFor(installDir)));
 }
-
-bool TForm_Main::DrawPortrait(int n, QLabel* image) { return ::DrawPortrait(archive_.get(), n, image); }
 
 // ---- state and refresh --------------------------------------------------
 
 void TForm_Main::ResetEditorState() {
-    image_->SpyFlag = false;
-    state_.LookupMode = 0;
-    state_.CurrentPerson = 0;
-    state_.CurrentItem = 0;
-    state_.CurrentCity = 0;
-    state_.CurrentTroop = 0;
-    state_.ForceRow = 0;
-    state_.RelationRow = 0;
-    state_.CurrentFort = 0;
-    state_.GroupRow = 0;
-    state_.MatchFlags.fill(1);
+    document_->resetState();
+    // The controls that keep no record of their own start out empty.
     for (const char* name : {"ComboBox_CurCity", "ComboBox_HomeCity"})
         if (auto* c = findChild<QComboBox*>(QString::fromLatin1(name))) c->setCurrentIndex(-1);
     for (const char* name : {"Edit_MStory", "Edit_MFace", "Edit_MBornYear", "Edit_MDeadYear", "Edit_MTongshuai",
@@ -327,8 +295,9 @@ void TForm_Main::ResetEditorState() {
 }
 
 void TForm_Main::RefreshAllPages() {
-    SaveImage& img = *image_;
-    RefreshPersonNames();
+    SaveImage& img = image();
+    EditorState& state = document_->state();
+    document_->RefreshPersonNames();
     forcePage_->BuildForceLists();
     forcePage_->BuildCorpsLists();
     searchPage_->RebuildPersonList();
@@ -341,15 +310,15 @@ void TForm_Main::RefreshAllPages() {
     // A stored player of 832 or more names nobody: no row is selected.
     if (img.Player < 832) {
         searchPage_->SelectPersonRow(img.Player);
-        state_.CurrentPerson = img.Player;
+        state.CurrentPerson = img.Player;
     }
     itemPage_->SelectFirstRow();
     cityPage_->SelectFirstRow();
     forcePage_->SelectFirstRows();
     armyPage_->SelectAfterLoad();
-    state_.CurrentTroop = 0;
+    state.CurrentTroop = 0;
     fortPage_->SelectFirstRow();
-    state_.CurrentFort = 0;
+    state.CurrentFort = 0;
 
     personPage_->FillPersonPage();
     personPage_->Btn_MCancel2Click();
@@ -362,20 +331,16 @@ void TForm_Main::RefreshAllPages() {
     forcePage_->Btn_MCancel8Click();
 }
 
-// ---- services for the pages ---------------------------------------------
+// ---- pages and look-ups ---------------------------------------------------
 
 void TForm_Main::ShowPage(int index) { pageControl_->setCurrentIndex(index); }
 
-void TForm_Main::StartLookup(int mode) {
-    state_.LookupMode = mode;
-    if (pageControl_->currentIndex() == SearchTab) searchPage_->PageShown();
-    else ShowPage(SearchTab);
-}
+void TForm_Main::StartLookup(int mode) { document_->StartLookup(mode); }
 
 void TForm_Main::onPageChanged(int index) {
     switch (index) {
     case PlayerTab: case ItemTab: case CityTab: case ForceTab: case ArmyTab: case FortTab:
-        state_.LookupMode = 0;
+        document_->cancelLookup();
         break;
     case SearchTab:
         searchPage_->PageShown();
@@ -383,63 +348,6 @@ void TForm_Main::onPageChanged(int index) {
     default:
         break;
     }
-}
-
-QString TForm_Main::PersonName(int k) const {
-    return k >= 0 && k < bareNames_.size() ? bareNames_[k] : QString();
-}
-
-QString TForm_Main::BuiltInPersonName(int k) const {
-    if (k >= 0 && k < 832) return QString::fromUtf8(names::PersonRoster[k]);
-    return k == 832 ? QStringLiteral("无") : QString();
-}
-
-QString TForm_Main::PersonNumberedName(int k) const {
-    if (k < 0 || k > 832) return {};
-    return k == 832 ? bareNames_[832] : QString::number(k) + '.' + bareNames_[k];
-}
-
-void TForm_Main::SetupPersonChooser(QComboBox* combo, PersonList kind) {
-    combo->setModel(kind == PersonList::Bare833 ? bareModel_
-                    : kind == PersonList::Numbered833 ? numbered833_ : numbered832_);
-    combo->setCurrentIndex(-1);
-}
-
-void TForm_Main::RefreshPersonNames() {
-    const SaveImage& img = *image_;
-    for (int k = 650; k < 760; ++k) {
-        auto decode = [](const std::uint8_t* field) {
-            char buf[6] = {};
-            for (int i = 0; i < 5 && field[i]; ++i) buf[i] = char(field[i]);
-            FromGameText(buf);
-            static const QStringDecoder::Flag flags = QStringDecoder::Flag::Stateless;
-            QStringDecoder dec("GBK", flags);
-            return QString(dec.decode(QByteArrayView(buf, qsizetype(std::strlen(buf)))));
-        };
-        const QString name = decode(img.Xing[k - 650]) + decode(img.Ming[k - 650]);
-        const QString shown = name.isEmpty() ? QStringLiteral("新%1").arg(k - 650) : name;
-        bareNames_[k] = shown;
-        // Shared models: every chooser of a kind sees the new entry at once.
-        bareModel_->setData(bareModel_->index(k), shown);
-        numbered833_->setData(numbered833_->index(k), QString::number(k) + '.' + shown);
-        numbered832_->setData(numbered832_->index(k), QString::number(k) + '.' + shown);
-    }
-}
-
-QString TForm_Main::SovereignName(int f) const {
-    const int k = Sovereign(*image_, f);
-    return k < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min(k, 832));
-}
-
-QString TForm_Main::CorpsRowText(int c) const {
-    const SaveImage& img = *image_;
-    if (!CorpsExists(img, c)) return QStringLiteral("--");
-    const int first = FirstCorpsOf(img, c);
-    const QString sovereign =
-        first < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min<int>(img.GroupLeader[first], 832));
-    if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
-    return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
-           BuiltInPersonName(std::min<int>(img.GroupLeader[c], 832));
 }
 
 // ---- window events ------------------------------------------------------
@@ -475,6 +383,6 @@ void TForm_Main::showEvent(QShowEvent* e) {
 void TForm_Main::FormShow() { Menu_HelpClick(); }
 
 void TForm_Main::closeEvent(QCloseEvent* e) {
-    archive_.reset();
+    document_->closePortraitArchive();
     QMainWindow::closeEvent(e);
 }

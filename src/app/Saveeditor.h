@@ -1,20 +1,20 @@
 #pragma once
-// The main window: owns the SaveImage, the editor state and the open portrait
-// archive, the menu and the eight tab pages, and the services the pages need
-// from each other (person names, corps captions, look-ups, page switching).
+// The main window: the menu, open, reload and save, and the eight tab pages
+// over the document (the open campaign), which it owns. The members that
+// forward to the document keep older callers working.
 
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
 
-#include "app/EditorState.h"
+#include "document/EditorState.h"
+#include "document/SaveDocument.h"
 #include "save/SaveImage.h"
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QSettings;
-class QStringListModel;
 class QTabWidget;
 class PortraitArchive;
 class PlayerPage;
@@ -32,8 +32,9 @@ public:
     explicit TForm_Main(QWidget* parent = nullptr);
     ~TForm_Main() override;
 
+    SaveDocument& document() { return *document_; }
     SaveImage& image();
-    EditorState& state() { return state_; }
+    EditorState& state() { return document_->state(); }
 
     // What the open command does once the dialog has given a path.
     void OpenSaveFile(const QString& path);
@@ -55,34 +56,32 @@ public:
     void Menu_HelpClick();
 
     // Page indexes of PageControl.
-    enum Page { PlayerTab = 0, SearchTab, PersonTab, ItemTab, CityTab, ForceTab, ArmyTab, FortTab };
+    enum Page {
+        PlayerTab = SaveDocument::PlayerTab,
+        SearchTab = SaveDocument::SearchTab,
+        PersonTab = SaveDocument::PersonTab,
+        ItemTab = SaveDocument::ItemTab,
+        CityTab = SaveDocument::CityTab,
+        ForceTab = SaveDocument::ForceTab,
+        ArmyTab = SaveDocument::ArmyTab,
+        FortTab = SaveDocument::FortTab,
+    };
     QTabWidget* pageControl() const { return pageControl_; }
     void ShowPage(int index);
     // A purple label was double-clicked: remember who asked, show the search page.
     void StartLookup(int mode);
 
-    // Person names as the lists show them (the save's names for 650..759
-    // after a load). Bare: entry 832 is "无"; out of range gives "".
-    QString PersonName(int k) const;
-    QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for 832
-    // The built-in name (新1..新110 for 650..759, whatever the save holds):
-    // what force, corps, governor and field-unit captions show. "无" for 832.
-    QString BuiltInPersonName(int k) const;
-    enum class PersonList { Bare833, Numbered833, Numbered832 };
-    // Gives a person chooser its entries (shared with every list of its kind).
-    void SetupPersonChooser(QComboBox* combo, PersonList kind);
-    // Writes the names of persons 650..759 into every person list.
-    void RefreshPersonNames();
-
-    // The text of corps c's row in the corps list; "--" when c names no corps.
-    QString CorpsRowText(int c) const;
-    // Name of force f's sovereign; "无" when the force has no first corps.
-    QString SovereignName(int f) const;
-
-    // Portraits: draws portrait n into an image label; false (label unchanged)
-    // without an archive or when the portrait lies beyond its end.
-    bool DrawPortrait(int n, QLabel* image);
-    PortraitArchive* portraitArchive() const { return archive_.get(); }
+    // The document's names and portraits (see SaveDocument).
+    QString PersonName(int k) const { return document_->PersonName(k); }
+    QString PersonNumberedName(int k) const { return document_->PersonNumberedName(k); }
+    QString BuiltInPersonName(int k) const { return document_->BuiltInPersonName(k); }
+    using PersonList = SaveDocument::PersonList;
+    void SetupPersonChooser(QComboBox* combo, PersonList kind) { document_->SetupPersonChooser(combo, kind); }
+    void RefreshPersonNames() { document_->RefreshPersonNames(); }
+    QString CorpsRowText(int c) const { return document_->CorpsRowText(c); }
+    QString SovereignName(int f) const { return document_->SovereignName(f); }
+    bool DrawPortrait(int n, QLabel* image) { return document_->DrawPortrait(n, image); }
+    PortraitArchive* portraitArchive() const { return document_->portraitArchive(); }
     void OpenPortraitArchive(const QString& installDir);
 
     PlayerPage* playerPage() const { return playerPage_; }
@@ -104,13 +103,7 @@ private:
     void updateCaption();
     void onPageChanged(int index);
 
-    std::unique_ptr<SaveImage> image_;
-    EditorState state_;
-    std::unique_ptr<PortraitArchive> archive_;
-    QStringList bareNames_;
-    QStringListModel* bareModel_ = nullptr;
-    QStringListModel* numbered833_ = nullptr;
-    QStringListModel* numbered832_ = nullptr;
+    SaveDocument* document_ = nullptr;
 
     QTabWidget* pageControl_ = nullptr;
     PlayerPage* playerPage_ = nullptr;

@@ -11,12 +11,11 @@
 #include <QVBoxLayout>
 #include <type_traits>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/ClickLabel.h"
-#include "pages/ForcePage.h"
-#include "pages/PageCommon.h"
-#include "pages/ReportList.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 #include "widgets/SearchableCombo.h"
 
 namespace {
@@ -65,7 +64,7 @@ bool storeOptional(const QLineEdit* edit, Field& field, bool* stored = nullptr) 
 
 }  // namespace
 
-ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet8");
     using K = ReportList::Kind;
 
@@ -99,13 +98,14 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     leaderLabel_->setObjectName("Label_ArmyLeader");
     ui::MakePurple(leaderLabel_);
     leaderLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
-    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(10); });
+    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(10); });
     leader_ = new QComboBox;
     leader_->setObjectName("ComboBox_ArmyLeader");
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
-    main_.SetupPersonChooser(leader_, TForm_Main::PersonList::Numbered833);
+    doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
+    doc_.registerLookupTarget(10, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     x_ = ui::NumberEdit("Edit_ArmyX");
     y_ = ui::NumberEdit("Edit_ArmyY");
     money_ = ui::NumberEdit("Edit_ArmyMoney");
@@ -197,18 +197,21 @@ ArmyPage::ArmyPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     root->setContentsMargins(6, 6, 6, 6);
     root->addLayout(left, 3);
     root->addLayout(right, 2);
+
+    connect(&doc_, &SaveDocument::forcesChanged, this, &ArmyPage::RefreshCorpsCells);
+    connect(&doc_, &SaveDocument::cityGarrisonRequested, this, &ArmyPage::SelectCity);
 }
 
 // ---- lists --------------------------------------------------------------
 
 void ArmyPage::RebuildArmyCityList() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     std::vector<QStringList> rows;
     rows.reserve(kCityCount);
     for (int c = 0; c < kCityCount; ++c) {
         const int mayor = img.CityMayor[c];
-        rows.push_back({QString::number(c), QString::fromUtf8(names::Cities[c]), main_.CorpsRowText(img.CityGroup[c]),
-                        mayor < kNoneLeader ? main_.BuiltInPersonName(mayor) : QStringLiteral("--")});
+        rows.push_back({QString::number(c), QString::fromUtf8(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
+                        mayor < kNoneLeader ? doc_.BuiltInPersonName(mayor) : QStringLiteral("--")});
     }
     cityList_->setRows(std::move(rows));
     troopList_->clearRows();
@@ -217,23 +220,23 @@ void ArmyPage::RebuildArmyCityList() {
 }
 
 void ArmyPage::RefreshCorpsCells() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     for (int r = 0; r < cityList_->rowCount(); ++r) {
         const int c = cityList_->captionOf(r);
-        if (c >= 0 && c < kCityCount) cityList_->setCell(r, 2, main_.CorpsRowText(img.CityGroup[c]));
+        if (c >= 0 && c < kCityCount) cityList_->setCell(r, 2, doc_.CorpsRowText(img.CityGroup[c]));
     }
     for (int r = 0; r < unitList_->rowCount(); ++r) {
         const int p = unitList_->captionOf(r);
-        if (p >= 0 && p < kPersonCount) unitList_->setCell(r, UnitGroup, main_.CorpsRowText(img.Group[p]));
+        if (p >= 0 && p < kPersonCount) unitList_->setCell(r, UnitGroup, doc_.CorpsRowText(img.Group[p]));
     }
 }
 
 void ArmyPage::RebuildUnitList() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     std::vector<QStringList> rows;
     for (int p = 0; p < kPersonCount; ++p) {
         if (img.ArmyLeader[p] != p) continue;
-        rows.push_back({QString::number(p), main_.BuiltInPersonName(p), main_.CorpsRowText(img.Group[p]),
+        rows.push_back({QString::number(p), doc_.BuiltInPersonName(p), doc_.CorpsRowText(img.Group[p]),
                         signed32(img.ArmyMoney[p]), signed32(img.ArmyFood[p]), QString::number(img.ArmyX[p]),
                         QString::number(img.ArmyY[p])});
     }
@@ -243,7 +246,7 @@ void ArmyPage::RebuildUnitList() {
 }
 
 QStringList ArmyPage::TroopRow(int t, bool garrison) const {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     const int kind = img.ArmyBingzhong[t];
     if (garrison && kind == 255)
         return {QString::number(t), QStringLiteral("--"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
@@ -252,7 +255,7 @@ QStringList ArmyPage::TroopRow(int t, bool garrison) const {
 }
 
 void ArmyPage::SelectAfterLoad() {
-    EditorState& st = main_.state();
+    EditorState& st = doc_.state();
     if (cityList_->rowCount() > 0) cityList_->selectRow(0, true);
     if (troopList_->rowCount() > 0) troopList_->selectRow(0, false);
     // The first unit becomes current without its troops being listed.
@@ -272,7 +275,7 @@ void ArmyPage::SelectCity(int c) {
 void ArmyPage::ListView_ArmyCitySelect(int row) {
     const int c = cityList_->captionOf(row);
     if (c < 0 || c >= kCityCount) return;
-    EditorState& st = main_.state();
+    EditorState& st = doc_.state();
     st.CurrentUnit = kNoUnit;
     st.CurrentTroop = kGarrisonSize * c;
     std::vector<QStringList> rows;
@@ -291,8 +294,8 @@ void ArmyPage::ListView_ArmyCitySelect(int row) {
 void ArmyPage::ListView_ArmyOutCastSelect(int row) {
     const int p = unitList_->captionOf(row);
     if (p < 0 || p >= kPersonCount) return;
-    const SaveImage& img = main_.image();
-    EditorState& st = main_.state();
+    const SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
     st.CurrentUnit = p;
     st.CurrentTroop = -1;
     std::vector<QStringList> rows;
@@ -316,13 +319,13 @@ void ArmyPage::ListView_ArmyOutCastSelect(int row) {
 }
 
 void ArmyPage::ListView_ArmySelect(int row) {
-    main_.state().CurrentTroop = troopList_->captionOf(row);
+    doc_.state().CurrentTroop = troopList_->captionOf(row);
     ShowTroop();
 }
 
 const std::vector<int>& ArmyPage::TroopsOfUnit(int p) {
     if (unitTroopsOf_ != p) {
-        const SaveImage& img = main_.image();
+        const SaveImage& img = doc_.image();
         unitTroops_.clear();
         for (int t = kFirstFieldTroop; t < kTroopCount; ++t)
             if (img.ArmyOwner[t] == p) unitTroops_.push_back(t);
@@ -334,8 +337,8 @@ const std::vector<int>& ArmyPage::TroopsOfUnit(int p) {
 // ---- showing ------------------------------------------------------------
 
 void ArmyPage::ShowUnit() {
-    const SaveImage& img = main_.image();
-    const int p = main_.state().CurrentUnit;
+    const SaveImage& img = doc_.image();
+    const int p = doc_.state().CurrentUnit;
     if (p < 0 || p >= kPersonCount) {
         leader_->setCurrentIndex(0);
         for (QLineEdit* e : {x_, y_, startX_, startY_}) e->setText(QStringLiteral("-1"));
@@ -355,8 +358,8 @@ void ArmyPage::ShowUnit() {
 }
 
 void ArmyPage::ShowTroop() {
-    const SaveImage& img = main_.image();
-    const int t = main_.state().CurrentTroop;
+    const SaveImage& img = doc_.image();
+    const int t = doc_.state().CurrentTroop;
     all_->setChecked(false);
     if (t < 0 || t >= kTroopCount) {
         kind_->setCurrentIndex(0);
@@ -386,8 +389,8 @@ void ArmyPage::CB_ABAllClick() {
 void ArmyPage::Btn_MConfirm5Click() {
     // Before the first load the boxes show nothing to store.
     if (cityList_->rowCount() == 0) return;
-    SaveImage& img = main_.image();
-    const EditorState& st = main_.state();
+    SaveImage& img = doc_.image();
+    const EditorState& st = doc_.state();
 
     const int t = st.CurrentTroop;
     if (t >= 0 && t < kTroopCount) {

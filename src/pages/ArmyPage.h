@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-class TForm_Main;
+class SaveDocument;
 class ReportList;
 class ClickLabel;
 class QCheckBox;
@@ -16,7 +16,7 @@ class QLineEdit;
 class ArmyPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ArmyPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit ArmyPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void RebuildArmyCityList();
     void RebuildUnitList();
@@ -27,8 +27,8 @@ public:
     void SelectCity(int c);
     void Btn_MCanel5Click();
     void Btn_MConfirm5Click();
-    // Corps captions change with the forces; the main window calls this
-    // whenever the forces page changes them.
+    // Corps captions change with the forces: called whenever the document
+    // says they changed.
     void RefreshCorpsCells();
 
 private:
@@ -44,7 +44,7 @@ private:
     // without being listed, as after a load).
     const std::vector<int>& TroopsOfUnit(int p);
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     ReportList* cityList_ = nullptr;
     ReportList* unitList_ = nullptr;
     ReportList* troopList_ = nullptr;

@@ -10,13 +10,11 @@
 #include <QVBoxLayout>
 #include <type_traits>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/ArmyPage.h"
-#include "pages/ClickLabel.h"
-#include "pages/ForcePage.h"
-#include "pages/PageCommon.h"
-#include "pages/ReportList.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 #include "save/ForceOps.h"
 #include "widgets/SearchableCombo.h"
 
@@ -54,7 +52,7 @@ bool storeOptional(const QLineEdit* edit, Field& field) {
 
 }  // namespace
 
-CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet4");
 
     // --- the city list
@@ -112,15 +110,17 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     force->setVerticalSpacing(3);
     group_ = namedCombo("ComboBox_CityGroup");
     group_->setMinimumContentsLength(14);
+    doc_.SetupCorpsChooser(group_);
     mayorLabel_ = new ClickLabel(QStringLiteral("太守"));
     mayorLabel_->setObjectName("Label_CityMayor");
     ui::MakePurple(mayorLabel_);
     mayorLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
-    connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(1); });
+    connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(1); });
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
-    main_.SetupPersonChooser(mayor_, TForm_Main::PersonList::Numbered833);
+    doc_.SetupPersonChooser(mayor_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(mayor_, 20);
+    doc_.registerLookupTarget(1, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
     gui_ = namedCombo("ComboBox_CityGui");
     ui::FillCombo(gui_, names::CityPolicies, 4);
     aim_ = namedCombo("ComboBox_CityAim");
@@ -171,16 +171,22 @@ CityPage::CityPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(cityBox, 1);
     root->addLayout(right, 0);
+
+    // Cities may have passed to another corps, and corps captions change.
+    connect(&doc_, &SaveDocument::forcesChanged, this, [this] {
+        Btn_MCancel4Click();
+        RefreshCorpsCells();
+    });
 }
 
 QStringList CityPage::CityRow(int c) const {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
     return {QString::number(c),
             QString::fromUtf8(names::Cities[c]),
             sizeWord(img.CitySize[c]),
-            main_.CorpsRowText(img.CityGroup[c]),
-            mayor < kNoneMayor ? main_.BuiltInPersonName(mayor) : QStringLiteral("--"),
+            doc_.CorpsRowText(img.CityGroup[c]),
+            mayor < kNoneMayor ? doc_.BuiltInPersonName(mayor) : QStringLiteral("--"),
             QString::number(int(img.CityPop[c]) * 100)};
 }
 
@@ -192,32 +198,32 @@ void CityPage::RebuildCityList() {
 }
 
 void CityPage::RefreshCorpsCells() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     for (int r = 0; r < list_->rowCount(); ++r) {
         const int c = list_->captionOf(r);
-        if (c >= 0 && c < kCityCount) list_->setCell(r, ColGroup, main_.CorpsRowText(img.CityGroup[c]));
+        if (c >= 0 && c < kCityCount) list_->setCell(r, ColGroup, doc_.CorpsRowText(img.CityGroup[c]));
     }
 }
 
 void CityPage::SelectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);
-    main_.state().CurrentCity = list_->captionOf(0);
+    doc_.state().CurrentCity = list_->captionOf(0);
 }
 
 void CityPage::ListView_CitySelect(int row) {
     const int c = list_->captionOf(row);
     if (c < 0 || c >= kCityCount) return;
-    main_.state().CurrentCity = c;
+    doc_.state().CurrentCity = c;
     ShowCity();
 }
 
 void CityPage::Btn_MCancel4Click() { ShowCity(); }
 
 void CityPage::ShowCity() {
-    const int c = main_.state().CurrentCity;
+    const int c = doc_.state().CurrentCity;
     if (c < 0 || c >= kCityCount) return;
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
 
     // A reference to a corps that does not exist shows as "无", as the lists show "--".
     const int g = img.CityGroup[c];
@@ -242,10 +248,10 @@ void CityPage::ShowCity() {
 }
 
 void CityPage::Btn_MConfirm4Click() {
-    const int c = main_.state().CurrentCity;
+    const int c = doc_.state().CurrentCity;
     // Before the first load the boxes show nothing to store.
     if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     const int row = list_->rowOfCaption(c);
 
     // An empty chooser (nothing shown) leaves its field as it is.
@@ -256,7 +262,7 @@ void CityPage::Btn_MConfirm4Click() {
             if (CorpsExists(img, corps)) g = corps;
         }
         img.CityGroup[c] = std::uint8_t(g);
-        list_->setCell(row, ColGroup, main_.CorpsRowText(g));
+        list_->setCell(row, ColGroup, doc_.CorpsRowText(g));
     }
     if (const int entry = mayor_->currentIndex(); entry >= 0) {
         if (entry >= kNoneMayor) {
@@ -264,7 +270,7 @@ void CityPage::Btn_MConfirm4Click() {
             list_->setCell(row, ColMayor, QStringLiteral("--"));
         } else {
             img.CityMayor[c] = std::uint16_t(entry);
-            list_->setCell(row, ColMayor, main_.BuiltInPersonName(entry));
+            list_->setCell(row, ColMayor, doc_.BuiltInPersonName(entry));
         }
     }
     if (const int entry = size_->currentIndex(); entry >= 0) {
@@ -305,6 +311,5 @@ void CityPage::Button_BestCityClick() {
 }
 
 void CityPage::Button3Click() {
-    main_.armyPage()->SelectCity(main_.state().CurrentCity);
-    main_.ShowPage(TForm_Main::ArmyTab);
+    doc_.requestCityGarrison(doc_.state().CurrentCity);
 }

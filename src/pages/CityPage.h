@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class TForm_Main;
+class SaveDocument;
 class ReportList;
 class QComboBox;
 class QLineEdit;
@@ -13,7 +13,7 @@ class ClickLabel;
 class CityPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CityPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit CityPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     // Refills ListView_City (the armies page builds its own city list).
     void RebuildCityList();
@@ -24,8 +24,8 @@ public:
     void Btn_MConfirm4Click();
     void Button_BestCityClick();
     void Button3Click();
-    // Corps captions change with the forces; the main window calls this
-    // whenever the forces page changes them.
+    // Corps captions change with the forces: called whenever the document
+    // says they changed.
     void RefreshCorpsCells();
 
 private:
@@ -34,7 +34,7 @@ private:
     // The cells of city c's row of ListView_City.
     QStringList CityRow(int c) const;
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     ReportList* list_ = nullptr;
     QLineEdit* money_ = nullptr;
     QLineEdit* food_ = nullptr;

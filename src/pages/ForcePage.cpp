@@ -15,13 +15,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/CityPage.h"
-#include "pages/ClickLabel.h"
-#include "pages/FortPage.h"
-#include "pages/PageCommon.h"
-#include "pages/PersonPage.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PageCommon.h"
 #include "save/ForceOps.h"
 #include "widgets/SearchableCombo.h"
 
@@ -29,8 +26,6 @@ namespace {
 
 const char* const kNewRow = "新建";
 const char* const kAllied = "=同盟=";
-// The corps choosers of the other pages, filled from the corps list.
-const char* const kCorpsChoosers[] = {"ComboBox_CityGroup", "ComboBox_MGroup", "ComboBox_FortGroup"};
 
 constexpr int kNoPerson = 832;
 
@@ -113,7 +108,7 @@ int indexOf(const std::vector<int>& ids, int id) {
 
 }  // namespace
 
-ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet5");
 
     // Forces.
@@ -131,8 +126,9 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     kingLabel_->setObjectName("Label_ForceKing");
     ui::MakePurple(kingLabel_);
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
-    main_.SetupPersonChooser(king_, TForm_Main::PersonList::Numbered833);
+    doc_.SetupPersonChooser(king_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(king_, 20);
+    doc_.registerLookupTarget(11, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
     setEntries(degree_, utf8List(names::SovereignTitles, 9));
     name_ = makeCombo("ComboBox_ForceName", box1);
@@ -229,8 +225,9 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     leaderLabel_->setObjectName("Label_GroupLeader");
     ui::MakePurple(leaderLabel_);
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
-    main_.SetupPersonChooser(leader_, TForm_Main::PersonList::Numbered833);
+    doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
+    doc_.registerLookupTarget(12, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);
     setEntries(guide_, utf8List(names::CorpsPolicies, 10));
     aim_ = makeCombo("ComboBox_GroupAim", box5);
@@ -289,8 +286,8 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
     connect(groupList_, &QListWidget::itemClicked, this, &ForcePage::ListBox_GroupClick);
     for (QListWidget* list : {forceList_, relationList_, groupList_}) list->installEventFilter(this);
 
-    connect(kingLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(11); });
-    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(12); });
+    connect(kingLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(11); });
+    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(12); });
     connect(guide_, &QComboBox::currentIndexChanged, this, &ForcePage::ComboBox_GroupGuideChange);
 
     connect(relationButton, &QPushButton::clicked, this, &ForcePage::Button_ForceRelationClick);
@@ -306,7 +303,7 @@ ForcePage::ForcePage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_
 // ---- list builders -----------------------------------------------------------
 
 void ForcePage::BuildForceLists() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     auto idAt = [this](int entry) {
         return entry >= 0 && entry < int(forceRowIds_.size()) ? forceRowIds_[std::size_t(entry)] : -1;
     };
@@ -320,7 +317,7 @@ void ForcePage::BuildForceLists() {
     for (int f = 0; f < kForceCount; ++f) {
         if (!ForceExists(img, f)) continue;
         forceRowIds_.push_back(f);
-        names << main_.SovereignName(f);
+        names << doc_.SovereignName(f);
     }
     {
         const QSignalBlocker block(forceList_);
@@ -344,27 +341,13 @@ void ForcePage::BuildForceLists() {
 }
 
 void ForcePage::BuildCorpsLists() {
-    const SaveImage& img = main_.image();
-    // What each corps chooser of the other pages names now, as a CorpsId
-    // (255 for "无", -1 for nothing chosen), to choose it again afterwards.
-    struct Kept { QComboBox* combo; int corps; };
-    std::vector<Kept> choosers;
-    for (const char* name : kCorpsChoosers) {
-        auto* combo = main_.findChild<QComboBox*>(QString::fromLatin1(name));
-        if (!combo) continue;
-        const int entry = combo->currentIndex();
-        int corps = -1;
-        if (entry == 0) corps = 255;
-        else if (entry > 0 && entry - 1 < int(corpsRowIds_.size())) corps = corpsRowIds_[std::size_t(entry - 1)];
-        choosers.push_back({combo, corps});
-    }
-
+    const SaveImage& img = doc_.image();
     corpsRowIds_.clear();
     QStringList rows;
     for (int c = 0; c < kCorpsCount; ++c) {
         if (!CorpsExists(img, c)) continue;
         corpsRowIds_.push_back(c);
-        rows << main_.CorpsRowText(c);
+        rows << doc_.CorpsRowText(c);
     }
     {
         const QSignalBlocker block(groupList_);
@@ -372,17 +355,14 @@ void ForcePage::BuildCorpsLists() {
         groupList_->addItems(rows);
         if (rows.size() < kCorpsCount) groupList_->addItem(utf8(kNewRow));
     }
-    for (const Kept& k : choosers) {
-        setEntries(k.combo, QStringList{utf8("无")} + rows);
-        if (k.corps == 255) selectEntry(k.combo, 0);
-        else if (k.corps >= 0) selectEntry(k.combo, 1 + indexOf(corpsRowIds_, k.corps));
-    }
-    main_.state().GroupRow = std::clamp(main_.state().GroupRow, 0, std::max(0, groupList_->count() - 1));
-    selectRow(groupList_, main_.state().GroupRow);
+    // The corps choosers of the other pages keep naming the same corps.
+    doc_.setCorpsRows(corpsRowIds_, rows);
+    doc_.state().GroupRow = std::clamp(doc_.state().GroupRow, 0, std::max(0, groupList_->count() - 1));
+    selectRow(groupList_, doc_.state().GroupRow);
 }
 
 void ForcePage::SelectFirstRows() {
-    EditorState& st = main_.state();
+    EditorState& st = doc_.state();
     st.ForceRow = 0;
     st.RelationRow = 0;
     st.GroupRow = 0;
@@ -394,15 +374,15 @@ void ForcePage::SelectFirstRows() {
 // ---- showing the stored rows -----------------------------------------------
 
 QString ForcePage::relationText(int f, int g) const {
-    const SaveImage& img = main_.image();
-    QString text = main_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
+    const SaveImage& img = doc_.image();
+    QString text = doc_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
     if (allyBit(img, f, g)) text += utf8(kAllied);
     return text;
 }
 
 void ForcePage::ShowForce() {
-    const SaveImage& img = main_.image();
-    EditorState& st = main_.state();
+    const SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
     const int forces = ForceCount(img);
     st.ForceRow = std::clamp(st.ForceRow, 0, forces);  // `forces` is the "新建" row
     selectRow(forceList_, st.ForceRow);
@@ -452,8 +432,8 @@ void ForcePage::ShowForce() {
 }
 
 void ForcePage::ShowRelation() {
-    const SaveImage& img = main_.image();
-    const EditorState& st = main_.state();
+    const SaveImage& img = doc_.image();
+    const EditorState& st = doc_.state();
     const int f = ForceAtPosition(img, st.ForceRow);
     const int g = ForceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) {
@@ -466,8 +446,8 @@ void ForcePage::ShowRelation() {
 }
 
 void ForcePage::ShowCorps() {
-    const SaveImage& img = main_.image();
-    EditorState& st = main_.state();
+    const SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
     st.GroupRow = std::clamp(st.GroupRow, 0, std::max(0, groupList_->count() - 1));
     selectRow(groupList_, st.GroupRow);
     const int c = CorpsAtPosition(img, st.GroupRow);
@@ -503,8 +483,8 @@ void ForcePage::ComboBox_GroupGuideChange() {
         break;
     }
     setEntries(aim_, targets);
-    const SaveImage& img = main_.image();
-    const int c = CorpsAtPosition(img, main_.state().GroupRow);
+    const SaveImage& img = doc_.image();
+    const int c = CorpsAtPosition(img, doc_.state().GroupRow);
     if (c != kNoCorps && img.GroupAim[c] != 255) selectEntry(aim_, img.GroupAim[c]);
 }
 
@@ -513,22 +493,22 @@ void ForcePage::ComboBox_GroupGuideChange() {
 void ForcePage::ListBox_ForceClick() {
     const int row = forceList_->currentRow();
     if (row < 0) return;
-    main_.state().ForceRow = row;
-    main_.state().RelationRow = 0;
+    doc_.state().ForceRow = row;
+    doc_.state().RelationRow = 0;
     ShowForce();
 }
 
 void ForcePage::ListBox_ForceRelationClick() {
     const int row = relationList_->currentRow();
     if (row < 0) return;
-    main_.state().RelationRow = row;
+    doc_.state().RelationRow = row;
     ShowRelation();
 }
 
 void ForcePage::ListBox_GroupClick() {
     const int row = groupList_->currentRow();
     if (row < 0) return;
-    main_.state().GroupRow = row;
+    doc_.state().GroupRow = row;
     ShowCorps();
 }
 
@@ -552,8 +532,8 @@ bool ForcePage::eventFilter(QObject* watched, QEvent* event) {
 // ---- relations ---------------------------------------------------------------
 
 void ForcePage::Button_ForceRelationClick() {
-    SaveImage& img = main_.image();
-    const EditorState& st = main_.state();
+    SaveImage& img = doc_.image();
+    const EditorState& st = doc_.state();
     const int f = ForceAtPosition(img, st.ForceRow);
     const int g = ForceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) return;
@@ -568,8 +548,8 @@ void ForcePage::Button_ForceRelationClick() {
 }
 
 void ForcePage::Button_AllForceFriendClick() {
-    SaveImage& img = main_.image();
-    const int f = ForceAtPosition(img, main_.state().ForceRow);
+    SaveImage& img = doc_.image();
+    const int f = ForceAtPosition(img, doc_.state().ForceRow);
     if (f == kNoForce) return;
     for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
     for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
@@ -578,8 +558,8 @@ void ForcePage::Button_AllForceFriendClick() {
 }
 
 void ForcePage::Button_AllForceAllyClick() {
-    SaveImage& img = main_.image();
-    const int f = ForceAtPosition(img, main_.state().ForceRow);
+    SaveImage& img = doc_.image();
+    const int f = ForceAtPosition(img, doc_.state().ForceRow);
     if (f == kNoForce) return;
     for (int g = 0; g < kForceCount; ++g) {
         setAllyBit(img, f, g, true);
@@ -591,7 +571,7 @@ void ForcePage::Button_AllForceAllyClick() {
 }
 
 void ForcePage::Button1Click() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     const int e1 = force1_->currentIndex(), e2 = force2_->currentIndex();
     if (e1 < 0 || e2 < 0) {
         ui::ShowMessage(this, utf8("请选择两个势力"), utf8("交换势力"));
@@ -599,15 +579,15 @@ void ForcePage::Button1Click() {
     }
     const int a = ForceAtPosition(img, e1), b = ForceAtPosition(img, e2);
     if (a == kNoForce || b == kNoForce) return;
-    SwapForces(main_.image(), a, b);
+    SwapForces(doc_.image(), a, b);
     refreshAfterChange(true);
 }
 
 // ---- force confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm6Click() {
-    SaveImage& img = main_.image();
-    EditorState& st = main_.state();
+    SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
     const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
     const int k = king_->currentIndex();
     int f = ForceAtPosition(img, st.ForceRow);
@@ -696,8 +676,8 @@ void ForcePage::Btn_MCancel6Click() {
 // ---- corps confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm8Click() {
-    SaveImage& img = main_.image();
-    EditorState& st = main_.state();
+    SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
     int c = CorpsAtPosition(img, st.GroupRow);
     const QListWidgetItem* rowItem = groupList_->item(st.GroupRow);
     const bool isNew = c == kNoCorps && rowItem && rowItem->text() == utf8(kNewRow);
@@ -761,10 +741,8 @@ void ForcePage::refreshAfterChange(bool forceListsToo) {
         BuildCorpsLists();
     }
     ShowCorps();
-    // The corps choosers there were refilled: show their records again, now
-    // that cities, forts and persons may have passed to another corps.
-    if (main_.personPage()) main_.personPage()->FillPersonPage();
-    if (main_.cityPage()) main_.cityPage()->Btn_MCancel4Click();
-    if (main_.fortPage()) main_.fortPage()->Btn_MCancel7Click();
-    emit ForcesChanged();
+    // The corps choosers of the other pages were refilled: they show their
+    // records again, now that cities, forts and persons may have passed to
+    // another corps.
+    doc_.notifyForcesChanged();
 }

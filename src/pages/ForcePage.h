@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-class TForm_Main;
+class SaveDocument;
 class ClickLabel;
 class QCheckBox;
 class QComboBox;
@@ -16,10 +16,10 @@ class QPushButton;
 class ForcePage : public QWidget {
     Q_OBJECT
 public:
-    explicit ForcePage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit ForcePage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void BuildForceLists();
-    // Also refills the corps choosers of the person, city and fort pages.
+    // Also gives the document the new corps list for the other pages' choosers.
     void BuildCorpsLists();
     // Selects row 0 of the force, relation and corps lists.
     void SelectFirstRows();
@@ -42,11 +42,6 @@ public:
     void ShowRelation();
     void ShowCorps();
 
-signals:
-    // Forces or corps were created, deleted, recoloured or handed to another
-    // leader: other lists showing corps may want to refresh their cells.
-    void ForcesChanged();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -56,7 +51,7 @@ private:
     // show the stored rows again, here and on the pages with corps choosers.
     void refreshAfterChange(bool forceListsToo);
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     // Force and corps numbers of the rows as last built, so choosers can keep
     // naming the same force or corps across a rebuild.
     std::vector<int> forceRowIds_;

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/PageCommon.h"
-#include "pages/ReportList.h"
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 #include "save/ForceOps.h"
 
 namespace {
@@ -23,7 +23,7 @@ enum Column { ColNo, ColName, ColFacility, ColCorps, ColDef, ColMaxDef };
 
 }  // namespace
 
-FortPage::FortPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet3");
 
     list_ = new ReportList;
@@ -46,6 +46,7 @@ FortPage::FortPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     group_->setMaxVisibleItems(20);
     group_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     group_->setMinimumContentsLength(12);
+    doc_.SetupCorpsChooser(group_);
     sort_ = new QComboBox;
     sort_->setObjectName("ComboBox_FortSort");
     ui::FillCombo(sort_, names::FortFacilities, kFacilityCount + 1);
@@ -106,6 +107,12 @@ FortPage::FortPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     outer->setContentsMargins(6, 6, 6, 6);
     outer->addWidget(listGroup, 1);
     outer->addWidget(sideBox);
+
+    // Forts may have passed to another corps, and corps captions change.
+    connect(&doc_, &SaveDocument::forcesChanged, this, [this] {
+        Btn_MCancel7Click();
+        RefreshCorpsCells();
+    });
 }
 
 QString FortPage::facilityText(int sort) const {
@@ -113,45 +120,45 @@ QString FortPage::facilityText(int sort) const {
 }
 
 void FortPage::RebuildFortList() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     std::vector<QStringList> rows;
     rows.reserve(kFortCount);
     for (int k = 0; k < kFortCount; ++k) {
         const int corps = img.FortGroup[k];
         rows.push_back({QString::number(k), names_->itemText(k), facilityText(img.FortSort[k]),
-                        corps < kCorpsCount ? main_.CorpsRowText(corps) : QStringLiteral("--"),
+                        corps < kCorpsCount ? doc_.CorpsRowText(corps) : QStringLiteral("--"),
                         QString::number(img.FortDef[k]), QString::number(img.FortMaxDef[k])});
     }
     list_->setRows(std::move(rows));
 }
 
 void FortPage::RefreshCorpsCells() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     for (int r = 0; r < list_->rowCount(); ++r) {
         const int k = list_->captionOf(r);
         if (k < 0 || k >= kFortCount) continue;
         const int corps = img.FortGroup[k];
-        list_->setCell(r, ColCorps, corps < kCorpsCount ? main_.CorpsRowText(corps) : QStringLiteral("--"));
+        list_->setCell(r, ColCorps, corps < kCorpsCount ? doc_.CorpsRowText(corps) : QStringLiteral("--"));
     }
 }
 
 void FortPage::SelectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);
-    main_.state().CurrentFort = list_->captionOf(0);
+    doc_.state().CurrentFort = list_->captionOf(0);
 }
 
 void FortPage::ListView_FortSelectItem(int row) {
     const int k = list_->captionOf(row);
     if (k < 0 || k >= kFortCount) return;
-    main_.state().CurrentFort = k;
+    doc_.state().CurrentFort = k;
     Btn_MCancel7Click();
 }
 
 void FortPage::Btn_MCancel7Click() {
-    const int k = main_.state().CurrentFort;
+    const int k = doc_.state().CurrentFort;
     if (k < 0 || k >= kFortCount) return;
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     // A corps slot that holds no corps has no list position: shown as "无".
     const int position = img.FortGroup[k] < kCorpsCount ? CorpsPosition(img, img.FortGroup[k]) : -1;
     group_->setCurrentIndex(position >= 0 && position + 1 < group_->count() ? position + 1 : 0);
@@ -161,9 +168,9 @@ void FortPage::Btn_MCancel7Click() {
 }
 
 void FortPage::Btn_MConfirm7Click() {
-    const int k = main_.state().CurrentFort;
+    const int k = doc_.state().CurrentFort;
     if (k < 0 || k >= kFortCount) return;
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     // With no row selected the fields are still stored; only the cells are skipped.
     const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
     auto show = [&](int column, const QString& text) {
@@ -187,7 +194,7 @@ void FortPage::Btn_MConfirm7Click() {
             show(ColCorps, QStringLiteral("--"));
         } else {
             img.FortGroup[k] = std::uint8_t(corps);
-            show(ColCorps, main_.CorpsRowText(corps));
+            show(ColCorps, doc_.CorpsRowText(corps));
         }
     }
 

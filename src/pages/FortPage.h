@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class TForm_Main;
+class SaveDocument;
 class ReportList;
 class QComboBox;
 class QLineEdit;
@@ -12,7 +12,7 @@ class QLineEdit;
 class FortPage : public QWidget {
     Q_OBJECT
 public:
-    explicit FortPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit FortPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void RebuildFortList();
     // Selects row 0 and makes its site current (without refilling the controls).
@@ -22,16 +22,16 @@ public:
     void Btn_MConfirm7Click();
     void Btn_MCancel7Click();
     void Btn_BestFortClick();
-    // Corps captions change with the forces; the main window calls this
-    // whenever the forces page changes them.
+    // Corps captions change with the forces: called whenever the document
+    // says they changed.
     void RefreshCorpsCells();
 
 private:
     QString facilityText(int sort) const;
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     ReportList* list_;
-    QComboBox* group_;   // filled by the forces page with its corps list
+    QComboBox* group_;   // a corps chooser: the document fills it
     QComboBox* sort_;
     QLineEdit* def_;
     QLineEdit* maxDef_;

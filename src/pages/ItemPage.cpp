@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/ClickLabel.h"
-#include "pages/PageCommon.h"
-#include "pages/ReportList.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 #include "widgets/SearchableCombo.h"
 
 namespace {
@@ -26,7 +26,7 @@ enum Column { ColNo, ColName, ColKind, ColOwner, ColAdd, ColValue };
 
 }  // namespace
 
-ItemPage::ItemPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet6");
 
     list_ = new ReportList;
@@ -59,8 +59,9 @@ ItemPage::ItemPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(m
     connect(ownerLabel_, &ClickLabel::doubleClicked, this, &ItemPage::Label_ItemOwnerDblClick);
     owner_ = new QComboBox;
     owner_->setObjectName("ComboBox_ItemOwner");
-    main_.SetupPersonChooser(owner_, TForm_Main::PersonList::Numbered833);
+    doc_.SetupPersonChooser(owner_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(owner_, 20);
+    doc_.registerLookupTarget(8, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
     // Long numbered names must not widen the page.
     owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     owner_->setMinimumContentsLength(10);
@@ -128,13 +129,13 @@ QString ItemPage::kindText(int kind) const {
 }
 
 void ItemPage::RebuildItemList() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     std::vector<QStringList> rows;
     rows.reserve(kItemCount);
     for (int k = 0; k < kItemCount; ++k) {
         const int owner = img.ItemOwner[k];
         rows.push_back({QString::number(k), names_->item(k)->text(), kindText(img.ItemSort[k]),
-                        owner < kNobody ? main_.PersonName(owner) : QStringLiteral("--"),
+                        owner < kNobody ? doc_.PersonName(owner) : QStringLiteral("--"),
                         QString::number(img.ItemAdd[k]), QString::number(img.ItemValue[k])});
     }
     list_->setRows(std::move(rows));
@@ -143,20 +144,20 @@ void ItemPage::RebuildItemList() {
 void ItemPage::SelectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);
-    main_.state().CurrentItem = list_->captionOf(0);
+    doc_.state().CurrentItem = list_->captionOf(0);
 }
 
 void ItemPage::ListView_ItemSelectItem(int row) {
     const int k = list_->captionOf(row);
     if (k < 0 || k >= kItemCount) return;
-    main_.state().CurrentItem = k;
+    doc_.state().CurrentItem = k;
     Btn_MCanel3Click();
 }
 
 void ItemPage::Btn_MCanel3Click() {
-    const int k = main_.state().CurrentItem;
+    const int k = doc_.state().CurrentItem;
     if (k < 0 || k >= kItemCount) return;
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     image_->setText(QString::number(img.ItemImage[k]));
     // A kind beyond the list leaves nothing selected.
     sort_->setCurrentIndex(img.ItemSort[k] < kKindCount ? img.ItemSort[k] : -1);
@@ -166,9 +167,9 @@ void ItemPage::Btn_MCanel3Click() {
 }
 
 void ItemPage::Btn_MConfirm3Click() {
-    const int k = main_.state().CurrentItem;
+    const int k = doc_.state().CurrentItem;
     if (k < 0 || k >= kItemCount) return;
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     // With no row selected the fields are still stored; only the cells are skipped.
     const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
     auto show = [&](int column, const QString& text) {
@@ -202,7 +203,7 @@ void ItemPage::Btn_MConfirm3Click() {
 }
 
 void ItemPage::giveItem(int k, int owner, const QString& ownerText) {
-    main_.image().ItemOwner[k] = owner >= kNobody ? 65535 : std::uint16_t(owner);
+    doc_.image().ItemOwner[k] = owner >= kNobody ? 65535 : std::uint16_t(owner);
     const int row = list_->rowOfCaption(k);
     if (row >= 0) list_->setCell(row, ColOwner, ownerText);
 }
@@ -215,7 +216,7 @@ void ItemPage::giveItems(Match match) {
         return;
     }
     const QString text = owner >= kNobody ? QStringLiteral("--") : owner_->currentText();
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     for (int k = 0; k < kItemCount; ++k)
         if (match(img, k)) giveItem(k, owner, text);
 }
@@ -238,4 +239,4 @@ void ItemPage::Btn_OtherItemClick() {
     giveItems([](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNobody; });
 }
 
-void ItemPage::Label_ItemOwnerDblClick() { main_.StartLookup(8); }
+void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(8); }

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class TForm_Main;
+class SaveDocument;
 class ReportList;
 class ClickLabel;
 class QComboBox;
@@ -15,7 +15,7 @@ class QPushButton;
 class ItemPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ItemPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit ItemPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void RebuildItemList();
     // Selects row 0 and makes its treasure current (without refilling the controls).
@@ -37,7 +37,7 @@ private:
     template <class Match>
     void giveItems(Match match);
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     ReportList* list_;
     QLineEdit* image_;
     QComboBox* sort_;

@@ -13,11 +13,10 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/ClickLabel.h"
-#include "pages/PageCommon.h"
-#include "pages/PersonSearchPage.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PageCommon.h"
 #include "portraits/Pic.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
@@ -140,7 +139,7 @@ void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget*
 
 }  // namespace
 
-PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet2");
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);
@@ -168,7 +167,7 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     cur->addWidget(face, 0, 0, 5, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
     comboCurPrsn_->setObjectName("ComboBox_CurPrsn");
-    main_.SetupPersonChooser(comboCurPrsn_, TForm_Main::PersonList::Numbered832);
+    doc_.SetupPersonChooser(comboCurPrsn_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
@@ -241,6 +240,7 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     gg->setVerticalSpacing(3);
     // Filled by the corps list builder: "无", then one entry per existing corps.
     comboMGroup_ = makeCombo(groupBox, "ComboBox_MGroup", {}, 120);
+    doc_.SetupCorpsChooser(comboMGroup_);
     comboCurCity_ = makeCombo(groupBox, "ComboBox_CurCity", ui::ToList(names::CurCityEntries()), 120);
     comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::ToList(names::HomeCityEntries()), 120);
     comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::ToList(names::PersonRanks, 6), 120);
@@ -267,13 +267,15 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
         ui::MakePurple(l);
         comboRelation_[i] = new QComboBox(relBox);
         comboRelation_[i]->setObjectName(QString::fromLatin1(kRelations[i].combo));
-        main_.SetupPersonChooser(comboRelation_[i], TForm_Main::PersonList::Numbered833);
+        doc_.SetupPersonChooser(comboRelation_[i], SaveDocument::PersonList::Numbered833);
         ui::MakeSearchable(comboRelation_[i], 25);
         comboRelation_[i]->setFixedWidth(120);
         rg->addWidget(l, i, 0);
         rg->addWidget(comboRelation_[i], i, 1);
         const int mode = kRelations[i].lookupMode;
-        connect(l, &ClickLabel::doubleClicked, this, [this, mode] { main_.StartLookup(mode); });
+        connect(l, &ClickLabel::doubleClicked, this, [this, mode] { doc_.StartLookup(mode); });
+        QComboBox* combo = comboRelation_[i];
+        doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { combo->setCurrentIndex(k); });
     }
     addPair(rg, 6, 0, QStringLiteral("亲密度"), makeEdit(relBox, "Edit_MFriend", 60), "Label82");
     rg->setRowStretch(7, 1);
@@ -387,21 +389,27 @@ PersonPage::PersonPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     connect(btnLongLife, &QPushButton::clicked, this, &PersonPage::Button_LongLongLifeClick);
     // A right-click on the page abandons a pending person lookup.
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this] { main_.state().LookupMode = 0; });
+    connect(this, &QWidget::customContextMenuRequested, this, [this] { doc_.cancelLookup(); });
+
+    // "修改此人" on the search page, and a person chosen in its list.
+    doc_.registerLookupTarget(0, SaveDocument::PersonTab, this, [this](int) { FillPersonPage(); });
+    connect(&doc_, &SaveDocument::currentPersonChanged, this, &PersonPage::FillPersonPage);
+    // Persons may have passed to another corps.
+    connect(&doc_, &SaveDocument::forcesChanged, this, &PersonPage::FillPersonPage);
 }
 
 // ---- fill -----------------------------------------------------------------
 
 void PersonPage::FillPersonPage() {
-    const SaveImage& img = main_.image();
-    const int p = main_.state().CurrentPerson;
+    const SaveImage& img = doc_.image();
+    const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
 
     comboCurPrsn_->setCurrentIndex(p);
-    groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + main_.PersonNumberedName(p));
+    groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
 
     imageFace_->setVisible(true);
-    main_.DrawPortrait(img.Face[p] <= 1593 ? img.Face[p] : 1594, imageFace_);
+    doc_.DrawPortrait(img.Face[p] <= 1593 ? img.Face[p] : 1594, imageFace_);
 
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
@@ -442,8 +450,8 @@ void PersonPage::FillPersonPage() {
 }
 
 void PersonPage::Btn_MCancel2Click() {
-    const SaveImage& img = main_.image();
-    const int p = main_.state().CurrentPerson;
+    const SaveImage& img = doc_.image();
+    const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
     comboBingzhong_->setCurrentIndex(img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
     editBingshu_->setText(QString::number(img.Bingshu[p]));
@@ -457,7 +465,7 @@ void PersonPage::Btn_MCancel2Click() {
 
 bool PersonPage::confirmNames(int p) {
     if (p < kNewPersonFirst || p >= kMainPersonCount) return true;
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     std::uint8_t fields[3][kNameFieldSize];
     bool keep[3] = {false, false, false};
     for (int i = 0; i < 3; ++i) {
@@ -483,8 +491,8 @@ bool PersonPage::confirmNames(int p) {
 }
 
 void PersonPage::ConfirmPersonPage() {
-    SaveImage& img = main_.image();
-    const int p = main_.state().CurrentPerson;
+    SaveImage& img = doc_.image();
+    const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
 
     if (!confirmNames(p)) return;
@@ -513,13 +521,12 @@ void PersonPage::ConfirmPersonPage() {
         if (k >= 0) (img.*kRelations[i].field)[p] = k >= kPersonCount ? 65535 : std::uint16_t(k);
     }
 
-    PersonSearchPage* search = main_.searchPage();
     for (int i = 0; i < 16; ++i) {
         const NumberEdit& e = kNumberEdits[i];
         bool present = false;
         qint32 v = 0;
         if (!ui::ReadOptionalInt(numberEdit_[i], present, v)) {
-            if (search) search->RefreshListedCells(p);
+            doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
             return;
         }
         if (!present) continue;
@@ -535,11 +542,11 @@ void PersonPage::ConfirmPersonPage() {
     }
 
     confirmPrivateTroops(p);
-    if (search) search->RefreshListedCells(p);
+    doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
 }
 
 bool PersonPage::confirmPrivateTroops(int p) {
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     const int kind = comboBingzhong_->currentIndex();
     if (kind == 0) img.Bingzhong[p] = 255;
     else if (kind > 0) img.Bingzhong[p] = std::uint8_t(kind - 1);
@@ -559,7 +566,7 @@ bool PersonPage::confirmPrivateTroops(int p) {
 }
 
 void PersonPage::Btn_MConfirm2Click() {
-    const int p = main_.state().CurrentPerson;
+    const int p = doc_.state().CurrentPerson;
     if (p >= 0 && p < kPersonCount) confirmPrivateTroops(p);
 }
 
@@ -568,14 +575,14 @@ void PersonPage::Btn_MConfirm2Click() {
 void PersonPage::ComboBox_CurPrsnSelect() {
     const int k = comboCurPrsn_->currentIndex();
     if (k < 0 || k >= kPersonCount) return;
-    main_.state().CurrentPerson = k;
+    doc_.state().CurrentPerson = k;
     FillPersonPage();
 }
 
 void PersonPage::Image_FaceClick() {
     int slot = -1;
     {
-        TfrmPic dlg(main_.portraitArchive(), this);
+        TfrmPic dlg(doc_.portraitArchive(), this);
         dlg.exec();
         slot = dlg.ChosenSlot;
     }
@@ -587,7 +594,7 @@ void PersonPage::Image_FaceClick() {
     if (faceEdit->text() == text) return;
     faceEdit->setText(text);
     imageFace_->setVisible(true);
-    main_.DrawPortrait(n, imageFace_);
+    doc_.DrawPortrait(n, imageFace_);
 }
 
 void PersonPage::Btn_AllSkillsClick() {
@@ -602,17 +609,17 @@ void PersonPage::Btn_BTClick() {
 }
 
 void PersonPage::Btn_AllFriendClick() {
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     std::fill(std::begin(img.Friend), std::end(img.Friend), std::uint8_t(255));
     findChild<QLineEdit*>(QStringLiteral("Edit_MFriend"))->setText(QStringLiteral("255"));
-    if (PersonSearchPage* search = main_.searchPage()) search->RefreshListedCells();
+    doc_.notifyRecordsChanged(SaveDocument::Records::Person);
 }
 
 void PersonPage::Button_LongLongLifeClick() {
-    SaveImage& img = main_.image();
+    SaveImage& img = doc_.image();
     std::fill(std::begin(img.DeadYear), std::end(img.DeadYear), std::uint16_t(9999));
     findChild<QLineEdit*>(QStringLiteral("Edit_MDeadYear"))->setText(QStringLiteral("9999"));
-    if (PersonSearchPage* search = main_.searchPage()) search->RefreshListedCells();
+    doc_.notifyRecordsChanged(SaveDocument::Records::Person);
 }
 
 void PersonPage::CB_SBAllClick() {

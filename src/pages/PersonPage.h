@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class TForm_Main;
+class SaveDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ class QPushButton;
 class PersonPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PersonPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit PersonPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void FillPersonPage();
     void ConfirmPersonPage();
@@ -37,7 +37,7 @@ private:
     bool confirmNames(int p);
     bool confirmPrivateTroops(int p);
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     QGroupBox* groupCurPrsn_ = nullptr;
     QLabel* imageFace_ = nullptr;
     QComboBox* comboCurPrsn_ = nullptr;

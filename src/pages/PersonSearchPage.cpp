@@ -1,46 +1,17 @@
 #include "pages/PersonSearchPage.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "names/NameLists.h"
-#include "pages/PageCommon.h"
-#include "pages/PersonPage.h"
-#include "pages/PlayerPage.h"
-#include "pages/ReportList.h"
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 
-namespace {
-
-
-// Which person list each pick mode hands its person back to, and the page it returns to.
-struct PickTarget {
-    const char* combo;
-    int page;
-};
-const PickTarget kPickTargets[13] = {
-    {nullptr, TForm_Main::PersonTab},
-    {"ComboBox_CityMayor", TForm_Main::CityTab},
-    {"ComboBox_Family", TForm_Main::PersonTab},
-    {"ComboBox_Father", TForm_Main::PersonTab},
-    {"ComboBox_Mother", TForm_Main::PersonTab},
-    {"ComboBox_Another", TForm_Main::PersonTab},
-    {"ComboBox_Brother", TForm_Main::PersonTab},
-    {"ComboBox_Enemy", TForm_Main::PersonTab},
-    {"ComboBox_ItemOwner", TForm_Main::ItemTab},
-    {"ComboBox_Player", TForm_Main::PlayerTab},
-    {"ComboBox_ArmyLeader", TForm_Main::ArmyTab},
-    {"ComboBox_ForceKing", TForm_Main::ForceTab},
-    {"ComboBox_GroupLeader", TForm_Main::ForceTab},
-};
-
-}  // namespace
-
-PersonSearchPage::PersonSearchPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet1");
     genders_ = ui::ToList(names::Genders, 2);
     ranks_ = ui::ToList(names::PersonRanks, 6);
@@ -115,30 +86,34 @@ PersonSearchPage::PersonSearchPage(TForm_Main& main, QWidget* parent) : QWidget(
     connect(btnGo_, &QPushButton::clicked, this, &PersonSearchPage::ReturnPick);
     connect(list_, &ReportList::rowSelected, this, &PersonSearchPage::ListView_PrsnSelect);
     connect(list_, &ReportList::rowDoubleClicked, this, [this](int) { ReturnPick(); });
+    // A confirm elsewhere changed persons: their cells show it.
+    connect(&doc_, &SaveDocument::recordsChanged, this, [this](SaveDocument::Records kind, int index) {
+        if (kind == SaveDocument::Records::Person) RefreshListedCells(index);
+    });
 }
 
 QStringList PersonSearchPage::PersonCells(int k) const {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     if (k < 0 || k >= kPersonCount) return {};
     const int sum = img.Tongshuai[k] + img.Wuli[k] + img.Zhili[k] + img.Zhengzhi[k] + img.Meili[k];
     QStringList c;
     c.reserve(22);
-    c << QString::number(k) << main_.PersonName(k) << genders_.value(img.Gender[k])
+    c << QString::number(k) << doc_.PersonName(k) << genders_.value(img.Gender[k])
       << QString::number(img.Tongshuai[k]) << QString::number(img.Wuli[k])
       << QString::number(img.Zhili[k]) << QString::number(img.Zhengzhi[k])
       << QString::number(img.Meili[k]) << QString::number(sum) << QString::number(img.Xiangxing[k])
       << QString::number(img.Friend[k]) << QString::number(img.Shengwang[k])
       << QString::number(img.Zhongcheng[k]) << ranks_.value(std::min<int>(img.Degree[k], 5))
-      << main_.CorpsRowText(img.Group[k])
+      << doc_.CorpsRowText(img.Group[k])
       << (img.HomeCity[k] < kCityCount ? cities_.value(img.HomeCity[k]) : QStringLiteral("--"))
-      << main_.PersonName(img.Family[k]) << enter_.value(std::min<int>(img.Enter[k], 4))
+      << doc_.PersonName(img.Family[k]) << enter_.value(std::min<int>(img.Enter[k], 4))
       << live_.value(std::min<int>(img.Live[k], 4)) << QString::number(img.BornYear[k])
       << QString::number(img.EnterYear[k]) << QString::number(img.DeadYear[k]);
     return c;
 }
 
 void PersonSearchPage::RebuildPersonList() {
-    const auto& flags = main_.state().MatchFlags;
+    const auto& flags = doc_.state().MatchFlags;
     std::vector<QStringList> rows;
     rows.reserve(kPersonCount);
     for (int k = 0; k < kPersonCount; ++k)
@@ -163,14 +138,14 @@ void PersonSearchPage::RunPersonSearch() {
         criteria[i] = -1;
         if (!ui::ReadOptionalInt(editValue_[i], present, criteria[i])) return;
     }
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     const QString fragment = editName_->text();
-    auto& flags = main_.state().MatchFlags;
+    auto& flags = doc_.state().MatchFlags;
     for (int k = 0; k < kPersonCount; ++k) {
         bool match = true;
         if (!fragment.isEmpty()) {
             // Whole characters of the shown name, case-sensitive; an empty name never matches.
-            const QString name = main_.PersonName(k);
+            const QString name = doc_.PersonName(k);
             match = !name.isEmpty() && name.contains(fragment, Qt::CaseSensitive);
         }
         const int values[6] = {img.Tongshuai[k], img.Wuli[k],     img.Zhili[k],
@@ -183,43 +158,24 @@ void PersonSearchPage::RunPersonSearch() {
 }
 
 void PersonSearchPage::ListView_PrsnSelect(int row) {
-    EditorState& st = main_.state();
+    EditorState& st = doc_.state();
     if (st.LookupMode != 0 || row < 0) return;
     const int k = list_->captionOf(row);
     if (k < 0 || k >= kPersonCount) return;
-    st.CurrentPerson = k;
-    if (PersonPage* page = main_.personPage()) page->FillPersonPage();
+    doc_.selectPerson(k);
 }
 
 void PersonSearchPage::SelectPersonRow(int position) { list_->selectRow(position, true); }
 
 void PersonSearchPage::ReturnPick() {
-    EditorState& st = main_.state();
-    // Showing the receiving page resets LookupMode, so note it first.
-    const int mode = st.LookupMode;
-    st.LookupMode = 0;
+    // The page that asked (the person page when nobody did) receives it.
     const int row = list_->selectedRow();
-    const int picked = row >= 0 ? list_->captionOf(row) : -1;
-    if (mode == 0) {
-        main_.ShowPage(TForm_Main::PersonTab);
-        if (PersonPage* page = main_.personPage()) page->FillPersonPage();
-    } else if (mode >= 1 && mode <= 12) {
-        const PickTarget& t = kPickTargets[mode];
-        main_.ShowPage(t.page);
-        auto* combo = main_.findChild<QComboBox*>(QString::fromLatin1(t.combo));
-        // No row selected: nothing to hand back, the list keeps its choice.
-        if (combo && picked >= 0 && picked < kPersonCount && picked < combo->count()) {
-            combo->setCurrentIndex(picked);
-            if (mode == 9)
-                if (PlayerPage* page = main_.playerPage()) page->ComboBox_PlayerChange();
-        }
-    }
-    st.LookupMode = 0;
+    doc_.handBackPerson(row >= 0 ? list_->captionOf(row) : -1);
 }
 
 void PersonSearchPage::PageShown() {
     // Other pages change persons, corps and forces behind the list's back.
     RefreshListedCells();
-    btnGo_->setText(main_.state().LookupMode != 0 ? QStringLiteral("返回选择-->")
+    btnGo_->setText(doc_.state().LookupMode != 0 ? QStringLiteral("返回选择-->")
                                                   : QStringLiteral("修改此人-->"));
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class TForm_Main;
+class SaveDocument;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +14,7 @@ class ReportList;
 class PersonSearchPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PersonSearchPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit PersonSearchPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void RebuildPersonList();
     void RunPersonSearch();
@@ -36,7 +36,7 @@ public:
 private:
     void ListView_PrsnSelect(int row);
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     ReportList* list_ = nullptr;
     QLineEdit* editName_ = nullptr;
     QLineEdit* editValue_[6] = {};

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/Saveeditor.h"
-#include "pages/ClickLabel.h"
-#include "pages/PageCommon.h"
+#include "document/SaveDocument.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/PageCommon.h"
 #include "save/Calendar.h"
 #include "widgets/SearchableCombo.h"
 
@@ -51,7 +51,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), main_(main) {
+PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet7");
 
     auto* top = new QVBoxLayout(this);
@@ -81,8 +81,12 @@ PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     ui::MakePurple(labelPlayer);
     comboPlayer_ = new QComboBox(groupPlayer_);
     comboPlayer_->setObjectName("ComboBox_Player");
-    main_.SetupPersonChooser(comboPlayer_, TForm_Main::PersonList::Numbered832);
+    doc_.SetupPersonChooser(comboPlayer_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboPlayer_, 25);
+    doc_.registerLookupTarget(9, SaveDocument::PlayerTab, this, [this](int k) {
+        comboPlayer_->setCurrentIndex(k);
+        ComboBox_PlayerChange();
+    });
     comboPlayer_->setMinimumWidth(130);
     who->addWidget(labelPlayer);
     who->addWidget(comboPlayer_, 1);
@@ -90,7 +94,7 @@ PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     // The bare names the search page shows and searches; never seen.
     auto* comboName = new QComboBox(groupPlayer_);
     comboName->setObjectName("ComboBox_Name");
-    main_.SetupPersonChooser(comboName, TForm_Main::PersonList::Bare833);
+    doc_.SetupPersonChooser(comboName, SaveDocument::PersonList::Bare833);
     comboName->setEnabled(false);
     comboName->setVisible(false);
     gpRight->addWidget(comboName);
@@ -195,7 +199,7 @@ PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
     top->addStretch(1);
 
     connect(comboPlayer_, &QComboBox::activated, this, &PlayerPage::ComboBox_PlayerChange);
-    connect(labelPlayer, &ClickLabel::doubleClicked, this, [this] { main_.StartLookup(9); });
+    connect(labelPlayer, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(9); });
     connect(timeBack, &QPushButton::clicked, this, &PlayerPage::Btn_TimeBackClick);
     connect(full, &QPushButton::clicked, this, &PlayerPage::Button2Click);
     connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
@@ -204,21 +208,21 @@ PlayerPage::PlayerPage(TForm_Main& main, QWidget* parent) : QWidget(parent), mai
 
 void PlayerPage::showPortraitOf(int person) {
     // A person number of 832 or more names nobody: nothing to draw.
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     if (person < 0 || person >= kPersonCount || img.Face[person] > 1593) {
         imagePlayer_->setVisible(false);
         return;
     }
     imagePlayer_->setVisible(true);
-    main_.DrawPortrait(img.Face[person], imagePlayer_);
+    doc_.DrawPortrait(img.Face[person], imagePlayer_);
 }
 
 void PlayerPage::FillPlayerPage() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     const int player = img.Player;
-    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + main_.PersonNumberedName(std::min(player, 832)));
+    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, 832)));
     comboPlayer_->setCurrentIndex(player < kPersonCount ? player : -1);
-    main_.state().ChosenPlayer = player;
+    doc_.state().ChosenPlayer = player;
     showPortraitOf(player);
     const GameDate d = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
     checkSpy_->setChecked(img.SpyFlag);
@@ -237,13 +241,13 @@ void PlayerPage::FillPlayerPage() {
 void PlayerPage::ComboBox_PlayerChange() {
     const int k = comboPlayer_->currentIndex();
     if (k < 0 || k >= kPersonCount) return;
-    main_.state().ChosenPlayer = k;
+    doc_.state().ChosenPlayer = k;
     showPortraitOf(k);
 }
 
 void PlayerPage::ConfirmPlayerPage() {
-    SaveImage& img = main_.image();
-    img.Player = std::uint16_t(main_.state().ChosenPlayer);
+    SaveImage& img = doc_.image();
+    img.Player = std::uint16_t(doc_.state().ChosenPlayer);
 
     qint32 ymd[3] = {0, 0, 0};
     QLineEdit* const dateBoxes[3] = {editYear_, editMonth_, editDay_};
@@ -279,7 +283,7 @@ void PlayerPage::ConfirmPlayerPage() {
 }
 
 void PlayerPage::Btn_TimeBackClick() {
-    const SaveImage& img = main_.image();
+    const SaveImage& img = doc_.image();
     editYear_->setText(QString::number(img.StartYear));
     editMonth_->setText(QString::number(img.StartMonth));
     editDay_->setText(QString::number(img.StartDay));

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class TForm_Main;
+class SaveDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -14,7 +14,7 @@ class QLineEdit;
 class PlayerPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PlayerPage(TForm_Main& main, QWidget* parent = nullptr);
+    explicit PlayerPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void FillPlayerPage();
     void ConfirmPlayerPage();
@@ -25,7 +25,7 @@ public:
 private:
     void showPortraitOf(int person);
 
-    TForm_Main& main_;
+    SaveDocument& doc_;
     QGroupBox* groupPlayer_ = nullptr;
     QComboBox* comboPlayer_ = nullptr;
     QLabel* imagePlayer_ = nullptr;

@@ -8,18 +8,9 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#include <vector>
-#endif
+#include "portraits/core/InstallRegistry.h"
 
 namespace {
-
-const char16_t kInstallKey[] = u"Software\\Ostra\\Tenhe\\Install";
-const char16_t kInstallValue[] = u"InstallInfo";
 
 const InstallDirSources* substituted = nullptr;
 
@@ -101,22 +92,10 @@ QString decodeSettings(const QByteArray& bytes) {
 bool InstallDirSources::ReadRegistry(QString& dir) const {
     dir.clear();
 #ifdef _WIN32
-    HKEY key = nullptr;
-    // Read access is all that is needed; the key is never created.
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(kInstallKey), 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS)
-        return false;
-    const auto* valueName = reinterpret_cast<const wchar_t*>(kInstallValue);
-    DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-        std::vector<wchar_t> buf(size / sizeof(wchar_t) + 2, L'\0');
-        DWORD got = DWORD((buf.size() - 1) * sizeof(wchar_t));
-        if (RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got) ==
-            ERROR_SUCCESS)
-            dir = QString::fromWCharArray(buf.data());  // the stored string may lack its terminator
-    }
-    RegCloseKey(key);
+    std::u16string value;
+    const RegistryLookup found = ReadInstallInfo(value);
+    if (found == RegistryLookup::NoKey) return false;
+    dir = QString::fromStdU16String(value);
     return true;
 #else
     const QString prefix = WinePrefix();

@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 #include "portraits/InstallDirSources.h"
 
 TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDirSources::Current(), parent) {}

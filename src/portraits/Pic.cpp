@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "pages/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 

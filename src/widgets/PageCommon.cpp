@@ -1,4 +1,4 @@
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 
 #include <QApplication>
 #include <QComboBox>

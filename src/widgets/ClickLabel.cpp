@@ -1,4 +1,4 @@
-#include "pages/ClickLabel.h"
+#include "widgets/ClickLabel.h"
 
 #include <QMouseEvent>
 

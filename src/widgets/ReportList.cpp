@@ -1,11 +1,11 @@
-#include "pages/ReportList.h"
+#include "widgets/ReportList.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
 
-#include "pages/PageCommon.h"
+#include "widgets/PageCommon.h"
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows.size());

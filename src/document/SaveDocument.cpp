@@ -1,0 +1,206 @@
+#include "document/SaveDocument.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStringDecoder>
+#include <QStringListModel>
+#include <algorithm>
+#include <cstring>
+
+#include "names/NameLists.h"
+#include "portraits/PortraitArchive.h"
+#include "save/ForceOps.h"
+#include "text/Jislib.h"
+
+namespace {
+
+QStringList numberedNames(const QStringList& bare, int count) {
+    QStringList out;
+    out.reserve(count);
+    for (int k = 0; k < count; ++k)
+        out << (k < 832 ? QString::number(k) + '.' + bare[k] : bare[k]);
+    return out;
+}
+
+// Whole-struct copies by bytes, so that the image and its baseline agree in
+// every byte (padding included) whenever their fields agree.
+void copyImage(SaveImage& to, const SaveImage& from) { std::memcpy(&to, &from, sizeof(SaveImage)); }
+
+}  // namespace
+
+SaveDocument::SaveDocument(QObject* parent)
+    : QObject(parent), image_(std::make_unique<SaveImage>()), baseline_(std::make_unique<SaveImage>()) {
+    copyImage(*baseline_, *image_);
+    for (int k = 0; k < 832; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
+    bareNames_ << QStringLiteral("无");
+    bareModel_ = new QStringListModel(bareNames_, this);
+    numbered833_ = new QStringListModel(numberedNames(bareNames_, 833), this);
+    numbered832_ = new QStringListModel(numberedNames(bareNames_, 832), this);
+}
+
+SaveDocument::~SaveDocument() = default;
+
+// ---- the campaign -----------------------------------------------------------
+
+void SaveDocument::adoptLoadedImage(const SaveImage& fresh) {
+    copyImage(*image_, fresh);
+    image_->SpyFlag = false;
+    copyImage(*baseline_, *image_);
+    emit campaignLoaded();
+}
+
+void SaveDocument::markSaved() { copyImage(*baseline_, *image_); }
+
+void SaveDocument::resetState() {
+    image_->SpyFlag = false;
+    state_.LookupMode = 0;
+    state_.CurrentPerson = 0;
+    state_.CurrentItem = 0;
+    state_.CurrentCity = 0;
+    state_.CurrentTroop = 0;
+    state_.ForceRow = 0;
+    state_.RelationRow = 0;
+    state_.CurrentFort = 0;
+    state_.GroupRow = 0;
+    state_.MatchFlags.fill(1);
+}
+
+// ---- requests between pages -------------------------------------------------
+
+void SaveDocument::requestCityGarrison(int city) {
+    emit cityGarrisonRequested(city);
+    requestShowPage(ArmyTab);
+}
+
+void SaveDocument::selectPerson(int k) {
+    if (k < 0 || k >= kPersonCount) return;
+    state_.CurrentPerson = k;
+    emit currentPersonChanged(k);
+}
+
+// ---- look-ups ----------------------------------------------------------------
+
+void SaveDocument::registerLookupTarget(int mode, int page, QObject* owner, PersonReceiver receive) {
+    lookupTargets_[mode] = LookupTarget{page, owner, std::move(receive)};
+}
+
+void SaveDocument::StartLookup(int mode) {
+    state_.LookupMode = mode;
+    emit lookupRequested(mode);
+}
+
+void SaveDocument::handBackPerson(int person) {
+    // Showing the receiving page ends the look-up, so note the mode first.
+    const int mode = state_.LookupMode;
+    state_.LookupMode = 0;
+    const auto it = lookupTargets_.find(mode);
+    if (it != lookupTargets_.end()) {
+        const LookupTarget& target = it->second;
+        requestShowPage(target.page);
+        // No person chosen: nothing to hand back, the target keeps its choice.
+        const bool chosen = person >= 0 && person < kPersonCount;
+        if (target.owner && target.receive && (mode == 0 || chosen)) target.receive(chosen ? person : -1);
+        emit personPicked(mode, chosen ? person : -1);
+    }
+    state_.LookupMode = 0;
+}
+
+// ---- names -----------------------------------------------------------------
+
+QString SaveDocument::PersonName(int k) const {
+    return k >= 0 && k < bareNames_.size() ? bareNames_[k] : QString();
+}
+
+QString SaveDocument::BuiltInPersonName(int k) const {
+    if (k >= 0 && k < 832) return QString::fromUtf8(names::PersonRoster[k]);
+    return k == 832 ? QStringLiteral("无") : QString();
+}
+
+QString SaveDocument::PersonNumberedName(int k) const {
+    if (k < 0 || k > 832) return {};
+    return k == 832 ? bareNames_[832] : QString::number(k) + '.' + bareNames_[k];
+}
+
+void SaveDocument::SetupPersonChooser(QComboBox* combo, PersonList kind) {
+    combo->setModel(kind == PersonList::Bare833 ? bareModel_
+                    : kind == PersonList::Numbered833 ? numbered833_ : numbered832_);
+    combo->setCurrentIndex(-1);
+}
+
+void SaveDocument::RefreshPersonNames() {
+    const SaveImage& img = *image_;
+    for (int k = 650; k < 760; ++k) {
+        auto decode = [](const std::uint8_t* field) {
+            char buf[6] = {};
+            for (int i = 0; i < 5 && field[i]; ++i) buf[i] = char(field[i]);
+            FromGameText(buf);
+            static const QStringDecoder::Flag flags = QStringDecoder::Flag::Stateless;
+            QStringDecoder dec("GBK", flags);
+            return QString(dec.decode(QByteArrayView(buf, qsizetype(std::strlen(buf)))));
+        };
+        const QString name = decode(img.Xing[k - 650]) + decode(img.Ming[k - 650]);
+        const QString shown = name.isEmpty() ? QStringLiteral("新%1").arg(k - 650) : name;
+        bareNames_[k] = shown;
+        // Shared models: every chooser of a kind sees the new entry at once.
+        bareModel_->setData(bareModel_->index(k), shown);
+        numbered833_->setData(numbered833_->index(k), QString::number(k) + '.' + shown);
+        numbered832_->setData(numbered832_->index(k), QString::number(k) + '.' + shown);
+    }
+}
+
+QString SaveDocument::SovereignName(int f) const {
+    const int k = Sovereign(*image_, f);
+    return k < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min(k, 832));
+}
+
+QString SaveDocument::CorpsRowText(int c) const {
+    const SaveImage& img = *image_;
+    if (!CorpsExists(img, c)) return QStringLiteral("--");
+    const int first = FirstCorpsOf(img, c);
+    const QString sovereign =
+        first < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min<int>(img.GroupLeader[first], 832));
+    if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
+    return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
+           BuiltInPersonName(std::min<int>(img.GroupLeader[c], 832));
+}
+
+// ---- corps choosers ---------------------------------------------------------
+
+void SaveDocument::SetupCorpsChooser(QComboBox* combo) { corpsChoosers_.emplace_back(combo); }
+
+void SaveDocument::setCorpsRows(const std::vector<int>& ids, const QStringList& rows) {
+    // What each chooser names now, as a CorpsId (255 for "无", -1 for nothing
+    // chosen), to choose it again in the new list.
+    std::vector<std::pair<QComboBox*, int>> kept;
+    for (const QPointer<QComboBox>& combo : corpsChoosers_) {
+        if (!combo) continue;
+        const int entry = combo->currentIndex();
+        int corps = -1;
+        if (entry == 0) corps = 255;
+        else if (entry > 0 && entry - 1 < int(corpsRowIds_.size())) corps = corpsRowIds_[std::size_t(entry - 1)];
+        kept.emplace_back(combo.data(), corps);
+    }
+    corpsRowIds_ = ids;
+    const QStringList entries = QStringList{QStringLiteral("无")} + rows;
+    for (auto [combo, corps] : kept) {
+        const QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(entries);
+        int index = -1;
+        if (corps == 255) {
+            index = 0;
+        } else if (corps >= 0) {
+            const auto it = std::find(corpsRowIds_.begin(), corpsRowIds_.end(), corps);
+            index = 1 + (it == corpsRowIds_.end() ? -1 : int(it - corpsRowIds_.begin()));
+        }
+        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    }
+}
+
+// ---- portraits ----------------------------------------------------------------
+
+bool SaveDocument::DrawPortrait(int n, QLabel* image) { return ::DrawPortrait(archive_.get(), n, image); }
+
+void SaveDocument::setPortraitArchive(std::unique_ptr<PortraitArchive> archive) { archive_ = std::move(archive); }
+
+void SaveDocument::closePortraitArchive() { archive_.reset(); }

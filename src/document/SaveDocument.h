@@ -1,0 +1,145 @@
+#pragma once
+// The open campaign: the image being edited and the image as last loaded or
+// saved, the file it belongs to, what the pages have selected, the person
+// names as the lists show them and the portrait archive. Pages talk to the
+// document and listen to it; they never reach the main window or each other.
+// What one page asks of another (show a page, pick a person, list a city's
+// garrison) goes through the document's requests and signals.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "document/EditorState.h"
+#include "save/SaveImage.h"
+
+class QComboBox;
+class QLabel;
+class QStringListModel;
+class PortraitArchive;
+
+class SaveDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit SaveDocument(QObject* parent = nullptr);
+    ~SaveDocument() override;
+
+    // ---- the campaign ---------------------------------------------------
+    SaveImage& image() { return *image_; }
+    const SaveImage& image() const { return *image_; }
+    // The image as last loaded or saved.
+    const SaveImage& baseline() const { return *baseline_; }
+    EditorState& state() { return state_; }
+    const EditorState& state() const { return state_; }
+    // The save file in use; empty before the first open.
+    const QString& path() const { return state_.SavePath; }
+    void setPath(const QString& path) { state_.SavePath = path; }
+
+    // A freshly read image becomes the campaign and its baseline.
+    void adoptLoadedImage(const SaveImage& fresh);
+    // The image now is what the file holds.
+    void markSaved();
+    // Back to "nothing selected": first rows, every person matching, no look-up.
+    void resetState();
+
+    // ---- requests between pages -------------------------------------------
+    // The pages of the main window, in PageControl order.
+    enum Page { PlayerTab = 0, SearchTab, PersonTab, ItemTab, CityTab, ForceTab, ArmyTab, FortTab };
+    void requestShowPage(int page) { emit showPageRequested(page); }
+    // The armies page is to list city c's garrison (and be shown).
+    void requestCityGarrison(int city);
+    // The search list chose person k: it becomes the person page's person.
+    void selectPerson(int k);
+
+    // ---- person look-ups (the purple labels) --------------------------------
+    // What a look-up of `mode` hands its person to: the page that shows the
+    // target, and the receiver (called only while `owner` lives). Mode 0 is
+    // "修改此人": the receiver is called even without a person.
+    using PersonReceiver = std::function<void(int person)>;
+    void registerLookupTarget(int mode, int page, QObject* owner, PersonReceiver receive);
+    // A purple label was double-clicked: remember who asked.
+    void StartLookup(int mode);
+    void cancelLookup() { state_.LookupMode = 0; }
+    int lookupMode() const { return state_.LookupMode; }
+    // The search page hands back `person` (-1 for none chosen) to whoever asked.
+    void handBackPerson(int person);
+
+    // ---- names ------------------------------------------------------------
+    // Person names as the lists show them (the save's names for 650..759
+    // after a load). Bare: entry 832 is "无"; out of range gives "".
+    QString PersonName(int k) const;
+    QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for 832
+    // The built-in name (新1..新110 for 650..759, whatever the save holds):
+    // what force, corps, governor and field-unit captions show. "无" for 832.
+    QString BuiltInPersonName(int k) const;
+    enum class PersonList { Bare833, Numbered833, Numbered832 };
+    // Gives a person chooser its entries (shared with every list of its kind).
+    void SetupPersonChooser(QComboBox* combo, PersonList kind);
+    // Writes the names of persons 650..759 into every person list.
+    void RefreshPersonNames();
+
+    // The text of corps c's row in the corps list; "--" when c names no corps.
+    QString CorpsRowText(int c) const;
+    // Name of force f's sovereign; "无" when the force has no first corps.
+    QString SovereignName(int f) const;
+
+    // ---- corps choosers -------------------------------------------------
+    // A chooser of "无" and the corps list; refilled with every new corps list,
+    // keeping the corps it names.
+    void SetupCorpsChooser(QComboBox* combo);
+    // The corps list as the forces page builds it: CorpsIds and row texts.
+    void setCorpsRows(const std::vector<int>& ids, const QStringList& rows);
+    const std::vector<int>& corpsRowIds() const { return corpsRowIds_; }
+
+    // ---- portraits --------------------------------------------------------
+    // Draws portrait n into an image label; false (label unchanged) without
+    // an archive or when the portrait lies beyond its end.
+    bool DrawPortrait(int n, QLabel* image);
+    PortraitArchive* portraitArchive() const { return archive_.get(); }
+    void setPortraitArchive(std::unique_ptr<PortraitArchive> archive);
+    void closePortraitArchive();
+
+    // ---- what changed -----------------------------------------------------
+    enum class Records { Person, Item, City, Force, Corps, Troop, Unit, Fort, Game };
+    Q_ENUM(Records)
+    // `index` -1: every record of the kind.
+    void notifyRecordsChanged(Records kind, int index = -1) { emit recordsChanged(kind, index); }
+    // Forces or corps were created, deleted, recoloured or handed over.
+    void notifyForcesChanged() { emit forcesChanged(); }
+
+signals:
+    void campaignLoaded();
+    void showPageRequested(int page);
+    void lookupRequested(int mode);
+    void personPicked(int mode, int person);
+    void currentPersonChanged(int person);
+    void cityGarrisonRequested(int city);
+    void recordsChanged(SaveDocument::Records kind, int index);
+    void forcesChanged();
+
+private:
+    struct LookupTarget {
+        int page = 0;
+        QPointer<QObject> owner;
+        PersonReceiver receive;
+    };
+
+    std::unique_ptr<SaveImage> image_;
+    std::unique_ptr<SaveImage> baseline_;
+    EditorState state_;
+    std::unique_ptr<PortraitArchive> archive_;
+    std::map<int, LookupTarget> lookupTargets_;
+
+    QStringList bareNames_;
+    QStringListModel* bareModel_ = nullptr;
+    QStringListModel* numbered833_ = nullptr;
+    QStringListModel* numbered832_ = nullptr;
+
+    std::vector<QPointer<QComboBox>> corpsChoosers_;
+    std::vector<int> corpsRowIds_;
+};

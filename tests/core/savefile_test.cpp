@@ -1,0 +1,153 @@
+// The save file on disk: load, backup and save through a folder and a file
+// whose names are not ASCII (wide paths on Windows), and the files refused.
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "fixtures/SaveBuilder.h"
+#include "save/SaveFile.h"
+#include "support/CoreTest.h"
+
+namespace fs = std::filesystem;
+using coretest::Bytes;
+using coretest::TempDir;
+
+namespace {
+
+std::unique_ptr<SaveImage> blankImage() { return std::make_unique<SaveImage>(); }
+
+bool sameImage(const SaveImage& a, const SaveImage& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The bytes a save of `img` over `file` must leave.
+Bytes patched(Bytes file, const SaveImage& img) {
+    StoreImageToBytes(img, file.data());
+    return file;
+}
+
+}  // namespace
+
+TEST_CASE("a save in a folder with a Chinese name loads, backs up and saves") {
+    TempDir tmp;
+    const fs::path dir = tmp.path() / u8"存档";
+    REQUIRE(fs::create_directory(dir));
+    const fs::path save = dir / u8"Save001.tnh";
+    const Bytes original = fixtures::BuildDemoSave();
+    REQUIRE(fixtures::WriteBytes(save, original));
+
+    CHECK(CheckSaveFile(save, false) == SaveIoStatus::Ok);
+    CHECK(CheckSaveFile(save, true) == SaveIoStatus::Ok);
+    auto img = blankImage();
+    REQUIRE(LoadSaveImage(save, *img) == SaveIoStatus::Ok);
+    CHECK(img->Player == fixtures::kDemoPlayer);
+    CHECK(img->StartYear == fixtures::kDemoStartYear);
+    CHECK(img->ElapsedTime == fixtures::kDemoElapsedTime);
+
+    img->Money = 123456;
+    img->Player = 40;
+    REQUIRE(BackupSaveFile(save));
+    CHECK(BackupPathFor(save) == dir / u8"Save001.tnh.bak");
+    CHECK(fixtures::ReadBytes(BackupPathFor(save)) == original);
+    REQUIRE(WriteSaveImage(save, *img) == SaveIoStatus::Ok);
+
+    const Bytes written = fixtures::ReadBytes(save);
+    CHECK(written.size() == original.size());
+    CHECK(written == patched(original, *img));
+    auto again = blankImage();
+    REQUIRE(LoadSaveImage(save, *again) == SaveIoStatus::Ok);
+    CHECK(again->Money == 123456);
+    CHECK(again->Player == 40);
+}
+
+TEST_CASE("the file name itself may be Chinese") {
+    TempDir tmp;
+    const fs::path save = tmp.path() / u8"天衡录 存档一.tnh";
+    const Bytes original = fixtures::BuildDemoSave();
+    REQUIRE(fixtures::WriteBytes(save, original));
+    auto img = blankImage();
+    REQUIRE(LoadSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(BackupSaveFile(save));
+    CHECK(fixtures::ReadBytes(tmp.path() / u8"天衡录 存档一.tnh.bak") == original);
+    img->Money = 7;
+    REQUIRE(WriteSaveImage(save, *img) == SaveIoStatus::Ok);
+    CHECK(fixtures::ReadBytes(save) == patched(original, *img));
+}
+
+TEST_CASE("a backup replaces an older backup") {
+    TempDir tmp;
+    const fs::path save = tmp.path() / u8"存档" / u8"Save001.tnh";
+    fs::create_directory(save.parent_path());
+    const Bytes first = fixtures::BuildDemoSave();
+    REQUIRE(fixtures::WriteBytes(save, first));
+    // An older backup, longer than the save, so a copy that does not truncate shows.
+    const Bytes stale(first.size() + 1000, 0xAB);
+    REQUIRE(fixtures::WriteBytes(BackupPathFor(save), stale));
+
+    REQUIRE(BackupSaveFile(save));
+    CHECK(fixtures::ReadBytes(BackupPathFor(save)) == first);
+
+    // Save, then back up again: the backup now holds the saved state.
+    auto img = blankImage();
+    REQUIRE(LoadSaveImage(save, *img) == SaveIoStatus::Ok);
+    img->Money = 99;
+    REQUIRE(WriteSaveImage(save, *img) == SaveIoStatus::Ok);
+    const Bytes second = fixtures::ReadBytes(save);
+    REQUIRE(second != first);
+    REQUIRE(BackupSaveFile(save));
+    CHECK(fixtures::ReadBytes(BackupPathFor(save)) == second);
+    CHECK(fixtures::ReadBytes(save) == second);
+}
+
+TEST_CASE("files that are no save are refused and left as they are") {
+    TempDir tmp;
+    const Bytes demo = fixtures::BuildDemoSave();
+    const Bytes shortFile(demo.begin(), demo.begin() + kSaveMinSize - 1);
+
+    struct Case {
+        const char* what;
+        fs::path path;
+        SaveIoStatus status;
+    };
+    const Case cases[] = {
+        {"missing", tmp.path() / u8"存档" / u8"无此文件.tnh", SaveIoStatus::NotFound},
+        {"one byte short", tmp.path() / u8"短.tnh", SaveIoStatus::TooShort},
+        {"empty", tmp.path() / u8"空.tnh", SaveIoStatus::TooShort},
+        {"a folder", tmp.path() / u8"文件夹.tnh", SaveIoStatus::OpenFailed},
+    };
+    REQUIRE(fixtures::WriteBytes(cases[1].path, shortFile));
+    REQUIRE(fixtures::WriteBytes(cases[2].path, {}));
+    REQUIRE(fs::create_directory(cases[3].path));
+
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        const bool existed = fs::exists(c.path);
+        const Bytes before = fs::is_regular_file(c.path) ? fixtures::ReadBytes(c.path) : Bytes();
+
+        CHECK(CheckSaveFile(c.path, false) == c.status);
+        CHECK(CheckSaveFile(c.path, true) == c.status);
+
+        // A refused load leaves the image as it was.
+        auto img = blankImage();
+        img->Money = 4242;
+        auto kept = blankImage();
+        std::memcpy(kept.get(), img.get(), sizeof *img);
+        CHECK(LoadSaveImage(c.path, *img) == c.status);
+        CHECK(sameImage(*img, *kept));
+
+        // A refused save writes nothing, creates nothing.
+        CHECK(WriteSaveImage(c.path, *img) == c.status);
+        CHECK(fs::exists(c.path) == existed);
+        if (fs::is_regular_file(c.path)) CHECK(fixtures::ReadBytes(c.path) == before);
+        if (fs::is_directory(c.path)) CHECK(fs::is_empty(c.path));
+    }
+}
+
+TEST_CASE("only a regular file is backed up") {
+    TempDir tmp;
+    const fs::path missing = tmp.path() / u8"无此文件.tnh";
+    CHECK_FALSE(BackupSaveFile(missing));
+    CHECK_FALSE(fs::exists(BackupPathFor(missing)));
+    const fs::path folder = tmp.path() / u8"文件夹.tnh";
+    REQUIRE(fs::create_directory(folder));
+    CHECK_FALSE(BackupSaveFile(folder));
+    CHECK_FALSE(fs::exists(BackupPathFor(folder)));
+}
