@@ -187,8 +187,8 @@ private slots:
         QVERIFY(!ChangedOnDisk(fp, save));
         fixtures::WriteBytes(save, tagged(2));  // same size, same second as likely as not
         QVERIFY(ChangedOnDisk(fp, save));
-        fs::remove(save);
-        QVERIFY(ChangedOnDisk(fp, save));
+        fs::remove(save);  // the save reports a missing file itself
+        QVERIFY(!ChangedOnDisk(fp, save));
         QVERIFY(!ChangedOnDisk(FileFingerprint{}, save));
     }
 

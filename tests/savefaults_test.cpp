@@ -376,7 +376,8 @@ private slots:
             QCOMPARE(bytesOf(ToPath(path))[kTongshuai17], answer == QMessageBox::No ? original[kTongshuai17] : 98);
         }
         QCOMPARE(entries(ToPath(QFileInfo(path).path())),
-                 QStringList({QStringLiteral("Save001.tnh"), QStringLiteral("Save001.tnh.bak")}));
+                 QStringList({QStringLiteral("Save001.tnh"), QStringLiteral("Save001.tnh.bak"),
+                              QStringLiteral("velmedit-backups")}));
     }
 
     // Bytes that read back wrong are a failed save, never a success.
@@ -386,7 +387,8 @@ private slots:
         const Bytes original = bytesOf(ToPath(path));
         w->image().Tongshuai[17] = 97;
         FaultyFileOps faults;
-        faults.failAt(Op::Write, 2, Fault::Corrupt, "Save001.tnh");  // the first write is the backup's
+        // The first writes are the backup's and the history copy's.
+        faults.failAt(Op::Write, 3, Fault::Corrupt, "Save001.tnh");
         BoxAnswerer box;
         w->WriteSaveFile();
         QCOMPARE(box.log.texts.size(), 1);

@@ -211,5 +211,7 @@ bool ChangedOnDisk(const FileFingerprint& remembered, const fs::path& path) {
     const FileFingerprint now = FingerprintOf(path);
     // The time alone says little (coarse on some systems, touched by copies):
     // the content decides.
-    return !now.known || now.size != remembered.size || now.hash != remembered.hash;
+    // A file that is gone or unreadable is no newer game state: the save
+    // itself reports it.
+    return now.known && (now.size != remembered.size || now.hash != remembered.hash);
 }

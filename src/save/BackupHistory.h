@@ -57,6 +57,6 @@ std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size);
 FileFingerprint FingerprintOf(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 // Reads the file; an unknown fingerprint when it cannot be read.
 FileFingerprint FingerprintOf(const std::filesystem::path& path);
-// Whether the file now differs from `remembered` (gone, or other content).
-// Never true for an unknown fingerprint.
+// Whether the file now holds other content than `remembered`. False for an
+// unknown fingerprint and for a file that cannot be read now.
 bool ChangedOnDisk(const FileFingerprint& remembered, const std::filesystem::path& path);
