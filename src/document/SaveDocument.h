@@ -97,8 +97,8 @@ public:
     // after a load). Bare: entry 832 is "无"; out of range gives "".
     QString PersonName(int k) const;
     QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for 832
-    // The built-in name (新1..新110 for 650..759, whatever the save holds):
-    // what force, corps, governor and field-unit captions show. "无" for 832.
+    // The built-in name (新1..新110 for 650..759, whatever the save holds).
+    // "无" for 832. Captions use PersonName, as the lists do.
     QString BuiltInPersonName(int k) const;
     enum class PersonList { Bare833, Numbered833, Numbered832 };
     // Gives a person chooser its entries (shared with every list of its kind).
