@@ -53,6 +53,9 @@ public:
     void markSaved();
     // A file is loaded and the image differs from it in some byte.
     bool isModified() const;
+    bool isLoaded() const { return loaded_; }
+    // Back to "nothing selected": first rows, every person matching, no look-up.
+    void resetState();
 
     // ---- edits and their history -------------------------------------------
     // Runs `change`, which stores fields of the image, as one step named
@@ -67,8 +70,6 @@ public:
     // What the status bar says after an edit of that name; `outcome` 0: no
     // byte changed, 1: changed back to the file's bytes, 2: changed, unsaved.
     static QString editedMessage(const QString& action, const QString& subject, int outcome);
-    // Back to "nothing selected": first rows, every person matching, no look-up.
-    void resetState();
 
     // ---- requests between pages -------------------------------------------
     // The pages of the main window, in PageControl order.
