@@ -33,13 +33,18 @@ public:
 class ReportList : public QTreeView {
     Q_OBJECT
 public:
-    enum class Kind { Number, Text };
+    // Mixed: whole numbers compare as numbers and come first, other cells
+    // as text (a column of values of many kinds).
+    enum class Kind { Number, Text, Mixed };
 
     explicit ReportList(QWidget* parent = nullptr);
 
     // Columns: captions and kinds (column 0 is always compared as a number).
     void setColumns(const QStringList& captions, const QList<Kind>& kinds);
     void setColumnWidths(const QList<int>& widths);
+    // Column 0 holds text rather than record numbers: it sorts by its kind in
+    // setColumns, and rows that compare equal keep the order they were given in.
+    void setTextCaptions(bool on) { textCaptions_ = on; }
 
     // Replaces every row; no row is selected afterwards. Sort state is kept,
     // but the rows stay in the order given.
@@ -73,4 +78,6 @@ private:
     int sortColumn_ = 0;
     bool sortAscending_ = false;
     bool quiet_ = false;
+    bool textCaptions_ = false;
+    std::vector<int> given_;  // with text captions: each row's place in setRows
 };
