@@ -8,9 +8,9 @@
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 
-namespace {
+#include <unordered_map>
 
-constexpr int kColumnDiff = 4;  // hidden cell: the row's place in diffs_
+namespace {
 
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
@@ -38,13 +38,25 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     list_->setColumnWidths({150, 130, 150, 150});
     list_->header()->setStretchLastSection(true);
 
-    // Rows in the order of the diff: grouped by record until a column is sorted.
+    // Rows in the order of the diff: grouped by record until a column is
+    // sorted. A record's rows share its text and a field's rows their label
+    // (one string each, shared), which keeps a list of every field of every
+    // record quick to open.
     std::vector<QStringList> rows(diffs_.size());
     DifferenceDescriber describer(before, after);
     DifferenceText t;
+    std::string lastRecord;
+    QString record;
+    std::unordered_map<const Field*, QString> labels;
     for (int i = 0; i < n; ++i) {
         describer.describe(diffs_[std::size_t(i)], t);
-        rows[std::size_t(i)] = QStringList{u8(t.recordText), u8(t.label), u8(t.before), u8(t.after), QString::number(i)};
+        if (i == 0 || t.recordText != lastRecord) {
+            lastRecord = t.recordText;
+            record = u8(t.recordText);
+        }
+        auto label = labels.find(t.field);
+        if (label == labels.end()) label = labels.emplace(t.field, u8(t.label)).first;
+        rows[std::size_t(i)] = QStringList{record, label->second, u8(t.before), u8(t.after)};
     }
     list_->setRows(std::move(rows));
     connect(list_, &ReportList::rowDoubleClicked, this, &TForm_Changes::rowDoubleClicked);
@@ -73,9 +85,8 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
 }
 
 void TForm_Changes::rowDoubleClicked(int row) {
-    bool ok = false;
-    const int i = list_->cell(row, kColumnDiff).toInt(&ok);
-    if (!ok || i < 0 || i >= int(diffs_.size())) return;
+    const int i = list_->givenRow(row);
+    if (i < 0 || i >= int(diffs_.size())) return;
     chosen_ = i;
     reject();  // showing a record is never a yes to a save
 }

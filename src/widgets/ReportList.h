@@ -45,6 +45,8 @@ public:
     // Column 0 holds text rather than record numbers: it sorts by its kind in
     // setColumns, and rows that compare equal keep the order they were given in.
     void setTextCaptions(bool on) { textCaptions_ = on; }
+    // With text captions: where `row` stood in the rows given to setRows.
+    int givenRow(int row) const { return row >= 0 && row < int(given_.size()) ? given_[size_t(row)] : row; }
 
     // Replaces every row; no row is selected afterwards. Sort state is kept,
     // but the rows stay in the order given.
