@@ -1,5 +1,6 @@
 #include "app/Saveeditor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,10 +12,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -41,6 +45,7 @@ namespace {
 const char* const kInitialCaption = "天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生";
 const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化论坛--墨羽生    当前存档：";
 const char* const kNoFileMessage = "请先打开一个存档文件！";
+const char* const kUnsavedQuestion = "当前存档有尚未保存的修改，是否保存？";
 
 std::filesystem::path toPath(const QString& s) {
 #ifdef _WIN32
@@ -60,6 +65,12 @@ QString whyRefused(SaveIoStatus status, const QString& path) {
     switch (status) {
     case SaveIoStatus::NotFound: return QStringLiteral("文件不存在。");
     case SaveIoStatus::OpenFailed: return QStringLiteral("无法打开该文件（可能没有读写权限，或文件正被其它程序使用）。");
+    case SaveIoStatus::NotRegular: return QStringLiteral("这不是普通文件（可能是文件夹、管道或设备），不能作为存档打开。");
+    case SaveIoStatus::LinkLoop: return QStringLiteral("无法打开该文件：符号链接构成了循环。");
+    case SaveIoStatus::TooLarge:
+        return QStringLiteral("文件有 %1 字节，超过了 64 MiB，这不是天衡录的存档文件。").arg(QFileInfo(path).size());
+    case SaveIoStatus::Changed: return QStringLiteral("存档文件在保存过程中被其它程序修改了。");
+    case SaveIoStatus::VerifyFailed: return QStringLiteral("写入后读回的内容与应写入的不一致。");
     case SaveIoStatus::TooShort:
         return QStringLiteral("文件只有 %1 字节，存档文件至少应有 %2 字节，这不是天衡录的存档文件。")
             .arg(QFileInfo(path).size())
@@ -76,8 +87,6 @@ QString whyRefused(SaveIoStatus status, const QString& path) {
 TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new SaveDocument(this)) {
     setObjectName("Form_Main");
     setWindowTitle(QString::fromUtf8(kInitialCaption));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     buildMenu();
 
@@ -114,9 +123,20 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
         if (pageControl_->currentIndex() == SearchTab) searchPage_->PageShown();
         else ShowPage(SearchTab);
     });
+    connect(&doc, &SaveDocument::modifiedChanged, this, &TForm_Main::updateCaption);
+    connect(&doc, &SaveDocument::edited, this, [this](const QString& message) { statusBar()->showMessage(message); });
+    QUndoStack* history = doc.undoStack();
+    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(history, changed, this, &TForm_Main::updateUndoActions);
+    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(history, changed, this, &TForm_Main::updateUndoActions);
+    updateUndoActions();
 
-    statusBar()->setSizeGripEnabled(false);
-    setFixedSize(sizeHint().expandedTo(QSize(592, 447)));
+    statusBar();  // there from the start, so a save's message does not resize the window
+    // The window can grow (the lists take the room); it never gets smaller
+    // than the pages need.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(592, 447)));
+    resize(minimumSize());
 
     OpenPortraitArchive(LookupInstallDirAtStartup(this));
     ResetEditorState();
@@ -151,6 +171,10 @@ void TForm_Main::buildMenu() {
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
     edit->setObjectName("Menu_Edit");
+    undoAction_ = add(edit, "Menu_Undo", QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm_Main::Menu_UndoClick);
+    redoAction_ = add(edit, "Menu_Redo", QStringLiteral("重做(&Y)"), QKeySequence(), &TForm_Main::Menu_RedoClick);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
     add(edit, "Menu_Changes", QStringLiteral("查看修改(&V)…"), QKeySequence(Qt::CTRL | Qt::Key_D),
         &TForm_Main::Menu_ChangesClick);
 
@@ -164,12 +188,69 @@ void TForm_Main::buildMenu() {
 }
 
 void TForm_Main::updateCaption() {
-    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath));
+    // The star follows the file name itself, so the caption reads the same
+    // on every platform and stays exactly as before while nothing changed.
+    // (Qt looks for its "[*]" placeholder while the flag is set: title first.)
+    const bool modified = document_->isModified();
+    setAttribute(Qt::WA_WindowModified, false);
+    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath) +
+                   (modified ? QStringLiteral("*") : QString()));
+    setAttribute(Qt::WA_WindowModified, modified);
+}
+
+void TForm_Main::updateUndoActions() {
+    // The step's name, the access key after it as menus here write it.
+    const QUndoStack* history = document_->undoStack();
+    undoAction_->setEnabled(history->canUndo());
+    undoAction_->setText(history->canUndo() ? QStringLiteral("撤销 %1(&U)").arg(history->undoText())
+                                            : QStringLiteral("撤销(&U)"));
+    redoAction_->setEnabled(history->canRedo());
+    redoAction_->setText(history->canRedo() ? QStringLiteral("重做 %1(&Y)").arg(history->redoText())
+                                            : QStringLiteral("重做(&Y)"));
+}
+
+// ---- undo and redo -------------------------------------------------------
+
+void TForm_Main::Menu_UndoClick() {
+    QUndoStack* history = document_->undoStack();
+    if (!history->canUndo()) return;
+    const QString step = history->undoText();
+    document_->undo();
+    statusBar()->showMessage(QStringLiteral("已撤销：") + step);
+}
+
+void TForm_Main::Menu_RedoClick() {
+    QUndoStack* history = document_->undoStack();
+    if (!history->canRedo()) return;
+    const QString step = history->redoText();
+    document_->redo();
+    statusBar()->showMessage(QStringLiteral("已重做：") + step);
 }
 
 // ---- open, reload, save -------------------------------------------------
 
+bool TForm_Main::maybeSave() {
+    if (!document_->isModified()) return true;
+    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), QString::fromUtf8(kUnsavedQuestion),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return WriteSaveFile();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
 void TForm_Main::Menu_OpenClick() {
+    if (!maybeSave()) return;
+    chooseAndOpen();
+}
+
+void TForm_Main::chooseAndOpen() {
     QFileDialog dialog(this);
     dialog.setObjectName("OpenDialog");
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -186,84 +267,100 @@ void TForm_Main::Menu_OpenClick() {
 }
 
 void TForm_Main::OpenSaveFile(const QString& path) {
-    // A refused file changes nothing: not the path, not the state, not the pages.
-    const SaveIoStatus status = CheckSaveFile(toPath(path), false);
-    if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, QStringLiteral("无法打开存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+    // The whole file is read first: only a complete read changes the path,
+    // the state, the image, the pages and the caption.
+    auto fresh = readSave(path, QStringLiteral("无法打开存档文件：\n%1\n\n%2"));
+    if (!fresh) {
         updateCaption();
         return;
     }
     document_->state().SavePath = path;
     ResetEditorState();
-    LoadSaveFile();
+    adoptImage(std::move(fresh));
     updateCaption();
 }
 
 void TForm_Main::R1Click() {
+    if (!maybeSave()) return;
     if (!document_->state().SavePath.isEmpty()) {
-        const SaveIoStatus status = CheckSaveFile(toPath(document_->state().SavePath), false);
-        if (status != SaveIoStatus::Ok) {
-            ui::ShowMessage(this, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2")
-                                      .arg(QDir::toNativeSeparators(document_->state().SavePath), whyRefused(status, document_->state().SavePath)));
-            return;
-        }
+        auto fresh = readSave(document_->state().SavePath, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"));
+        if (!fresh) return;
         ResetEditorState();
+        adoptImage(std::move(fresh));
+    } else {
+        LoadSaveFile();
     }
-    LoadSaveFile();
     ShowPage(PlayerTab);
 }
 
 void TForm_Main::LoadSaveFile() {
     if (document_->state().SavePath.isEmpty()) {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
-        Menu_OpenClick();
+        chooseAndOpen();
         return;
     }
-    // Read into a copy first so that a failing read leaves the image as it was.
+    if (auto fresh = readSave(document_->state().SavePath, QStringLiteral("无法读取存档文件：\n%1\n\n%2")))
+        adoptImage(std::move(fresh));
+}
+
+std::unique_ptr<SaveImage> TForm_Main::readSave(const QString& path, const QString& failure) {
+    // A copy, so that fields a load does not fill keep their values.
     auto fresh = std::make_unique<SaveImage>(image());
-    const SaveIoStatus status = LoadSaveImage(toPath(document_->state().SavePath), *fresh);
+    const SaveIoStatus status = LoadSaveImage(toPath(path), *fresh);
     if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2")
-                                  .arg(QDir::toNativeSeparators(document_->state().SavePath), whyRefused(status, document_->state().SavePath)));
-        return;
+        ui::ShowMessage(this, failure.arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        return nullptr;
     }
+    return fresh;
+}
+
+void TForm_Main::adoptImage(std::unique_ptr<SaveImage> fresh) {
     document_->adoptLoadedImage(*fresh);
     RefreshAllPages();
     playerPage_->FillPlayerPage();
 }
 
-void TForm_Main::WriteSaveFile() {
+bool TForm_Main::WriteSaveFile() {
     if (document_->state().SavePath.isEmpty()) {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
-        Menu_OpenClick();
-        return;
+        chooseAndOpen();
+        return false;
     }
     const QString path = document_->state().SavePath;
     const QString native = QDir::toNativeSeparators(path);
-    const auto fsPath = toPath(path);
-    const SaveIoStatus status = CheckSaveFile(fsPath, true);
+    SaveWriter writer(toPath(path));
+    const SaveIoStatus status = writer.open();
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
-        return;
+        return false;
     }
     const QString backup = native + QStringLiteral(".bak");
-    const bool backedUp = BackupSaveFile(fsPath);
+    // The backup is on the disk before the first byte of the save is written.
+    const bool backedUp = writer.writeBackup();
     if (!backedUp &&
         !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
-        return;
+        return false;
     }
-    const SaveIoStatus written = WriteSaveImage(fsPath, image(), true);
+    const SaveIoStatus written = writer.commit(image(), true);
+    if (written == SaveIoStatus::Changed) {
+        ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(written, path)));
+        return false;
+    }
     if (written != SaveIoStatus::Ok) {
+        const QString what = written == SaveIoStatus::VerifyFailed
+                                 ? QStringLiteral("保存失败：写入 %1 后读回的内容与应写入的不一致。").arg(native)
+                                 : QStringLiteral("保存失败：写入 %1 时出错。").arg(native);
         QMessageBox box(QMessageBox::Critical, ui::AppTitle(),
-                        backedUp ? QStringLiteral("保存失败：写入 %1 时出错。\n\n保存前的存档保存在 %2 中。").arg(native, backup)
-                                 : QStringLiteral("保存失败：写入 %1 时出错。\n\n本次保存没有备份文件。").arg(native),
+                        backedUp ? what + QStringLiteral("\n\n保存前的存档保存在 %1 中。").arg(backup)
+                                 : what + QStringLiteral("\n\n本次保存没有备份文件。"),
                         QMessageBox::Ok, this);
         box.exec();
-        return;
+        return false;
     }
     document_->markSaved();
     statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
                                       : QStringLiteral("已保存 %1（未备份）").arg(native));
+    return true;
 }
 
 void TForm_Main::Menu_SaveClick() {
@@ -484,6 +581,25 @@ void TForm_Main::onPageChanged(int index) {
 
 // ---- window events ------------------------------------------------------
 
+void TForm_Main::RestoreWindowSettings(QSettings& settings) {
+    const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
+    bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    if (placed) {
+        // A remembered window from a bigger screen or a larger scale: at least the minimum, on screen.
+        if (!isMaximized() && !isFullScreen()) resize(size().expandedTo(minimumSize()));
+    } else if (QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+    bool ok = false;
+    const int page = settings.value(QStringLiteral("window/page")).toInt(&ok);
+    if (ok && page >= 0 && page < pageControl_->count()) pageControl_->setCurrentIndex(page);
+}
+
+void TForm_Main::SaveWindowSettings(QSettings& settings) const {
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/page"), pageControl_->currentIndex());
+}
+
 void TForm_Main::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!shownOnce_ && !e->spontaneous()) {
@@ -496,6 +612,10 @@ void TForm_Main::showEvent(QShowEvent* e) {
 void TForm_Main::FormShow() { Menu_HelpClick(); }
 
 void TForm_Main::closeEvent(QCloseEvent* e) {
+    if (!maybeSave()) {
+        e->ignore();
+        return;
+    }
     document_->closePortraitArchive();
     QMainWindow::closeEvent(e);
 }

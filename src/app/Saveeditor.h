@@ -15,6 +15,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QSettings;
 class QTabWidget;
 class PortraitArchive;
 class PlayerPage;
@@ -36,17 +37,31 @@ public:
     SaveImage& image();
     EditorState& state() { return document_->state(); }
 
-    // What the open command does once the dialog has given a path.
+    // What the open command does once the dialog has given a path. These
+    // three never ask about unsaved work; the commands ask first.
     void OpenSaveFile(const QString& path);
     void LoadSaveFile();
-    void WriteSaveFile();
+    // True when the image reached the file (it is then the new baseline).
+    bool WriteSaveFile();
     void ResetEditorState();
     void RefreshAllPages();
+
+    // Size, position, maximised state and current page between runs, in the
+    // user's settings (not in velmedit.ini). Restore before the window is shown.
+    void RestoreWindowSettings(QSettings& settings);
+    void SaveWindowSettings(QSettings& settings) const;
+
+    // Before a command throws the campaign away (close, open, reload, a
+    // recent file): when it is modified, asks whether to save it. True to go
+    // on: not modified, "不保存", or "保存" and the save succeeded.
+    bool maybeSave();
 
     // Menu handlers.
     void Menu_OpenClick();
     void R1Click();
     void Menu_SaveClick();
+    void Menu_UndoClick();
+    void Menu_RedoClick();
     void I1Click();
     void Menu_HelpClick();
     void Menu_ChangesClick();
@@ -103,6 +118,14 @@ private:
     void FormShow();
     void buildMenu();
     void updateCaption();
+    // The file read whole into a copy of the image; nullptr, after telling
+    // the player why, when it cannot be.
+    std::unique_ptr<SaveImage> readSave(const QString& path, const QString& failure);
+    // Makes a freshly read image the campaign and refreshes every page.
+    void adoptImage(std::unique_ptr<SaveImage> fresh);
+    void updateUndoActions();
+    // The file dialog of the open command, and opening what it gives.
+    void chooseAndOpen();
     void onPageChanged(int index);
     // Shows a changes list; true when it was closed with 保存.
     bool runChangesDialog(class TForm_Changes& dialog);
@@ -110,6 +133,8 @@ private:
     SaveDocument* document_ = nullptr;
 
     QTabWidget* pageControl_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     PlayerPage* playerPage_ = nullptr;
     PersonSearchPage* searchPage_ = nullptr;
     PersonPage* personPage_ = nullptr;

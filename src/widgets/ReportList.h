@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
+#include <functional>
 #include <vector>
 
 class ReportModel : public QAbstractTableModel {
@@ -41,6 +42,8 @@ public:
 
     // Columns: captions and kinds (column 0 is always compared as a number).
     void setColumns(const QStringList& captions, const QList<Kind>& kinds);
+    // The narrowest each column gets; columns widen to their caption and to
+    // the longest cell whenever rows or cells change.
     void setColumnWidths(const QList<int>& widths);
     // Column 0 holds text rather than record numbers: it sorts by its kind in
     // setColumns, and rows that compare equal keep the order they were given in.
@@ -55,6 +58,9 @@ public:
     int rowCount() const;
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
+    // Rewrites the cells that differ from rowOf(caption), in place: order,
+    // sort state and selection stay. An empty row from rowOf is skipped.
+    void refreshRows(const std::function<QStringList(int caption)>& rowOf);
     int captionOf(int row) const;             // column 0 as an integer
     int rowOfCaption(int caption) const;      // -1 when not listed
 
@@ -73,10 +79,16 @@ signals:
     void rowSelected(int row);       // a row became selected (by user or selectRow)
     void rowDoubleClicked(int row);
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void sortRows();
+    void fitColumns();
+    int textWidth(const QString& text) const;
     ReportModel* model_;
     QList<Kind> kinds_;
+    QList<int> minWidths_;
     int sortColumn_ = 0;
     bool sortAscending_ = false;
     bool quiet_ = false;
