@@ -160,6 +160,22 @@ private slots:
         QCOMPARE(withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList).rows, Rows{});
     }
 
+    // Undo takes a change off the list, redo puts it back.
+    void changesAfterUndo() {
+        auto w = OpenDemo();
+        editSeveralPages(w.get());
+        auto list = [&] {
+            return withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList).rows;
+        };
+        action(w.get(), "Menu_Undo")->trigger();  // the player page's confirm
+        QCOMPARE(list(), (Rows{kEdits[0], kEdits[1]}));
+        action(w.get(), "Menu_Undo")->trigger();
+        action(w.get(), "Menu_Undo")->trigger();
+        QCOMPARE(list(), Rows{});
+        action(w.get(), "Menu_Redo")->trigger();
+        QCOMPARE(list(), Rows{kEdits[0]});
+    }
+
     // Grouped by record as the diff gives them; a click on a header sorts.
     void sorting() {
         auto w = OpenDemo();
