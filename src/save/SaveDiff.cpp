@@ -1,0 +1,259 @@
+#include "save/SaveDiff.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "names/NameLists.h"
+#include "save/Calendar.h"
+#include "save/ForceOps.h"
+#include "text/GbkText.h"
+
+namespace {
+
+const std::string kEmpty;
+const char* const kNone = "无";
+
+std::string num(std::int64_t v) { return std::to_string(v); }
+
+// Entry v of a list of n, or `other` beyond it.
+std::string pick(const char* const* list, std::int64_t n, std::int64_t v, const char* other) {
+    return v >= 0 && v < n ? list[v] : other;
+}
+
+std::string hexBytes(const std::uint8_t* p, std::size_t n) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(n * 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) out += ' ';
+        out += kHex[p[i] >> 4];
+        out += kHex[p[i] & 15];
+    }
+    return out;
+}
+
+std::string weapons(std::int64_t v) {
+    std::string out;
+    for (int bit = 0; bit < 7; ++bit) {
+        if (!(v & (1 << bit))) continue;
+        if (!out.empty()) out += "、";
+        out += names::WeaponNames[bit];
+    }
+    // Bit 7 means nothing to the pages, but it is stored.
+    if (v & 0x80) out += out.empty() ? "其它" : "、其它";
+    return out.empty() ? kNone : out;
+}
+
+std::string corpsTarget(const SaveImage& img, int c, std::int64_t aim, const ImageNames& names) {
+    if (aim == 255) return kNone;
+    switch (img.GroupGuide[c]) {
+    case 0: return pick(names::Regions, 6, aim, "--");
+    case 1: return pick(names::Provinces, 17, aim, "--");
+    case 2:
+    case 6: return pick(names::Cities, kCityCount, aim, "--");
+    case 3: {
+        // The target list of 势力攻略 is the force list: aim is a row of it.
+        const int f = ForceAtPosition(img, int(aim));
+        return f == kNoForce ? std::string("--") : names.force(f);
+    }
+    default: return num(aim);
+    }
+}
+
+}  // namespace
+
+ImageNames::ImageNames(const SaveImage& img) : img_(img) {
+    for (int k = 0; k < kPersonCount; ++k) {
+        if (k < kNewPersonFirst || k >= kNewPersonFirst + kNewPersonCount) {
+            persons_[std::size_t(k)] = names::PersonRoster[k];
+            continue;
+        }
+        const int i = k - kNewPersonFirst;
+        std::string name = GameTextToUtf8(img.Xing[i], kNameFieldSize) + GameTextToUtf8(img.Ming[i], kNameFieldSize);
+        persons_[std::size_t(k)] = name.empty() ? "新" + std::to_string(i) : std::move(name);
+    }
+}
+
+const std::string& ImageNames::person(int k) const {
+    return k >= 0 && k < kPersonCount ? persons_[std::size_t(k)] : kEmpty;
+}
+
+std::string ImageNames::personNumbered(int k) const {
+    if (k < 0 || k >= kPersonCount) return kNone;
+    return std::to_string(k) + '.' + persons_[std::size_t(k)];
+}
+
+std::string ImageNames::force(int f) const {
+    if (f < 0 || f >= kForceCount) return kNone;
+    if (!ForceExists(img_, f)) return "--";
+    const int k = Sovereign(img_, f);
+    return k >= 0 && k < kPersonCount ? names::PersonRoster[k] : kNone;
+}
+
+std::string ImageNames::corps(int c) const {
+    if (c < 0 || c >= kCorpsCount) return kNone;
+    if (!CorpsExists(img_, c)) return "--";
+    auto builtIn = [](int k) -> std::string { return k >= 0 && k < kPersonCount ? names::PersonRoster[k] : kNone; };
+    const int first = FirstCorpsOf(img_, c);
+    const std::string sovereign = first < 0 ? std::string(kNone) : builtIn(img_.GroupLeader[first]);
+    if (img_.GroupNo[c] == 1) return sovereign + "=1=";
+    return sovereign + '=' + std::to_string(img_.GroupNo[c]) + '=' + builtIn(img_.GroupLeader[c]);
+}
+
+std::string RecordText(RecordKind kind, int r, const ImageNames& names) {
+    std::string out = KindLabel(kind);
+    if (kind == RecordKind::Game) return out;
+    out += ' ';
+    out += std::to_string(r);
+    switch (kind) {
+    case RecordKind::Person:
+    case RecordKind::Unit: return out + '.' + names.person(r);
+    case RecordKind::Force: {
+        const std::string f = names.force(r);
+        return f == "--" ? out : out + '.' + f;
+    }
+    case RecordKind::Corps: {
+        const std::string c = names.corps(r);
+        return c == "--" ? out : out + '.' + c;
+    }
+    case RecordKind::City: return out + '.' + names::Cities[r];
+    case RecordKind::Troop:
+        // The first 1000 are the garrisons, 20 to a city.
+        return r < 20 * kCityCount ? out + '(' + names::Cities[r / 20] + ')' : out;
+    case RecordKind::Item: return out + '.' + names::Treasures[r];
+    case RecordKind::Fort: return out + '.' + names::Forts[r];
+    case RecordKind::Game: break;
+    }
+    return out;
+}
+
+std::string FieldLabelText(const Field& f, const ImageNames& names) {
+    if (f.target < 0) return f.label;
+    const std::string force = names.force(f.target);
+    return std::string(f.label) + "·" + std::to_string(f.target) + (force == "--" ? "" : "." + force);
+}
+
+std::string RawText(const Field& f, int record, const SaveImage& img) {
+    if (f.value == ValueKind::Name || f.value == ValueKind::Bytes) return hexBytes(FieldBytes(img, f, record), f.width);
+    return num(ReadField(img, f, record));
+}
+
+std::string ValueText(const Field& f, int r, const ImageNames& names) {
+    const SaveImage& img = names.image();
+    if (f.value == ValueKind::Name) return GameTextToUtf8(FieldBytes(img, f, r), f.width);
+    if (f.value == ValueKind::Bytes) return hexBytes(FieldBytes(img, f, r), f.width);
+    const std::int64_t v = ReadField(img, f, r);
+    using V = ValueKind;
+    switch (f.value) {
+    case V::Number: return num(v);
+    case V::Money: return num(std::int32_t(std::uint32_t(v)));
+    case V::Person: return names.personNumbered(int(v < kPersonCount ? v : -1));
+    case V::Corps: return names.corps(int(v < kCorpsCount ? v : -1));
+    case V::Force: return names.force(int(v < kForceCount ? v : -1));
+    case V::City: return pick(names::Cities, kCityCount, v, kNone);
+    case V::CityUnknown: return pick(names::Cities, kCityCount, v, "未知");
+    case V::TroopKind: return pick(names::TroopKinds + 1, 14, v, kNone);
+    case V::Weapons: return weapons(v);
+    case V::Appearance: return pick(names::Appearance, 4, v, "否");
+    case V::LifeState: return pick(names::LifeStates, 4, v, "不登场");
+    case V::Rank: return pick(names::PersonRanks, 5, v, "其它");
+    case V::Gender: return pick(names::Genders, 2, v, "--");
+    case V::Title: return pick(names::SovereignTitles + 1, 8, v, kNone);
+    case V::Country: return pick(names::CountryNames + 1, 42, v, kNone);
+    case V::Wandering: return pick(names::WanderingFlag, 2, v, "--");
+    case V::Exists: return v == 255 ? "否" : "是";
+    case V::CorpsPolicy: return pick(names::CorpsPolicies + 1, 9, v, kNone);
+    case V::CorpsTarget: return corpsTarget(img, r, v, names);
+    case V::CityPolicy: return pick(names::CityPolicies, 3, v, "委任");
+    case V::CitySize: return pick(names::CitySizes, 4, v, "--");
+    case V::TreasureKind: return pick(names::TreasureKinds, 26, v, kNone);
+    case V::Facility: return pick(names::FortFacilities + 1, 5, v, kNone);
+    case V::Bit:
+    case V::YesNo: return v ? "是" : "否";
+    case V::Date: {
+        const GameDate d = DateFromCounter(std::int32_t(v), img.StartYear, img.StartMonth, img.StartDay);
+        return std::to_string(d.year) + "年" + std::to_string(d.month) + "月" + std::to_string(d.day) + "日";
+    }
+    case V::Name:
+    case V::Bytes: break;
+    }
+    return num(v);
+}
+
+std::vector<Difference> DiffImages(const SaveImage& a, const SaveImage& b, bool editorFields) {
+    // Two passes, field by field so that each array is read in memory order
+    // (record by record would jump between the arrays at every step): the
+    // first counts the differences of each record, the second puts each one
+    // at its place, grouped by record in the catalogue's order. The result
+    // is allocated once, at its size.
+    std::array<std::vector<std::uint32_t>, kRecordKindCount> start;
+    std::size_t total = 0;
+    for (int k = 0; k < kRecordKindCount; ++k) {
+        const auto kind = RecordKind(k);
+        std::vector<std::uint32_t>& at = start[std::size_t(k)];
+        at.assign(std::size_t(RecordCount(kind)) + 1, 0);
+        for (const Field& f : FieldsOf(kind)) {
+            if (f.storage == Storage::EditorOnly && !editorFields) continue;
+            for (int r = f.first; r <= f.last; ++r) at[std::size_t(r) + 1] += !SameValue(a, b, f, r);
+        }
+        at[0] = std::uint32_t(total);
+        for (std::size_t r = 1; r < at.size(); ++r) at[r] += at[r - 1];
+        total = at.back();
+    }
+    std::vector<Difference> out(total);
+    for (int k = 0; k < kRecordKindCount; ++k) {
+        std::vector<std::uint32_t>& at = start[std::size_t(k)];
+        for (const Field& f : FieldsOf(RecordKind(k))) {
+            if (f.storage == Storage::EditorOnly && !editorFields) continue;
+            for (int r = f.first; r <= f.last; ++r)
+                if (!SameValue(a, b, f, r)) out[at[std::size_t(r)]++] = {&f, r};
+        }
+    }
+    return out;
+}
+
+std::size_t CountDifferences(const SaveImage& a, const SaveImage& b, bool editorFields) {
+    std::size_t n = 0;
+    for (const Field& f : FieldCatalog()) {
+        if (f.storage == Storage::EditorOnly && !editorFields) continue;
+        for (int r = f.first; r <= f.last; ++r) n += !SameValue(a, b, f, r);
+    }
+    return n;
+}
+
+DifferenceDescriber::DifferenceDescriber(const SaveImage& a, const SaveImage& b) : namesA_(a), namesB_(b) {}
+
+void DifferenceDescriber::describe(const Difference& d, DifferenceText& t) {
+    const Field& f = *d.field;
+    if (f.kind != lastKind_ || d.record != lastRecord_) {
+        // A force or corps gone from `b` is still named as `a` knew it.
+        const bool gone = (f.kind == RecordKind::Force && namesB_.force(d.record) == "--") ||
+                          (f.kind == RecordKind::Corps && namesB_.corps(d.record) == "--");
+        recordText_ = RecordText(f.kind, d.record, gone ? namesA_ : namesB_);
+        lastKind_ = f.kind;
+        lastRecord_ = d.record;
+    }
+    t.kind = f.kind;
+    t.record = d.record;
+    t.field = &f;
+    t.recordText = recordText_;
+    t.label = FieldLabelText(f, namesB_);
+    t.before = ValueText(f, d.record, namesA_);
+    t.after = ValueText(f, d.record, namesB_);
+    if (t.before == t.after) {
+        t.before += '(' + RawText(f, d.record, namesA_.image()) + ')';
+        t.after += '(' + RawText(f, d.record, namesB_.image()) + ')';
+    }
+}
+
+std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b,
+                                                const std::vector<Difference>& diffs) {
+    DifferenceDescriber describer(a, b);
+    std::vector<DifferenceText> out(diffs.size());
+    for (std::size_t i = 0; i < diffs.size(); ++i) describer.describe(diffs[i], out[i]);
+    return out;
+}
+
+std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b) {
+    return DescribeDifferences(a, b, DiffImages(a, b));
+}

@@ -1,0 +1,142 @@
+// velmedit-cli as a player's script runs it: its output, its exit status,
+// and what it says when a file is no save.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include "fixtures/SaveBuilder.h"
+#include "save/SaveFile.h"
+#include "text/Jislib.h"
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run RunCli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(VELMEDIT_CLI), args);
+    if (!p.waitForFinished(30000)) qFatal("velmedit-cli did not finish");
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+class CliTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString a_, b_;
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        LoadCodeTable();
+        a_ = path("Save001.tnh");
+        b_ = path("Save002.tnh");
+        std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
+        QVERIFY(fixtures::WriteBytes(a_.toStdString(), bytes));
+        // The same campaign with a few edits made through the image.
+        auto img = std::make_unique<SaveImage>();
+        LoadImageFromBytes(bytes.data(), *img);
+        img->Tongshuai[17] = 120;
+        img->CityMayor[0] = 17;
+        img->Money = -5;
+        StoreImageToBytes(*img, bytes.data());
+        QVERIFY(fixtures::WriteBytes(b_.toStdString(), bytes));
+    }
+
+    void diffPrintsOneLineADifference() {
+        const Run r = RunCli({"diff", a_, b_});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, QString());
+        const QStringList lines = r.out.split('\n');
+        QCOMPARE(lines, (QStringList{QStringLiteral("武将 17.袁绍\t统率\t38\t120"),
+                                     QStringLiteral("城市 0.襄平\t太守\t144.纪灵\t17.袁绍"),
+                                     QStringLiteral("游戏\t金钱\t12345\t-5"), QString()}));
+        // The other way round, the values change places.
+        const Run back = RunCli({"diff", b_, a_});
+        QCOMPARE(back.exitCode, 1);
+        QVERIFY(back.out.startsWith(QStringLiteral("武将 17.袁绍\t统率\t120\t38\n")));
+    }
+
+    void diffOfTheSameCampaignIsEmpty() {
+        const Run r = RunCli({"diff", a_, a_});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, QString());
+    }
+
+    void dumpIsJson() {
+        const Run r = RunCli({"dump", b_});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString());
+        QJsonParseError e;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &e);
+        QVERIFY2(e.error == QJsonParseError::NoError, qPrintable(e.errorString()));
+        const QJsonObject root = doc.object();
+        QCOMPARE(root.keys(), (QStringList{"cities", "corps", "forces", "forts", "game", "items", "persons", "troops",
+                                           "units"}));
+        QCOMPARE(root["persons"].toArray()[17].toObject()["Tongshuai"].toInt(), 120);
+        QCOMPARE(root["cities"].toArray()[0].toObject()["CityMayor"].toInt(), 17);
+        QCOMPARE(root["game"].toObject()["Money"].toInt(), -5);
+    }
+
+    // Anything that is not a readable save: status 2, a message naming the
+    // file on standard error, nothing on standard output.
+    void badFiles_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        const QString shortFile = path("short.tnh");
+        QFile f(shortFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1000, 'x'));
+        f.close();
+        const QString fifo = path("fifo.tnh");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        QTest::newRow("missing") << path("none.tnh") << "no such file";
+        QTest::newRow("short") << shortFile << "too short to be a save file";
+        QTest::newRow("folder") << dir_.path() << "cannot be opened";
+        QTest::newRow("fifo") << fifo << "cannot be opened";
+    }
+    void badFiles() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        for (const QStringList& args : {QStringList{"diff", a_, file}, QStringList{"diff", file, a_},
+                                         QStringList{"dump", file}}) {
+            const Run r = RunCli(args);
+            QCOMPARE(r.exitCode, 2);
+            QCOMPARE(r.out, QString());
+            QCOMPARE(r.err, QStringLiteral("velmedit-cli: %1: %2\n").arg(file, message));
+        }
+    }
+
+    void usage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown") << QStringList{"merge", a_, b_};
+        QTest::newRow("diff one") << QStringList{"diff", a_};
+        QTest::newRow("diff three") << QStringList{"diff", a_, b_, a_};
+        QTest::newRow("dump two") << QStringList{"dump", a_, b_};
+    }
+    void usage() {
+        QFETCH(QStringList, args);
+        const Run r = RunCli(args);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QString());
+        QVERIFY(r.err.startsWith(QStringLiteral("usage: velmedit-cli diff A.tnh B.tnh\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "cli_test.moc"
