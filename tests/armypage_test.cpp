@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(int(w->image().ArmyWeapons[64]), 0);
     }
 
-    // A bad number stops the confirm there: what came before is stored, the rest is not.
+    // A bad number stops the confirm before anything is stored.
     void invalidNumber() {
         auto w = MakeCampaign();
         clickRowOf(list(w.get(), "ListView_ArmyOutCast"), kUnitA);   // troop 1010 current
@@ -366,13 +366,12 @@ private slots:
             confirm(w.get());
             QCOMPARE(answer.log.texts, QStringList{"'abc' is not a valid integer value"});
         }
-        expected.ArmyBingzhong[1010] = 1;
-        expected.ArmyBingshu[1010] = 500;
         QVERIFY(sameImage(expected, w->image()));
-        // The typed texts stay for the user to mend.
+        // The typed texts stay for the user to mend; the bad box has the focus.
         QCOMPARE(edit(w.get(), "Edit_ArmyJingyan")->text(), QStringLiteral("abc"));
+        QCOMPARE(w->focusWidget(), edit(w.get(), "Edit_ArmyJingyan"));
 
-        // A bad unit field stops after the troop and the fields before it.
+        // A bad unit field stops the troop's fields too.
         edit(w.get(), "Edit_ArmyJingyan")->setText("1");
         edit(w.get(), "Edit_ArmyMoney")->setText("1e3");
         {
@@ -380,10 +379,18 @@ private slots:
             confirm(w.get());
             QCOMPARE(answer.log.texts, QStringList{"'1e3' is not a valid integer value"});
         }
+        QVERIFY(sameImage(expected, w->image()));
+        QCOMPARE(w->focusWidget(), edit(w.get(), "Edit_ArmyMoney"));
+
+        // Mended, the troop and the unit are stored at once.
+        edit(w.get(), "Edit_ArmyMoney")->setText("1000");
+        confirm(w.get());
+        QCOMPARE(int(w->image().ArmyBingzhong[1010]), 1);
+        QCOMPARE(int(w->image().ArmyBingshu[1010]), 500);
         QCOMPARE(int(w->image().ArmyJingyan[1010]), 1);
         QCOMPARE(int(w->image().ArmyLeader[kUnitA]), -1);
         QCOMPARE(int(w->image().ArmyX[kUnitA]), 5);
-        QCOMPARE(w->image().ArmyMoney[kUnitA], expected.ArmyMoney[kUnitA]);
+        QCOMPARE(w->image().ArmyMoney[kUnitA], 1000u);
     }
 
     void cancelRestores() {

@@ -203,7 +203,8 @@ private slots:
         QCOMPARE(cityList(w.get())->cell(cityList(w.get())->rowOfCaption(2), 3), QStringLiteral("--"));
     }
 
-    // A bad number stops the confirm there: what came before is stored, the rest is not.
+    // A bad number stops the confirm before anything is stored; fixed, the whole
+    // page is stored at once.
     void confirmOrder() {
         auto w = MakeCampaign();
         ReportList* list = cityList(w.get());
@@ -227,6 +228,14 @@ private slots:
             QCOMPARE(answer.log.texts, QStringList{"'abc' is not a valid integer value"});
         }
         const SaveImage& img = w->image();
+        QVERIFY(sameImage(before, img));
+        QCOMPARE(w->focusWidget(), Find<QLineEdit>(w.get(), "Edit_CityPol"));
+        const int row = list->rowOfCaption(7);
+        QCOMPARE(list->cell(row, 4), w->BuiltInPersonName(before.CityMayor[7]));
+        QCOMPARE(list->cell(row, 5), QString::number(before.CityPop[7] * 100));
+
+        Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("300");
+        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
         QCOMPARE(int(img.CityGroup[7]), 5);
         QCOMPARE(int(img.CityMayor[7]), 42);
         QCOMPARE(int(img.CitySize[7]), 2);
@@ -234,19 +243,9 @@ private slots:
         QCOMPARE(img.CityFood[7], before.CityFood[7]);
         QCOMPARE(int(img.CityAgr[7]), 4464);
         QCOMPARE(int(img.CityMaxDef[7]), 300);
-        QCOMPARE(img.CityPol[7], before.CityPol[7]);
-        QCOMPARE(img.CityPop[7], before.CityPop[7]);
-        QCOMPARE(img.CityGui[7], before.CityGui[7]);
-        QCOMPARE(img.CityAim[7], before.CityAim[7]);
-        QCOMPARE(img.CityDAim[7], before.CityDAim[7]);
-        const int row = list->rowOfCaption(7);
         QCOMPARE(list->cell(row, 2), sizeWord(2));
         QCOMPARE(list->cell(row, 3), w->CorpsRowText(5));
         QCOMPARE(list->cell(row, 4), w->PersonName(42));
-        QCOMPARE(list->cell(row, 5), QString::number(before.CityPop[7] * 100));
-
-        Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("300");
-        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
         QCOMPARE(int(img.CityPol[7]), 44);
         QCOMPARE(int(img.CityPop[7]), 123);
         QCOMPARE(int(img.CityGui[7]), 255);

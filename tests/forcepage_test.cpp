@@ -470,7 +470,7 @@ private slots:
         QCOMPARE(img.ArmyFood[30], std::uint32_t(-5));
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_OutCastMoney")->text(), QStringLiteral("-1"));
 
-        // "未知" leaves the city alone; a bad number stops the confirm there.
+        // A bad number stops the confirm before anything is stored.
         choose(w.get(), "ComboBox_OutCastCity", 0);
         choose(w.get(), "ComboBox_ForceDegree", 8);
         type(w.get(), "Edit_OutCastMoney", "abc");
@@ -478,9 +478,17 @@ private slots:
         BoxAnswerer boxes;
         click(w.get(), "Btn_MConfirm6");
         QCOMPARE(boxes.log.texts, QStringList{"'abc' is not a valid integer value"});
-        QCOMPARE(img.ForceDegree[3], std::uint8_t(7));
+        QCOMPARE(w->focusWidget(), Find<QLineEdit>(w.get(), "Edit_OutCastMoney"));
+        QCOMPARE(img.ForceDegree[3], std::uint8_t(3));
         QCOMPARE(img.ArmyCity[30], std::uint8_t(10));
         QCOMPARE(img.ArmyFood[30], std::uint32_t(-5));
+
+        // "未知" leaves the city alone.
+        type(w.get(), "Edit_OutCastMoney", "");
+        click(w.get(), "Btn_MConfirm6");
+        QCOMPARE(img.ForceDegree[3], std::uint8_t(7));
+        QCOMPARE(img.ArmyCity[30], std::uint8_t(10));
+        QCOMPARE(img.ArmyFood[30], std::uint32_t(7));
     }
 
     void untouchedConfirmsChangeNothing() {

@@ -202,19 +202,18 @@ private slots:
         QCOMPARE(list->cell(9, ColCorps), QStringLiteral("--"));
     }
 
+    // A box that is not an integer stops the confirm before anything is stored.
     void confirmStopsAtBadNumber_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("defStored");
-        QTest::newRow("defence letters") << "Edit_FortDef" << "abc" << false;
-        QTest::newRow("defence empty") << "Edit_FortDef" << "" << false;
-        QTest::newRow("maximum empty") << "Edit_FortMaxDef" << "" << true;
-        QTest::newRow("maximum decimal point") << "Edit_FortMaxDef" << "1.5" << true;
+        QTest::newRow("defence letters") << "Edit_FortDef" << "abc";
+        QTest::newRow("defence empty") << "Edit_FortDef" << "";
+        QTest::newRow("maximum empty") << "Edit_FortMaxDef" << "";
+        QTest::newRow("maximum decimal point") << "Edit_FortMaxDef" << "1.5";
     }
     void confirmStopsAtBadNumber() {
         QFETCH(QString, box);
         QFETCH(QString, text);
-        QFETCH(bool, defStored);
         auto w = Loaded();
         SelectFort(w.get(), 11);  // facility 1, corps 2
         Choose(Facility(w.get()), 5);
@@ -225,13 +224,13 @@ private slots:
         BoxAnswerer answer;
         Confirm(w.get());
         QCOMPARE(answer.log.texts, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(text)});
+        QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>(box));
         const SaveImage& img = w->image();
-        // Facility and corps come first and stay stored.
-        QCOMPARE(int(img.FortSort[11]), 4);
-        QCOMPARE(int(img.FortGroup[11]), 3);
-        QCOMPARE(List(w.get())->cell(11, ColFacility), Facilities(5));
-        QCOMPARE(int(img.FortDef[11]), defStored ? 500 : 111);
-        QCOMPARE(List(w.get())->cell(11, ColDef), defStored ? QStringLiteral("500") : QStringLiteral("111"));
+        QCOMPARE(int(img.FortSort[11]), 1);
+        QCOMPARE(int(img.FortGroup[11]), 2);
+        QCOMPARE(List(w.get())->cell(11, ColFacility), Facilities(2));
+        QCOMPARE(int(img.FortDef[11]), 111);
+        QCOMPARE(List(w.get())->cell(11, ColDef), QStringLiteral("111"));
         QCOMPARE(int(img.FortMaxDef[11]), 1011);
         QCOMPARE(List(w.get())->cell(11, ColMaxDef), QStringLiteral("1011"));
     }

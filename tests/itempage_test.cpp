@@ -220,22 +220,20 @@ private slots:
         QCOMPARE(List(w.get())->cell(9, ColKind), QString());
     }
 
-    // A box that is not an integer stops the confirm there; what came before stays stored.
+    // A box that is not an integer stops the confirm before anything is stored.
     void confirmStopsAtBadNumber_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("storedSteps");  // steps 1..4 done before the stop
-        QTest::newRow("image letters") << "Edit_ItemImage" << "abc" << 0;
-        QTest::newRow("image empty") << "Edit_ItemImage" << "" << 0;
-        QTest::newRow("bonus empty") << "Edit_ItemAdd" << "" << 2;
-        QTest::newRow("bonus blank") << "Edit_ItemAdd" << " 5" << 2;
-        QTest::newRow("value hex") << "Edit_ItemValue" << "0x10" << 3;
-        QTest::newRow("value too big") << "Edit_ItemValue" << "4294967296" << 3;
+        QTest::newRow("image letters") << "Edit_ItemImage" << "abc";
+        QTest::newRow("image empty") << "Edit_ItemImage" << "";
+        QTest::newRow("bonus empty") << "Edit_ItemAdd" << "";
+        QTest::newRow("bonus blank") << "Edit_ItemAdd" << " 5";
+        QTest::newRow("value hex") << "Edit_ItemValue" << "0x10";
+        QTest::newRow("value too big") << "Edit_ItemValue" << "4294967296";
     }
     void confirmStopsAtBadNumber() {
         QFETCH(QString, box);
         QFETCH(QString, text);
-        QFETCH(int, storedSteps);
         auto w = Loaded();
         SelectItem(w.get(), 10);  // kind 10, bonus 10, value 190, owner 10
         Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("5");
@@ -247,14 +245,15 @@ private slots:
         BoxAnswerer answer;
         Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
         QCOMPARE(answer.log.texts, QStringList{QStringLiteral("'%1' is not a valid integer value").arg(text)});
+        QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>(box));
 
         const SaveImage& img = w->image();
         ReportList* list = List(w.get());
-        QCOMPARE(int(img.ItemImage[10]), storedSteps >= 1 ? 5 : 1010);
-        QCOMPARE(int(img.ItemSort[10]), storedSteps >= 2 ? 1 : 10);
-        QCOMPARE(list->cell(10, ColKind), Kinds(storedSteps >= 2 ? 1 : 10));
-        QCOMPARE(int(img.ItemAdd[10]), storedSteps >= 3 ? 6 : 10);
-        QCOMPARE(list->cell(10, ColAdd), storedSteps >= 3 ? QStringLiteral("6") : QStringLiteral("10"));
+        QCOMPARE(int(img.ItemImage[10]), 1010);
+        QCOMPARE(int(img.ItemSort[10]), 10);
+        QCOMPARE(list->cell(10, ColKind), Kinds(10));
+        QCOMPARE(int(img.ItemAdd[10]), 10);
+        QCOMPARE(list->cell(10, ColAdd), QStringLiteral("10"));
         QCOMPARE(int(img.ItemValue[10]), 190);
         QCOMPARE(int(img.ItemOwner[10]), 10);
         QCOMPARE(list->cell(10, ColOwner), QString::fromUtf8(names::PersonRoster[10]));

@@ -10,7 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QUndoStack>
 #include <QtTest>
+#include <cstring>
+#include <memory>
 
 #include "pages/PersonPage.h"
 #include "pages/PersonSearchPage.h"
@@ -308,16 +311,14 @@ private slots:
         Choose(combo(w.get(), "ComboBox_MDegree"), 4);
         press(w.get(), "Btn_AllSkills");
         Choose(combo(w.get(), "ComboBox_Bingzhong"), 0);
+        const auto before = std::make_unique<SaveImage>(img);
         BoxAnswerer answer;
         press(w.get(), "Btn_MConfirm");
         QCOMPARE(answer.log.texts, QStringList{QStringLiteral("'1e2' is not a valid integer value")});
-        QCOMPARE(int(img.Degree[17]), 4);     // before the numbers
-        QCOMPARE(int(img.Story[17]), 1);      // before the bad box
-        QCOMPARE(int(img.Wuli[17]), 37);      // the bad box and after it: unchanged
-        QCOMPARE(int(img.Meili[17]), 67);
-        QCOMPARE(int(img.Zhongcheng[17]), 17);
-        QCOMPARE(int(img.Skills[17][0]), 0);  // skills and private troops not reached
-        QCOMPARE(int(img.Bingzhong[17]), 2);
+        // Whole or nothing: not the choosers, not the boxes before the bad one.
+        QVERIFY(std::memcmp(before.get(), &img, sizeof(SaveImage)) == 0);
+        QCOMPARE(w->focusWidget(), edit(w.get(), "Edit_MWuli"));
+        QVERIFY(!w->document().undoStack()->canUndo());
     }
 
     void specialPersonsLackFields() {
@@ -595,11 +596,14 @@ private slots:
         QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
         QCOMPARE(opened, 1);
         QCOMPARE(edit(w.get(), "Edit_MFace")->text(), face);
-        QCOMPARE(int(w->image().Face[17]), 17);  // stored only by the confirm
+        // A pick is stored at once, as one step; a cancelled pick stores nothing.
+        QCOMPARE(w->document().undoStack()->count(), slot >= 0 ? 1 : 0);
+        QCOMPARE(QString::number(w->image().Face[17]), slot >= 0 ? face : QStringLiteral("17"));
         if (slot >= 0) {
             QCOMPARE(QString::number(PortraitNumber(slot)), face);
-            press(w.get(), "Btn_MConfirm");
-            QCOMPARE(QString::number(w->image().Face[17]), face);
+            w->Menu_UndoClick();
+            QCOMPARE(int(w->image().Face[17]), 17);
+            QCOMPARE(edit(w.get(), "Edit_MFace")->text(), QStringLiteral("17"));
         }
     }
 

@@ -257,18 +257,14 @@ private slots:
         press(w.get(), "Button2");
         edit(w.get(), "Edit_ExpJimou")->setText("99x");
         edit(w.get(), "Edit_Day")->setText("7");
+        const SaveImage& img = w->image();
+        const auto before = std::make_unique<SaveImage>(img);
         BoxAnswerer answer;
         press(w.get(), "Btn_Confirm");
         QCOMPARE(answer.log.texts, QStringList{QStringLiteral("'99x' is not a valid integer value")});
-        const SaveImage& img = w->image();
-        QCOMPARE(int(img.Player), 33);
-        QCOMPARE(img.ElapsedTime, (360 + 6) * 8);
-        QVERIFY(img.SpyFlag);
-        QCOMPARE(img.Money, 888888);
-        QCOMPARE(int(img.ChenQing), 0);
-        for (int i = 0; i < 3; ++i) QCOMPARE(int(img.Exp[i]), 9999);
-        for (int i = 3; i < 13; ++i) QCOMPARE(int(img.Exp[i]), 100 + i);
-        QCOMPARE(img.BatHuishu, 1000);
+        // Whole or nothing: not the player, the date, the flag or the boxes before.
+        QVERIFY(std::memcmp(before.get(), &img, sizeof(SaveImage)) == 0);
+        QCOMPARE(w->focusWidget(), edit(w.get(), "Edit_ExpJimou"));
     }
 
     void badDateNumberStopsBeforeDate() {
@@ -282,7 +278,7 @@ private slots:
         BoxAnswerer answer;
         press(w.get(), "Btn_Confirm");
         QCOMPARE(answer.log.texts, QStringList{QStringLiteral("'二' is not a valid integer value")});
-        QCOMPARE(int(w->image().Player), 33);
+        QCOMPARE(int(w->image().Player), 17);
         QCOMPARE(w->image().ElapsedTime, 2927);
         QVERIFY(!w->image().SpyFlag);
         QCOMPARE(w->image().Money, -5);

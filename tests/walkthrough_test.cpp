@@ -50,49 +50,51 @@ private slots:
         QWidget* m = w.get();
         auto* pages = Find<QTabWidget>(m, "PageControl");
         const QByteArray before = readAll(path);
-        BoxAnswerer answer;
-
-        // Player page: money.
-        pages->setCurrentIndex(0);
-        type(m, "Edit_Money", "4242");
-        click(m, "Btn_Confirm");
-        // Search page, then the person page: martial strength of person 30.
-        pages->setCurrentIndex(1);
-        pickRow(m, "ListView_Prsn", 30);
-        click(m, "Btn_Go");
-        QCOMPARE(pages->currentIndex(), 2);
-        type(m, "Edit_MWuli", "88");
-        click(m, "Btn_MConfirm");
-        // Treasure 5: value.
-        pages->setCurrentIndex(3);
-        pickRow(m, "ListView_Item", 5);
-        type(m, "Edit_ItemValue", "77");
-        click(m, "Btn_MConfirm3");
-        // City 7: population.
-        pages->setCurrentIndex(4);
-        pickRow(m, "ListView_City", 7);
-        type(m, "Edit_CityPop", "321");
-        click(m, "Btn_MConfirm4");
-        // Forces: attitude of the first force toward the second.
-        pages->setCurrentIndex(5);
         const int f = ForceAtPosition(w->image(), 0), g = ForceAtPosition(w->image(), 1);
-        Find<QListWidget>(m, "ListBox_Force")->setCurrentRow(0);
-        auto* rel = Find<QListWidget>(m, "ListBox_ForceRelation");
-        rel->setCurrentRow(1);
-        emit rel->itemClicked(rel->item(1));
-        type(m, "Edit_ForceRelation", "123");
-        click(m, "Button_ForceRelation");
-        // Armies: morale of city 2's first garrison troop (entry 40).
-        pages->setCurrentIndex(6);
-        pickRow(m, "ListView_ArmyCity", 2);
-        type(m, "Edit_ArmyShiqi", "66");
-        click(m, "Btn_MConfirm5");
-        // Region 3: defence.
-        pages->setCurrentIndex(7);
-        pickRow(m, "ListView_Fort", 3);
-        type(m, "Edit_FortDef", "4321");
-        click(m, "Btn_MConfirm7");
-        QVERIFY2(answer.log.texts.isEmpty(), qPrintable(answer.log.texts.join(" | ")));
+        {
+            BoxAnswerer answer;
+
+            // Player page: money.
+            pages->setCurrentIndex(0);
+            type(m, "Edit_Money", "4242");
+            click(m, "Btn_Confirm");
+            // Search page, then the person page: martial strength of person 30.
+            pages->setCurrentIndex(1);
+            pickRow(m, "ListView_Prsn", 30);
+            click(m, "Btn_Go");
+            QCOMPARE(pages->currentIndex(), 2);
+            type(m, "Edit_MWuli", "88");
+            click(m, "Btn_MConfirm");
+            // Treasure 5: value.
+            pages->setCurrentIndex(3);
+            pickRow(m, "ListView_Item", 5);
+            type(m, "Edit_ItemValue", "77");
+            click(m, "Btn_MConfirm3");
+            // City 7: population.
+            pages->setCurrentIndex(4);
+            pickRow(m, "ListView_City", 7);
+            type(m, "Edit_CityPop", "321");
+            click(m, "Btn_MConfirm4");
+            // Forces: attitude of the first force toward the second.
+            pages->setCurrentIndex(5);
+            Find<QListWidget>(m, "ListBox_Force")->setCurrentRow(0);
+            auto* rel = Find<QListWidget>(m, "ListBox_ForceRelation");
+            rel->setCurrentRow(1);
+            emit rel->itemClicked(rel->item(1));
+            type(m, "Edit_ForceRelation", "123");
+            click(m, "Button_ForceRelation");
+            // Armies: morale of city 2's first garrison troop (entry 40).
+            pages->setCurrentIndex(6);
+            pickRow(m, "ListView_ArmyCity", 2);
+            type(m, "Edit_ArmyShiqi", "66");
+            click(m, "Btn_MConfirm5");
+            // Region 3: defence.
+            pages->setCurrentIndex(7);
+            pickRow(m, "ListView_Fort", 3);
+            type(m, "Edit_FortDef", "4321");
+            click(m, "Btn_MConfirm7");
+            QVERIFY2(answer.log.texts.isEmpty(), qPrintable(answer.log.texts.join(" | ")));
+        }
 
         w->WriteSaveFile();
         const QByteArray after = readAll(path);
@@ -117,9 +119,13 @@ private slots:
             if (before[i] != after[i] && !allowed.count(i))
                 QFAIL(qPrintable(QStringLiteral("byte %1 changed").arg(i)));
 
-        // Reload reads it all back.
+        // Reload reads it all back, once the unsaved change is given up.
         w->image().Money = 0;
-        w->R1Click();
+        {
+            BoxAnswerer answer(QMessageBox::Discard);
+            w->R1Click();
+            QCOMPARE(answer.log.texts, QStringList{QStringLiteral("当前存档有尚未保存的修改，是否保存？")});
+        }
         QCOMPARE(pages->currentIndex(), 0);
         QCOMPARE(Find<QLineEdit>(m, "Edit_Money")->text(), QStringLiteral("4242"));
         QCOMPARE(int(w->image().Wuli[30]), 88);
@@ -130,7 +136,6 @@ private slots:
         QCOMPARE(int(w->image().FortDef[3]), 4321);
         auto* cities = Find<ReportList>(m, "ListView_City");
         QCOMPARE(cities->cell(cities->rowOfCaption(7), 5), QStringLiteral("32100"));
-        QVERIFY(answer.log.texts.isEmpty());
     }
 
     // Deleting a corps moves its cities and sites to the first corps: the city,

@@ -88,7 +88,9 @@ private slots:
         w->image().Tongshuai[17] = stored + 1;
         w->image().SpyFlag = true;
         Find<QTabWidget>(w.get(), "PageControl")->setCurrentIndex(4);
+        BoxAnswerer answer(QMessageBox::Discard);  // the reload asks first
         w->R1Click();
+        QCOMPARE(answer.log.texts, QStringList{QStringLiteral("当前存档有尚未保存的修改，是否保存？")});
         QCOMPARE(w->image().Tongshuai[17], stored);
         QVERIFY(!w->image().SpyFlag);
         QCOMPARE(Find<QTabWidget>(w.get(), "PageControl")->currentIndex(), 0);
@@ -104,8 +106,12 @@ private slots:
         QFETCH(int, size);
         QString good;
         auto w = OpenDemo(&good);
-        w->image().Tongshuai[3] = 77;  // a confirmed, unsaved change
+        w->document().edit(QStringLiteral("确认修改"), QStringLiteral("武将 3"), [&] {
+            w->image().Tongshuai[3] = 77;  // a confirmed, unsaved change
+            return true;
+        });
         const QString caption = w->windowTitle();
+        QVERIFY(caption.endsWith(QStringLiteral("Save001.tnh*")));
         const QString bad = QDir(QFileInfo(WriteDemoSave(QStringLiteral("Save002.tnh"))).path())
                                 .filePath(QStringLiteral("Save003.tnh"));
         if (size >= 0) writeAll(bad, readAll(good).left(size));

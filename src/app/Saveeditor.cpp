@@ -1,5 +1,6 @@
 #include "app/Saveeditor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -36,6 +38,7 @@ namespace {
 const char* const kInitialCaption = "天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生";
 const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化论坛--墨羽生    当前存档：";
 const char* const kNoFileMessage = "请先打开一个存档文件！";
+const char* const kUnsavedQuestion = "当前存档有尚未保存的修改，是否保存？";
 
 std::filesystem::path toPath(const QString& s) {
 #ifdef _WIN32
@@ -109,6 +112,14 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
         if (pageControl_->currentIndex() == SearchTab) searchPage_->PageShown();
         else ShowPage(SearchTab);
     });
+    connect(&doc, &SaveDocument::modifiedChanged, this, &TForm_Main::updateCaption);
+    connect(&doc, &SaveDocument::edited, this, [this](const QString& message) { statusBar()->showMessage(message); });
+    QUndoStack* history = doc.undoStack();
+    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(history, changed, this, &TForm_Main::updateUndoActions);
+    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(history, changed, this, &TForm_Main::updateUndoActions);
+    updateUndoActions();
 
     statusBar()->setSizeGripEnabled(false);
     setFixedSize(sizeHint().expandedTo(QSize(592, 447)));
@@ -139,6 +150,12 @@ void TForm_Main::buildMenu() {
     QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    edit->setObjectName("Menu_Edit");
+    undoAction_ = add(edit, "Menu_Undo", QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm_Main::Menu_UndoClick);
+    redoAction_ = add(edit, "Menu_Redo", QStringLiteral("重做(&Y)"), QKeySequence(), &TForm_Main::Menu_RedoClick);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
     QMenu* dir = menuBar()->addMenu(QStringLiteral("目录(&D)"));
     dir->setObjectName("Menu_Dir");
     add(dir, "I1", QStringLiteral("设置安装目录(&I)"), QKeySequence(), &TForm_Main::I1Click);
@@ -149,12 +166,69 @@ void TForm_Main::buildMenu() {
 }
 
 void TForm_Main::updateCaption() {
-    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath));
+    // The star follows the file name itself, so the caption reads the same
+    // on every platform and stays exactly as before while nothing changed.
+    // (Qt looks for its "[*]" placeholder while the flag is set: title first.)
+    const bool modified = document_->isModified();
+    setAttribute(Qt::WA_WindowModified, false);
+    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath) +
+                   (modified ? QStringLiteral("*") : QString()));
+    setAttribute(Qt::WA_WindowModified, modified);
+}
+
+void TForm_Main::updateUndoActions() {
+    // The step's name, the access key after it as menus here write it.
+    const QUndoStack* history = document_->undoStack();
+    undoAction_->setEnabled(history->canUndo());
+    undoAction_->setText(history->canUndo() ? QStringLiteral("撤销 %1(&U)").arg(history->undoText())
+                                            : QStringLiteral("撤销(&U)"));
+    redoAction_->setEnabled(history->canRedo());
+    redoAction_->setText(history->canRedo() ? QStringLiteral("重做 %1(&Y)").arg(history->redoText())
+                                            : QStringLiteral("重做(&Y)"));
+}
+
+// ---- undo and redo -------------------------------------------------------
+
+void TForm_Main::Menu_UndoClick() {
+    QUndoStack* history = document_->undoStack();
+    if (!history->canUndo()) return;
+    const QString step = history->undoText();
+    document_->undo();
+    statusBar()->showMessage(QStringLiteral("已撤销：") + step);
+}
+
+void TForm_Main::Menu_RedoClick() {
+    QUndoStack* history = document_->undoStack();
+    if (!history->canRedo()) return;
+    const QString step = history->redoText();
+    document_->redo();
+    statusBar()->showMessage(QStringLiteral("已重做：") + step);
 }
 
 // ---- open, reload, save -------------------------------------------------
 
+bool TForm_Main::maybeSave() {
+    if (!document_->isModified()) return true;
+    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), QString::fromUtf8(kUnsavedQuestion),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return WriteSaveFile();
+    case QMessageBox::Discard: return true;
+    default: return false;
+    }
+}
+
 void TForm_Main::Menu_OpenClick() {
+    if (!maybeSave()) return;
+    chooseAndOpen();
+}
+
+void TForm_Main::chooseAndOpen() {
     QFileDialog dialog(this);
     dialog.setObjectName("OpenDialog");
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -185,6 +259,7 @@ void TForm_Main::OpenSaveFile(const QString& path) {
 }
 
 void TForm_Main::R1Click() {
+    if (!maybeSave()) return;
     if (!document_->state().SavePath.isEmpty()) {
         const SaveIoStatus status = CheckSaveFile(toPath(document_->state().SavePath), false);
         if (status != SaveIoStatus::Ok) {
@@ -201,7 +276,7 @@ void TForm_Main::R1Click() {
 void TForm_Main::LoadSaveFile() {
     if (document_->state().SavePath.isEmpty()) {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
-        Menu_OpenClick();
+        chooseAndOpen();
         return;
     }
     // Read into a copy first so that a failing read leaves the image as it was.
@@ -217,11 +292,11 @@ void TForm_Main::LoadSaveFile() {
     playerPage_->FillPlayerPage();
 }
 
-void TForm_Main::WriteSaveFile() {
+bool TForm_Main::WriteSaveFile() {
     if (document_->state().SavePath.isEmpty()) {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
-        Menu_OpenClick();
-        return;
+        chooseAndOpen();
+        return false;
     }
     const QString path = document_->state().SavePath;
     const QString native = QDir::toNativeSeparators(path);
@@ -229,13 +304,13 @@ void TForm_Main::WriteSaveFile() {
     const SaveIoStatus status = CheckSaveFile(fsPath, true);
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
-        return;
+        return false;
     }
     const QString backup = native + QStringLiteral(".bak");
     const bool backedUp = BackupSaveFile(fsPath);
     if (!backedUp &&
         !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
-        return;
+        return false;
     }
     const SaveIoStatus written = WriteSaveImage(fsPath, image(), true);
     if (written != SaveIoStatus::Ok) {
@@ -244,10 +319,12 @@ void TForm_Main::WriteSaveFile() {
                                  : QStringLiteral("保存失败：写入 %1 时出错。\n\n本次保存没有备份文件。").arg(native),
                         QMessageBox::Ok, this);
         box.exec();
-        return;
+        return false;
     }
+    document_->markSaved();
     statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
                                       : QStringLiteral("已保存 %1（未备份）").arg(native));
+    return true;
 }
 
 void TForm_Main::Menu_SaveClick() { WriteSaveFile(); }
@@ -361,6 +438,10 @@ void TForm_Main::showEvent(QShowEvent* e) {
 void TForm_Main::FormShow() { Menu_HelpClick(); }
 
 void TForm_Main::closeEvent(QCloseEvent* e) {
+    if (!maybeSave()) {
+        e->ignore();
+        return;
+    }
     document_->closePortraitArchive();
     QMainWindow::closeEvent(e);
 }

@@ -35,17 +35,26 @@ public:
     SaveImage& image();
     EditorState& state() { return document_->state(); }
 
-    // What the open command does once the dialog has given a path.
+    // What the open command does once the dialog has given a path. These
+    // three never ask about unsaved work; the commands ask first.
     void OpenSaveFile(const QString& path);
     void LoadSaveFile();
-    void WriteSaveFile();
+    // True when the image reached the file (it is then the new baseline).
+    bool WriteSaveFile();
     void ResetEditorState();
     void RefreshAllPages();
+
+    // Before a command throws the campaign away (close, open, reload, a
+    // recent file): when it is modified, asks whether to save it. True to go
+    // on: not modified, "不保存", or "保存" and the save succeeded.
+    bool maybeSave();
 
     // Menu handlers.
     void Menu_OpenClick();
     void R1Click();
     void Menu_SaveClick();
+    void Menu_UndoClick();
+    void Menu_RedoClick();
     void I1Click();
     void Menu_HelpClick();
 
@@ -95,11 +104,16 @@ private:
     void FormShow();
     void buildMenu();
     void updateCaption();
+    void updateUndoActions();
+    // The file dialog of the open command, and opening what it gives.
+    void chooseAndOpen();
     void onPageChanged(int index);
 
     SaveDocument* document_ = nullptr;
 
     QTabWidget* pageControl_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     PlayerPage* playerPage_ = nullptr;
     PersonSearchPage* searchPage_ = nullptr;
     PersonPage* personPage_ = nullptr;

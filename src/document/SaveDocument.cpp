@@ -4,8 +4,12 @@
 #include <QSignalBlocker>
 #include <QStringDecoder>
 #include <QStringListModel>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <algorithm>
 #include <cstring>
+
+#include "document/ImageDelta.h"
 
 #include "names/NameLists.h"
 #include "portraits/PortraitArchive.h"
@@ -28,8 +32,37 @@ void copyImage(SaveImage& to, const SaveImage& from) { std::memcpy(&to, &from, s
 
 }  // namespace
 
+// One step of the history: the bytes an edit changed. The edit has stored
+// them already when the step is pushed, so the first redo does nothing.
+class ImageEditCommand : public QUndoCommand {
+public:
+    ImageEditCommand(SaveDocument& doc, const QString& text, ImageDelta delta)
+        : QUndoCommand(text), doc_(doc), delta_(std::move(delta)) {}
+
+    void undo() override {
+        delta_.applyBefore(*doc_.image_);
+        doc_.afterHistoryStep();
+    }
+    void redo() override {
+        if (pushed_) {
+            delta_.applyAfter(*doc_.image_);
+            doc_.afterHistoryStep();
+        }
+        pushed_ = true;
+    }
+
+private:
+    SaveDocument& doc_;
+    ImageDelta delta_;
+    bool pushed_ = false;
+};
+
 SaveDocument::SaveDocument(QObject* parent)
-    : QObject(parent), image_(std::make_unique<SaveImage>()), baseline_(std::make_unique<SaveImage>()) {
+    : QObject(parent),
+      image_(std::make_unique<SaveImage>()),
+      baseline_(std::make_unique<SaveImage>()),
+      scratch_(std::make_unique<SaveImage>()),
+      undoStack_(new QUndoStack(this)) {
     copyImage(*baseline_, *image_);
     for (int k = 0; k < 832; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
     bareNames_ << QStringLiteral("无");
@@ -46,10 +79,79 @@ void SaveDocument::adoptLoadedImage(const SaveImage& fresh) {
     copyImage(*image_, fresh);
     image_->SpyFlag = false;
     copyImage(*baseline_, *image_);
+    undoStack_->clear();
+    loaded_ = true;
+    noteModified();
     emit campaignLoaded();
 }
 
-void SaveDocument::markSaved() { copyImage(*baseline_, *image_); }
+void SaveDocument::markSaved() {
+    copyImage(*baseline_, *image_);
+    noteModified();
+}
+
+bool SaveDocument::isModified() const {
+    return loaded_ && std::memcmp(image_.get(), baseline_.get(), sizeof(SaveImage)) != 0;
+}
+
+void SaveDocument::noteModified() {
+    const bool now = isModified();
+    if (now == modified_) return;
+    modified_ = now;
+    emit modifiedChanged(now);
+}
+
+// ---- edits and their history ------------------------------------------------
+
+bool SaveDocument::edit(const QString& action, const QString& subject, const std::function<bool()>& change) {
+    // An edit inside an edit is part of the outer step.
+    if (editing_) return change();
+    struct Running {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    };
+    copyImage(*scratch_, *image_);
+    bool stored = false;
+    {
+        const Running running(editing_);
+        stored = change();
+    }
+    if (!stored) {
+        copyImage(*image_, *scratch_);
+        return false;
+    }
+    ImageDelta delta = ImageDelta::Between(*scratch_, *image_);
+    const bool changed = !delta.empty();
+    if (changed) {
+        const QString text = subject.isEmpty() ? action : action + QStringLiteral("：") + subject;
+        undoStack_->push(new ImageEditCommand(*this, text, std::move(delta)));
+        noteModified();
+    }
+    emit edited(editedMessage(action, subject, changed ? (isModified() ? 2 : 1) : 0));
+    return changed;
+}
+
+QString SaveDocument::editedMessage(const QString& action, const QString& subject, int outcome) {
+    const bool confirm = action == QStringLiteral("确认修改");
+    QString text = confirm ? QStringLiteral("已确认：") + subject
+                           : QStringLiteral("已执行：") + (subject.isEmpty() ? action : action + QStringLiteral("：") + subject);
+    switch (outcome) {
+    case 0: return text + QStringLiteral(" — 没有改动");
+    case 1: return text + QStringLiteral(" — 与存档相同（Ctrl+Z 撤销）");
+    default: return text + QStringLiteral(" — 尚未保存（Ctrl+S 保存，Ctrl+Z 撤销）");
+    }
+}
+
+void SaveDocument::undo() { undoStack_->undo(); }
+
+void SaveDocument::redo() { undoStack_->redo(); }
+
+void SaveDocument::afterHistoryStep() {
+    rebuildCorpsRows();
+    emit imageRestored();
+    noteModified();
+}
 
 void SaveDocument::resetState() {
     image_->SpyFlag = false;
@@ -168,7 +270,14 @@ QString SaveDocument::CorpsRowText(int c) const {
 
 void SaveDocument::SetupCorpsChooser(QComboBox* combo) { corpsChoosers_.emplace_back(combo); }
 
-void SaveDocument::setCorpsRows(const std::vector<int>& ids, const QStringList& rows) {
+void SaveDocument::rebuildCorpsRows() {
+    std::vector<int> ids;
+    QStringList rows;
+    for (int c = 0; c < kCorpsCount; ++c) {
+        if (!CorpsExists(*image_, c)) continue;
+        ids.push_back(c);
+        rows << CorpsRowText(c);
+    }
     // What each chooser names now, as a CorpsId (255 for "无", -1 for nothing
     // chosen), to choose it again in the new list.
     std::vector<std::pair<QComboBox*, int>> kept;
@@ -180,8 +289,9 @@ void SaveDocument::setCorpsRows(const std::vector<int>& ids, const QStringList& 
         else if (entry > 0 && entry - 1 < int(corpsRowIds_.size())) corps = corpsRowIds_[std::size_t(entry - 1)];
         kept.emplace_back(combo.data(), corps);
     }
-    corpsRowIds_ = ids;
-    const QStringList entries = QStringList{QStringLiteral("无")} + rows;
+    corpsRowIds_ = std::move(ids);
+    corpsRows_ = std::move(rows);
+    const QStringList entries = QStringList{QStringLiteral("无")} + corpsRows_;
     for (auto [combo, corps] : kept) {
         const QSignalBlocker block(combo);
         combo->clear();

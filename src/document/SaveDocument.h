@@ -5,6 +5,11 @@
 // document and listen to it; they never reach the main window or each other.
 // What one page asks of another (show a page, pick a person, list a city's
 // garrison) goes through the document's requests and signals.
+//
+// Every change a player makes is one edit(): the document snapshots the
+// image, lets the page store its fields, and pushes the bytes that changed
+// as one step on its undo stack. The campaign is modified while its bytes
+// differ from the baseline.
 
 #include <QObject>
 #include <QPointer>
@@ -21,6 +26,7 @@
 class QComboBox;
 class QLabel;
 class QStringListModel;
+class QUndoStack;
 class PortraitArchive;
 
 class SaveDocument : public QObject {
@@ -40,10 +46,27 @@ public:
     const QString& path() const { return state_.SavePath; }
     void setPath(const QString& path) { state_.SavePath = path; }
 
-    // A freshly read image becomes the campaign and its baseline.
+    // A freshly read image becomes the campaign and its baseline; the
+    // history starts again.
     void adoptLoadedImage(const SaveImage& fresh);
     // The image now is what the file holds.
     void markSaved();
+    // A file is loaded and the image differs from it in some byte.
+    bool isModified() const;
+
+    // ---- edits and their history -------------------------------------------
+    // Runs `change`, which stores fields of the image, as one step named
+    // "action：subject" (just "action" without a subject). `change` returns
+    // false when it stored nothing (a refusal): the image is put back as it
+    // was. A change that leaves every byte as it was is no step. Returns
+    // whether the image changed.
+    bool edit(const QString& action, const QString& subject, const std::function<bool()>& change);
+    QUndoStack* undoStack() const { return undoStack_; }
+    void undo();
+    void redo();
+    // What the status bar says after an edit of that name; `outcome` 0: no
+    // byte changed, 1: changed back to the file's bytes, 2: changed, unsaved.
+    static QString editedMessage(const QString& action, const QString& subject, int outcome);
     // Back to "nothing selected": first rows, every person matching, no look-up.
     void resetState();
 
@@ -93,8 +116,10 @@ public:
     // keeping the corps it names.
     void SetupCorpsChooser(QComboBox* combo);
     // The corps list as the forces page builds it: CorpsIds and row texts.
-    void setCorpsRows(const std::vector<int>& ids, const QStringList& rows);
+    // Rebuilds the corps list (CorpsIds and row texts) from the image.
+    void rebuildCorpsRows();
     const std::vector<int>& corpsRowIds() const { return corpsRowIds_; }
+    const QStringList& corpsRows() const { return corpsRows_; }
 
     // ---- portraits --------------------------------------------------------
     // Draws portrait n into an image label; false (label unchanged) without
@@ -114,6 +139,13 @@ public:
 
 signals:
     void campaignLoaded();
+    // An undo or redo changed the image under the pages: each shows it
+    // again, keeping its records where they still exist. The corps list is
+    // rebuilt before.
+    void imageRestored();
+    void modifiedChanged(bool modified);
+    // An edit was stored: what the status bar should say.
+    void edited(const QString& message);
     void showPageRequested(int page);
     void lookupRequested(int mode);
     void personPicked(int mode, int person);
@@ -123,6 +155,11 @@ signals:
     void forcesChanged();
 
 private:
+    void noteModified();
+    // After an undo or redo step.
+    void afterHistoryStep();
+    friend class ImageEditCommand;
+
     struct LookupTarget {
         int page = 0;
         QPointer<QObject> owner;
@@ -131,6 +168,11 @@ private:
 
     std::unique_ptr<SaveImage> image_;
     std::unique_ptr<SaveImage> baseline_;
+    std::unique_ptr<SaveImage> scratch_;  // the image before the edit running now
+    QUndoStack* undoStack_ = nullptr;
+    bool loaded_ = false;
+    bool modified_ = false;
+    bool editing_ = false;
     EditorState state_;
     std::unique_ptr<PortraitArchive> archive_;
     std::map<int, LookupTarget> lookupTargets_;
@@ -142,4 +184,5 @@ private:
 
     std::vector<QPointer<QComboBox>> corpsChoosers_;
     std::vector<int> corpsRowIds_;
+    QStringList corpsRows_;
 };

@@ -199,19 +199,41 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 
     connect(&doc_, &SaveDocument::forcesChanged, this, &ArmyPage::RefreshCorpsCells);
     connect(&doc_, &SaveDocument::cityGarrisonRequested, this, &ArmyPage::SelectCity);
+    connect(&doc_, &SaveDocument::imageRestored, this, &ArmyPage::ShowImageAgain);
 }
 
 // ---- lists --------------------------------------------------------------
 
-void ArmyPage::RebuildArmyCityList() {
+QStringList ArmyPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
+    const int mayor = img.CityMayor[c];
+    return {QString::number(c), QString::fromUtf8(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
+            mayor < kNoneLeader ? doc_.BuiltInPersonName(mayor) : QStringLiteral("--")};
+}
+
+QStringList ArmyPage::unitRow(int p) const {
+    const SaveImage& img = doc_.image();
+    return {QString::number(p), doc_.BuiltInPersonName(p), doc_.CorpsRowText(img.Group[p]),
+            signed32(img.ArmyMoney[p]), signed32(img.ArmyFood[p]), QString::number(img.ArmyX[p]),
+            QString::number(img.ArmyY[p])};
+}
+
+void ArmyPage::ShowImageAgain() {
+    // The same rows (units and troops are listed anew only by a load or a
+    // click), their cells as the image has them now.
+    cityList_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); });
+    unitList_->refreshRows([this](int p) { return p >= 0 && p < kPersonCount ? unitRow(p) : QStringList(); });
+    const bool garrison = listedCity_ >= 0;
+    troopList_->refreshRows(
+        [this, garrison](int t) { return t >= 0 && t < kTroopCount ? TroopRow(t, garrison) : QStringList(); });
+    ShowUnit();
+    ShowTroop();
+}
+
+void ArmyPage::RebuildArmyCityList() {
     std::vector<QStringList> rows;
     rows.reserve(kCityCount);
-    for (int c = 0; c < kCityCount; ++c) {
-        const int mayor = img.CityMayor[c];
-        rows.push_back({QString::number(c), QString::fromUtf8(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
-                        mayor < kNoneLeader ? doc_.BuiltInPersonName(mayor) : QStringLiteral("--")});
-    }
+    for (int c = 0; c < kCityCount; ++c) rows.push_back(cityRow(c));
     cityList_->setRows(std::move(rows));
     troopList_->clearRows();
     listedCity_ = listedUnit_ = -1;
@@ -233,12 +255,8 @@ void ArmyPage::RefreshCorpsCells() {
 void ArmyPage::RebuildUnitList() {
     const SaveImage& img = doc_.image();
     std::vector<QStringList> rows;
-    for (int p = 0; p < kPersonCount; ++p) {
-        if (img.ArmyLeader[p] != p) continue;
-        rows.push_back({QString::number(p), doc_.BuiltInPersonName(p), doc_.CorpsRowText(img.Group[p]),
-                        signed32(img.ArmyMoney[p]), signed32(img.ArmyFood[p]), QString::number(img.ArmyX[p]),
-                        QString::number(img.ArmyY[p])});
-    }
+    for (int p = 0; p < kPersonCount; ++p)
+        if (img.ArmyLeader[p] == p) rows.push_back(unitRow(p));
     unitList_->setRows(std::move(rows));
     listedUnit_ = -1;
     unitTroopsOf_ = -1;
@@ -388,6 +406,22 @@ void ArmyPage::CB_ABAllClick() {
 void ArmyPage::Btn_MConfirm5Click() {
     // Before the first load the boxes show nothing to store.
     if (cityList_->rowCount() == 0) return;
+    const int t = doc_.state().CurrentTroop;
+    const int p = doc_.state().CurrentUnit;
+    const bool troop = t >= 0 && t < kTroopCount;
+    const bool unit = p >= 0 && p < kPersonCount;
+    std::vector<QLineEdit*> boxes;
+    if (troop) boxes = {bingshu_, jingyan_, shiqi_};
+    if (unit) boxes.insert(boxes.end(), {x_, y_, money_, food_, startX_, startY_});
+    if (!ui::CheckNumberBoxes(boxes)) return;
+    QStringList named;
+    if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.BuiltInPersonName(p);
+    if (troop) named << QStringLiteral("部队 ") + QString::number(t);
+    doc_.edit(QStringLiteral("确认修改"), named.join(QStringLiteral("，")), [this] { return storeArmy(); });
+    Btn_MCanel5Click();
+}
+
+bool ArmyPage::storeArmy() {
     SaveImage& img = doc_.image();
     const EditorState& st = doc_.state();
 
@@ -398,11 +432,11 @@ void ArmyPage::Btn_MConfirm5Click() {
         img.ArmyBingzhong[t] = entry > 0 && entry <= kKindCount ? std::uint8_t(entry - 1) : 255;
         troopList_->setCell(row, TroopKind, kindWord(img.ArmyBingzhong[t]));
         bool stored = false;
-        if (!storeOptional(bingshu_, img.ArmyBingshu[t], &stored)) return;
+        if (!storeOptional(bingshu_, img.ArmyBingshu[t], &stored)) return false;
         if (stored) troopList_->setCell(row, TroopBingshu, QString::number(img.ArmyBingshu[t]));
-        if (!storeOptional(jingyan_, img.ArmyJingyan[t], &stored)) return;
+        if (!storeOptional(jingyan_, img.ArmyJingyan[t], &stored)) return false;
         if (stored) troopList_->setCell(row, TroopJingyan, QString::number(img.ArmyJingyan[t]));
-        if (!storeOptional(shiqi_, img.ArmyShiqi[t], &stored)) return;
+        if (!storeOptional(shiqi_, img.ArmyShiqi[t], &stored)) return false;
         if (stored) troopList_->setCell(row, TroopShiqi, QString::number(img.ArmyShiqi[t]));
         // The whole byte comes from the seven boxes; bit 7 has no box.
         std::uint8_t bits = 0;
@@ -421,17 +455,16 @@ void ArmyPage::Btn_MConfirm5Click() {
         }
         const int row = unitList_->rowOfCaption(p);
         bool stored = false;
-        if (!storeOptional(x_, img.ArmyX[p], &stored)) return;
+        if (!storeOptional(x_, img.ArmyX[p], &stored)) return false;
         if (stored) unitList_->setCell(row, UnitX, QString::number(img.ArmyX[p]));
-        if (!storeOptional(y_, img.ArmyY[p], &stored)) return;
+        if (!storeOptional(y_, img.ArmyY[p], &stored)) return false;
         if (stored) unitList_->setCell(row, UnitY, QString::number(img.ArmyY[p]));
-        if (!storeOptional(money_, img.ArmyMoney[p], &stored)) return;
+        if (!storeOptional(money_, img.ArmyMoney[p], &stored)) return false;
         if (stored) unitList_->setCell(row, UnitMoney, signed32(img.ArmyMoney[p]));
-        if (!storeOptional(food_, img.ArmyFood[p], &stored)) return;
+        if (!storeOptional(food_, img.ArmyFood[p], &stored)) return false;
         if (stored) unitList_->setCell(row, UnitFood, signed32(img.ArmyFood[p]));
-        if (!storeOptional(startX_, img.ArmyStartX[p])) return;
-        if (!storeOptional(startY_, img.ArmyStartY[p])) return;
+        if (!storeOptional(startX_, img.ArmyStartX[p])) return false;
+        if (!storeOptional(startY_, img.ArmyStartY[p])) return false;
     }
-
-    Btn_MCanel5Click();
+    return true;
 }

@@ -30,6 +30,9 @@ public:
     // Corps captions change with the forces: called whenever the document
     // says they changed.
     void RefreshCorpsCells();
+    // The image changed under the page (undo, redo): its rows and the
+    // current unit and troop show it, the lists keeping order and selection.
+    void ShowImageAgain();
 
 private:
     void ListView_ArmyCitySelect(int row);
@@ -39,6 +42,10 @@ private:
     void ShowUnit();
     void ShowTroop();
     QStringList TroopRow(int t, bool garrison) const;
+    QStringList cityRow(int c) const;
+    QStringList unitRow(int p) const;
+    // The confirm's stores, once every number box has been checked.
+    bool storeArmy();
     // The troop entries 1000..2249 that belong to field unit p: the ones its
     // row listed when it became current (worked out once if it became current
     // without being listed, as after a load).

@@ -175,6 +175,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         Btn_MCancel4Click();
         RefreshCorpsCells();
     });
+    connect(&doc_, &SaveDocument::imageRestored, this, &CityPage::ShowImageAgain);
 }
 
 QStringList CityPage::CityRow(int c) const {
@@ -193,6 +194,11 @@ void CityPage::RebuildCityList() {
     rows.reserve(kCityCount);
     for (int c = 0; c < kCityCount; ++c) rows.push_back(CityRow(c));
     list_->setRows(std::move(rows));
+}
+
+void CityPage::ShowImageAgain() {
+    list_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? CityRow(c) : QStringList(); });
+    ShowCity();
 }
 
 void CityPage::RefreshCorpsCells() {
@@ -249,6 +255,13 @@ void CityPage::Btn_MConfirm4Click() {
     const int c = doc_.state().CurrentCity;
     // Before the first load the boxes show nothing to store.
     if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
+    if (!ui::CheckNumberBoxes({money_, food_, agr_, com_, tec_, def_, maxDef_, pol_, pop_, aAim_, cAim_, tAim_, dAim_}))
+        return;
+    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("城市 %1.%2").arg(c).arg(QString::fromUtf8(names::Cities[c])),
+              [this, c] { return storeCity(c); });
+}
+
+bool CityPage::storeCity(int c) {
     SaveImage& img = doc_.image();
     const int row = list_->rowOfCaption(c);
 
@@ -276,15 +289,15 @@ void CityPage::Btn_MConfirm4Click() {
         list_->setCell(row, ColSize, sizeWord(entry));
     }
 
-    if (!storeOptional(money_, img.CityMoney[c])) return;
-    if (!storeOptional(food_, img.CityFood[c])) return;
-    if (!storeOptional(agr_, img.CityAgr[c])) return;
-    if (!storeOptional(com_, img.CityCom[c])) return;
-    if (!storeOptional(tec_, img.CityTec[c])) return;
-    if (!storeOptional(def_, img.CityDef[c])) return;
-    if (!storeOptional(maxDef_, img.CityMaxDef[c])) return;
-    if (!storeOptional(pol_, img.CityPol[c])) return;
-    if (!storeOptional(pop_, img.CityPop[c])) return;
+    if (!storeOptional(money_, img.CityMoney[c])) return false;
+    if (!storeOptional(food_, img.CityFood[c])) return false;
+    if (!storeOptional(agr_, img.CityAgr[c])) return false;
+    if (!storeOptional(com_, img.CityCom[c])) return false;
+    if (!storeOptional(tec_, img.CityTec[c])) return false;
+    if (!storeOptional(def_, img.CityDef[c])) return false;
+    if (!storeOptional(maxDef_, img.CityMaxDef[c])) return false;
+    if (!storeOptional(pol_, img.CityPol[c])) return false;
+    if (!storeOptional(pop_, img.CityPop[c])) return false;
     list_->setCell(row, ColPop, QString::number(int(img.CityPop[c]) * 100));
 
     if (const int entry = gui_->currentIndex(); entry >= 0)
@@ -292,10 +305,10 @@ void CityPage::Btn_MConfirm4Click() {
     if (const int entry = aim_->currentIndex(); entry >= 0)
         img.CityAim[c] = entry >= kAimNone ? 65535 : std::uint16_t(entry);
 
-    if (!storeOptional(aAim_, img.CityAAim[c])) return;
-    if (!storeOptional(cAim_, img.CityCAim[c])) return;
-    if (!storeOptional(tAim_, img.CityTAim[c])) return;
-    storeOptional(dAim_, img.CityDAim[c]);
+    if (!storeOptional(aAim_, img.CityAAim[c])) return false;
+    if (!storeOptional(cAim_, img.CityCAim[c])) return false;
+    if (!storeOptional(tAim_, img.CityTAim[c])) return false;
+    return storeOptional(dAim_, img.CityDAim[c]);
 }
 
 void CityPage::Button_BestCityClick() {

@@ -27,12 +27,17 @@ public:
     // Corps captions change with the forces: called whenever the document
     // says they changed.
     void RefreshCorpsCells();
+    // The image changed under the page (undo, redo): its rows and the
+    // current city show it, the list keeping its order and selection.
+    void ShowImageAgain();
 
 private:
     void ListView_CitySelect(int row);
     void ShowCity();
     // The cells of city c's row of ListView_City.
     QStringList CityRow(int c) const;
+    // The confirm's stores, once every number box has been checked.
+    bool storeCity(int c);
 
     SaveDocument& doc_;
     ReportList* list_ = nullptr;

@@ -287,6 +287,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(cancel6, &QPushButton::clicked, this, &ForcePage::Btn_MCancel6Click);
     connect(confirm8, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm8Click);
     connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
+    connect(&doc_, &SaveDocument::imageRestored, this, &ForcePage::ShowImageAgain);
 }
 
 // ---- list builders -----------------------------------------------------------
@@ -330,22 +331,15 @@ void ForcePage::BuildForceLists() {
 }
 
 void ForcePage::BuildCorpsLists() {
-    const SaveImage& img = doc_.image();
-    corpsRowIds_.clear();
-    QStringList rows;
-    for (int c = 0; c < kCorpsCount; ++c) {
-        if (!CorpsExists(img, c)) continue;
-        corpsRowIds_.push_back(c);
-        rows << doc_.CorpsRowText(c);
-    }
+    // The corps choosers of the other pages keep naming the same corps.
+    doc_.rebuildCorpsRows();
+    const QStringList& rows = doc_.corpsRows();
     {
         const QSignalBlocker block(groupList_);
         groupList_->clear();
         groupList_->addItems(rows);
         if (rows.size() < kCorpsCount) groupList_->addItem(utf8(kNewRow));
     }
-    // The corps choosers of the other pages keep naming the same corps.
-    doc_.setCorpsRows(corpsRowIds_, rows);
     doc_.state().GroupRow = std::clamp(doc_.state().GroupRow, 0, std::max(0, groupList_->count() - 1));
     selectRow(groupList_, doc_.state().GroupRow);
 }
@@ -520,40 +514,56 @@ bool ForcePage::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- relations ---------------------------------------------------------------
 
+QString ForcePage::forceSubject(int f) const {
+    return utf8("势力 ") + QString::number(f) + '.' + doc_.SovereignName(f);
+}
+
 void ForcePage::Button_ForceRelationClick() {
-    SaveImage& img = doc_.image();
+    const SaveImage& img = doc_.image();
     const EditorState& st = doc_.state();
     const int f = ForceAtPosition(img, st.ForceRow);
     const int g = ForceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) return;
-    bool present = false;
-    qint32 value = 0;
-    if (!ui::ReadOptionalInt(relation_, present, value)) return;
-    if (present) img.Relation[f][g] = std::uint8_t(value);
-    const bool allied = ally_->isChecked();
-    setAllyBit(img, f, g, allied);
-    setAllyBit(img, g, f, allied);
+    if (!ui::CheckNumberBoxes({relation_})) return;
+    const QString subject = utf8("外交 ") + doc_.SovereignName(f) + utf8(" → ") + doc_.SovereignName(g);
+    doc_.edit(utf8("确认修改"), subject, [&] {
+        SaveImage& image = doc_.image();
+        bool present = false;
+        qint32 value = 0;
+        if (!ui::ReadOptionalInt(relation_, present, value)) return false;
+        if (present) image.Relation[f][g] = std::uint8_t(value);
+        const bool allied = ally_->isChecked();
+        setAllyBit(image, f, g, allied);
+        setAllyBit(image, g, f, allied);
+        return true;
+    });
     if (QListWidgetItem* item = relationList_->item(st.RelationRow)) item->setText(relationText(f, g));
 }
 
 void ForcePage::Button_AllForceFriendClick() {
-    SaveImage& img = doc_.image();
-    const int f = ForceAtPosition(img, doc_.state().ForceRow);
+    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
-    for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
+    doc_.edit(utf8("友好全满"), forceSubject(f), [&] {
+        SaveImage& img = doc_.image();
+        for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
+        return true;
+    });
     for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
         relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
     ShowRelation();
 }
 
 void ForcePage::Button_AllForceAllyClick() {
-    SaveImage& img = doc_.image();
-    const int f = ForceAtPosition(img, doc_.state().ForceRow);
+    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
-    for (int g = 0; g < kForceCount; ++g) {
-        setAllyBit(img, f, g, true);
-        setAllyBit(img, g, f, true);
-    }
+    doc_.edit(utf8("全部同盟"), forceSubject(f), [&] {
+        SaveImage& img = doc_.image();
+        for (int g = 0; g < kForceCount; ++g) {
+            setAllyBit(img, f, g, true);
+            setAllyBit(img, g, f, true);
+        }
+        return true;
+    });
     for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
         relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
     ShowRelation();
@@ -568,13 +578,37 @@ void ForcePage::Button1Click() {
     }
     const int a = ForceAtPosition(img, e1), b = ForceAtPosition(img, e2);
     if (a == kNoForce || b == kNoForce) return;
-    SwapForces(doc_.image(), a, b);
+    doc_.edit(utf8("交换颜色"), forceSubject(a) + utf8(" ↔ ") + forceSubject(b), [&] {
+        SwapForces(doc_.image(), a, b);
+        return true;
+    });
     refreshAfterChange(true);
 }
 
 // ---- force confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm6Click() {
+    if (!ui::CheckNumberBoxes({outCastMoney_, outCastFood_})) return;
+    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    const int k = king_->currentIndex();
+    QString action = utf8("确认修改");
+    QString subject = forceSubject(f);
+    if (f == kNoForce) {
+        action = utf8("新建势力");
+        subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
+    } else if (k >= kNoPerson) {
+        action = utf8("删除势力");
+    }
+    bool changed = false;
+    doc_.edit(action, subject, [&] {
+        changed = storeForce();
+        return changed;
+    });
+    // Stopped before storing anything: the lists stay as they are.
+    if (changed) refreshAfterChange(true);
+}
+
+bool ForcePage::storeForce() {
     SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
     const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
@@ -591,29 +625,28 @@ void ForcePage::Btn_MConfirm6Click() {
         for (int c = 0; c < kCorpsCount; ++c) {
             if (img.GroupForce[c] == t) {
                 ui::ShowMessage(this, utf8("此颜色已经有人使用"), utf8("请换一种颜色"));
-                return;
+                return false;
             }
         }
     }
     if (k < 0 || (isNew && k >= kNoPerson)) {
         ui::ShowMessage(this, utf8("请选择君主"));
-        return;
+        return false;
     }
     if (k >= kNoPerson) {
         DeleteForce(img, f);
-        refreshAfterChange(true);
-        return;
+        return true;
     }
 
     if (isNew) {
         if (t < 0) {
             ui::ShowMessage(this, utf8("建立新势力，需选择一种颜色"));
-            return;
+            return false;
         }
         // Without a first corps the force would have no sovereign.
         if (CorpsInUse(img) >= kCorpsCount) {
             ui::ShowMessage(this, utf8("50个军团都已使用，无法建立新势力"));
-            return;
+            return false;
         }
         CreateForce(img, k, t);
         f = t;
@@ -623,7 +656,7 @@ void ForcePage::Btn_MConfirm6Click() {
         if (k != shown) {
             if (ChangeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
                 ui::ShowMessage(this, utf8("该势力没有第一军团，无法更换君主"));
-                return;
+                return false;
             }
         }
         if (t >= 0 && t != f) {
@@ -646,15 +679,10 @@ void ForcePage::Btn_MConfirm6Click() {
     for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
         bool present = false;
         qint32 value = 0;
-        if (!ui::ReadOptionalInt(edit, present, value)) {
-            // Stopped at this box; what was stored stays, and the lists must
-            // still follow any force that was made or moved.
-            refreshAfterChange(true);
-            return;
-        }
+        if (!ui::ReadOptionalInt(edit, present, value)) return false;
         if (present) field[k] = std::uint32_t(value);
     }
-    refreshAfterChange(true);
+    return true;
 }
 
 void ForcePage::Btn_MCancel6Click() {
@@ -662,15 +690,43 @@ void ForcePage::Btn_MCancel6Click() {
     ShowForce();
 }
 
+void ForcePage::ShowImageAgain() {
+    BuildForceLists();
+    BuildCorpsLists();
+    ShowForce();
+    ShowCorps();
+}
+
 // ---- corps confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm8Click() {
+    const SaveImage& img = doc_.image();
+    const int c = CorpsAtPosition(img, doc_.state().GroupRow);
+    const QListWidgetItem* rowItem = groupList_->item(doc_.state().GroupRow);
+    const bool isNew = c == kNoCorps && rowItem && rowItem->text() == utf8(kNewRow);
+    if (c == kNoCorps && !isNew) return;
+    const int k = leader_->currentIndex();
+    QString action = utf8("确认修改");
+    QString subject = utf8("军团 ") + doc_.CorpsRowText(c);
+    if (isNew) {
+        action = utf8("新建军团");
+        subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
+    } else if (k == kNoPerson) {
+        action = utf8("删除军团");
+    }
+    // -1: stopped before storing anything; else whether the force lists change too.
+    int outcome = -1;
+    doc_.edit(action, subject, [&] {
+        outcome = storeCorps(isNew);
+        return outcome >= 0;
+    });
+    if (outcome >= 0) refreshAfterChange(outcome == 1);
+}
+
+int ForcePage::storeCorps(bool isNew) {
     SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
     int c = CorpsAtPosition(img, st.GroupRow);
-    const QListWidgetItem* rowItem = groupList_->item(st.GroupRow);
-    const bool isNew = c == kNoCorps && rowItem && rowItem->text() == utf8(kNewRow);
-    if (c == kNoCorps && !isNew) return;
     const int forceEntry = groupForce_->currentIndex();
     const int f = forceEntry < 0 ? kNoForce : ForceAtPosition(img, forceEntry);
     const int k = leader_->currentIndex();
@@ -681,25 +737,24 @@ void ForcePage::Btn_MConfirm8Click() {
     if (!isNew && k == kNoPerson) {
         if (DeleteCorps(img, c) == DeleteCorpsResult::RefusedFirstCorps) {
             ui::ShowMessage(this, utf8("不能删除"), utf8("删除第一军团请直接删除势力"));
-            return;
+            return -1;
         }
-        refreshAfterChange(false);
-        return;
+        return 0;
     }
     if (f == kNoForce || k < 0 || k >= kNoPerson) {
         ui::ShowMessage(this, utf8("请选择军团所属的势力和军团长"));
-        return;
+        return -1;
     }
     if (isNew) {
         c = CreateCorps(img, f, k);
-        if (c < 0) return;  // the "新建" row is offered only while a slot is free
+        if (c < 0) return -1;  // the "新建" row is offered only while a slot is free
         st.GroupRow = CorpsPosition(img, c);
     } else {
         const bool first = img.GroupNo[c] == 1;
         if (first && f != img.GroupForce[c]) {
             // It would leave one force without a sovereign and give the other two.
             ui::ShowMessage(this, utf8("第一军团不能改属其他势力"));
-            return;
+            return -1;
         }
         const int k0 = img.GroupLeader[c];
         if (k != k0) {
@@ -713,7 +768,7 @@ void ForcePage::Btn_MConfirm8Click() {
     }
     if (guideEntry >= 0) img.GroupGuide[c] = guideEntry == 0 ? 255 : std::uint8_t(guideEntry - 1);
     img.GroupAim[c] = aimEntry >= 0 ? std::uint8_t(aimEntry) : 255;
-    refreshAfterChange(sovereignChanged);
+    return sovereignChanged ? 1 : 0;
 }
 
 void ForcePage::Btn_MCancel8Click() {

@@ -19,7 +19,7 @@ public:
     explicit ForcePage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void BuildForceLists();
-    // Also gives the document the new corps list for the other pages' choosers.
+    // The document rebuilds its corps list (and the other pages' choosers).
     void BuildCorpsLists();
     // Selects row 0 of the force, relation and corps lists.
     void SelectFirstRows();
@@ -41,21 +41,30 @@ public:
     void ShowForce();
     void ShowRelation();
     void ShowCorps();
+    // The image changed under the page (undo, redo): lists and controls
+    // show it, keeping the rows chosen where they still exist.
+    void ShowImageAgain();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString relationText(int f, int g) const;
+    // "势力 3.曹操": how the steps of this page name force f.
+    QString forceSubject(int f) const;
+    // The confirms' stores, once every number box has been checked: false
+    // (or -1) when refused before anything was stored; the corps confirm
+    // tells with 1 that the force lists change too.
+    bool storeForce();
+    int storeCorps(bool isNew);
     // After a change of the image: rebuild what shows forces or corps and
     // show the stored rows again, here and on the pages with corps choosers.
     void refreshAfterChange(bool forceListsToo);
 
     SaveDocument& doc_;
-    // Force and corps numbers of the rows as last built, so choosers can keep
-    // naming the same force or corps across a rebuild.
+    // Force numbers of the rows as last built, so choosers can keep naming
+    // the same force across a rebuild (the document keeps the corps rows).
     std::vector<int> forceRowIds_;
-    std::vector<int> corpsRowIds_;
 
     QListWidget* forceList_ = nullptr;
     ClickLabel* kingLabel_ = nullptr;

@@ -113,23 +113,31 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         Btn_MCancel7Click();
         RefreshCorpsCells();
     });
+    connect(&doc_, &SaveDocument::imageRestored, this, &FortPage::ShowImageAgain);
 }
 
 QString FortPage::facilityText(int sort) const {
     return sort < kFacilityCount ? sort_->itemText(sort + 1) : QStringLiteral("--");
 }
 
-void FortPage::RebuildFortList() {
+QStringList FortPage::fortRow(int k) const {
     const SaveImage& img = doc_.image();
+    const int corps = img.FortGroup[k];
+    return {QString::number(k), names_->itemText(k), facilityText(img.FortSort[k]),
+            corps < kCorpsCount ? doc_.CorpsRowText(corps) : QStringLiteral("--"),
+            QString::number(img.FortDef[k]), QString::number(img.FortMaxDef[k])};
+}
+
+void FortPage::RebuildFortList() {
     std::vector<QStringList> rows;
     rows.reserve(kFortCount);
-    for (int k = 0; k < kFortCount; ++k) {
-        const int corps = img.FortGroup[k];
-        rows.push_back({QString::number(k), names_->itemText(k), facilityText(img.FortSort[k]),
-                        corps < kCorpsCount ? doc_.CorpsRowText(corps) : QStringLiteral("--"),
-                        QString::number(img.FortDef[k]), QString::number(img.FortMaxDef[k])});
-    }
+    for (int k = 0; k < kFortCount; ++k) rows.push_back(fortRow(k));
     list_->setRows(std::move(rows));
+}
+
+void FortPage::ShowImageAgain() {
+    list_->refreshRows([this](int k) { return k >= 0 && k < kFortCount ? fortRow(k) : QStringList(); });
+    Btn_MCancel7Click();
 }
 
 void FortPage::RefreshCorpsCells() {
@@ -170,6 +178,12 @@ void FortPage::Btn_MCancel7Click() {
 void FortPage::Btn_MConfirm7Click() {
     const int k = doc_.state().CurrentFort;
     if (k < 0 || k >= kFortCount) return;
+    if (!ui::CheckNumberBoxes({def_, maxDef_}, false)) return;
+    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("地域 %1.%2").arg(k).arg(names_->itemText(k)),
+              [this, k] { return storeFort(k); });
+}
+
+bool FortPage::storeFort(int k) {
     SaveImage& img = doc_.image();
     // With no row selected the fields are still stored; only the cells are skipped.
     const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
@@ -199,13 +213,14 @@ void FortPage::Btn_MConfirm7Click() {
     }
 
     qint32 v = 0;
-    if (!ui::ReadInt(def_, v)) return;
+    if (!ui::ReadInt(def_, v)) return false;
     img.FortDef[k] = std::uint16_t(v);
     show(ColDef, QString::number(img.FortDef[k]));
 
-    if (!ui::ReadInt(maxDef_, v)) return;
+    if (!ui::ReadInt(maxDef_, v)) return false;
     img.FortMaxDef[k] = std::uint16_t(v);
     show(ColMaxDef, QString::number(img.FortMaxDef[k]));
+    return true;
 }
 
 void FortPage::Btn_BestFortClick() {

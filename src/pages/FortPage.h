@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class SaveDocument;
@@ -25,9 +26,15 @@ public:
     // Corps captions change with the forces: called whenever the document
     // says they changed.
     void RefreshCorpsCells();
+    // The image changed under the page (undo, redo): its rows and the
+    // current site show it, the list keeping its order and selection.
+    void ShowImageAgain();
 
 private:
     QString facilityText(int sort) const;
+    QStringList fortRow(int k) const;
+    // The confirm's stores, once every number box has been checked.
+    bool storeFort(int k);
 
     SaveDocument& doc_;
     ReportList* list_;

@@ -117,6 +117,8 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     auto* top = new QHBoxLayout;
     top->addWidget(listGroup, 1);
     top->addWidget(editGroup);
+    connect(&doc_, &SaveDocument::imageRestored, this, &ItemPage::ShowImageAgain);
+
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->addLayout(top, 1);
@@ -127,17 +129,28 @@ QString ItemPage::kindText(int kind) const {
     return kind >= 0 && kind < sort_->count() ? sort_->itemText(kind) : QString();
 }
 
-void ItemPage::RebuildItemList() {
+QStringList ItemPage::itemRow(int k) const {
     const SaveImage& img = doc_.image();
+    const int owner = img.ItemOwner[k];
+    return {QString::number(k), names_->item(k)->text(), kindText(img.ItemSort[k]),
+            owner < kNobody ? doc_.PersonName(owner) : QStringLiteral("--"),
+            QString::number(img.ItemAdd[k]), QString::number(img.ItemValue[k])};
+}
+
+void ItemPage::RebuildItemList() {
     std::vector<QStringList> rows;
     rows.reserve(kItemCount);
-    for (int k = 0; k < kItemCount; ++k) {
-        const int owner = img.ItemOwner[k];
-        rows.push_back({QString::number(k), names_->item(k)->text(), kindText(img.ItemSort[k]),
-                        owner < kNobody ? doc_.PersonName(owner) : QStringLiteral("--"),
-                        QString::number(img.ItemAdd[k]), QString::number(img.ItemValue[k])});
-    }
+    for (int k = 0; k < kItemCount; ++k) rows.push_back(itemRow(k));
     list_->setRows(std::move(rows));
+}
+
+void ItemPage::ShowImageAgain() {
+    list_->refreshRows([this](int k) { return k >= 0 && k < kItemCount ? itemRow(k) : QStringList(); });
+    Btn_MCanel3Click();
+}
+
+QString ItemPage::subject(int k) const {
+    return QStringLiteral("宝物 %1.%2").arg(k).arg(names_->item(k)->text());
 }
 
 void ItemPage::SelectFirstRow() {
@@ -168,6 +181,11 @@ void ItemPage::Btn_MCanel3Click() {
 void ItemPage::Btn_MConfirm3Click() {
     const int k = doc_.state().CurrentItem;
     if (k < 0 || k >= kItemCount) return;
+    if (!ui::CheckNumberBoxes({image_, add_, value_}, false)) return;
+    doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k] { return storeItem(k); });
+}
+
+bool ItemPage::storeItem(int k) {
     SaveImage& img = doc_.image();
     // With no row selected the fields are still stored; only the cells are skipped.
     const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
@@ -175,23 +193,23 @@ void ItemPage::Btn_MConfirm3Click() {
         if (row >= 0) list_->setCell(row, column, text);
     };
     qint32 v = 0;
-    if (!ui::ReadInt(image_, v)) return;
+    if (!ui::ReadInt(image_, v)) return false;
     img.ItemImage[k] = std::uint16_t(v);
 
     const int kind = sort_->currentIndex();
     img.ItemSort[k] = kind < 0 ? 255 : std::uint8_t(kind);
     show(ColKind, kind < 0 ? QString() : sort_->currentText());
 
-    if (!ui::ReadInt(add_, v)) return;
+    if (!ui::ReadInt(add_, v)) return false;
     img.ItemAdd[k] = std::uint8_t(v);
     show(ColAdd, add_->text());
 
-    if (!ui::ReadInt(value_, v)) return;
+    if (!ui::ReadInt(value_, v)) return false;
     img.ItemValue[k] = std::uint8_t(v);
     show(ColValue, value_->text());
 
     const int owner = owner_->currentIndex();
-    if (owner < 0) return;  // nothing chosen: the owner stays as stored
+    if (owner < 0) return true;  // nothing chosen: the owner stays as stored
     if (owner >= kNobody) {
         img.ItemOwner[k] = 65535;
         show(ColOwner, QStringLiteral("--"));
@@ -199,6 +217,7 @@ void ItemPage::Btn_MConfirm3Click() {
         img.ItemOwner[k] = std::uint16_t(owner);
         show(ColOwner, owner_->currentText());
     }
+    return true;
 }
 
 void ItemPage::giveItem(int k, int owner, const QString& ownerText) {
@@ -208,26 +227,30 @@ void ItemPage::giveItem(int k, int owner, const QString& ownerText) {
 }
 
 template <class Match>
-void ItemPage::giveItems(Match match) {
+void ItemPage::giveItems(const QString& action, Match match) {
     const int owner = owner_->currentIndex();
     if (owner < 0) {
         ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
     const QString text = owner >= kNobody ? QStringLiteral("--") : owner_->currentText();
-    const SaveImage& img = doc_.image();
-    for (int k = 0; k < kItemCount; ++k)
-        if (match(img, k)) giveItem(k, owner, text);
+    doc_.edit(action, owner >= kNobody ? QStringLiteral("无") : text, [&] {
+        const SaveImage& img = doc_.image();
+        for (int k = 0; k < kItemCount; ++k)
+            if (match(img, k)) giveItem(k, owner, text);
+        return true;
+    });
 }
 
 void ItemPage::Btn_AllItemClick() {
-    giveItems([](const SaveImage&, int) { return true; });
+    giveItems(QStringLiteral("此人获得所有物品"), [](const SaveImage&, int) { return true; });
 }
 
 void ItemPage::Btn_AllThisItemClick() {
     // The kind shown now, which may differ from the current treasure's stored kind.
     const int kind = sort_->currentIndex();
-    giveItems([kind](const SaveImage& img, int k) { return kind >= 0 && img.ItemSort[k] == kind; });
+    giveItems(QStringLiteral("此人获得所有此类物品"),
+              [kind](const SaveImage& img, int k) { return kind >= 0 && img.ItemSort[k] == kind; });
 }
 
 void ItemPage::Btn_OtherItemClick() {
@@ -235,7 +258,7 @@ void ItemPage::Btn_OtherItemClick() {
         ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
-    giveItems([](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNobody; });
+    giveItems(QStringLiteral("此人获得无人物品"), [](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNobody; });
 }
 
 void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(8); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class SaveDocument;
@@ -18,6 +19,9 @@ public:
     explicit ItemPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void RebuildItemList();
+    // The image changed under the page (undo, redo): its rows and the
+    // current treasure show it, the list keeping its order and selection.
+    void ShowImageAgain();
     // Selects row 0 and makes its treasure current (without refilling the controls).
     void SelectFirstRow();
 
@@ -31,11 +35,16 @@ public:
 
 private:
     QString kindText(int kind) const;
+    QStringList itemRow(int k) const;
+    // "宝物 3.青釭剑": how the steps of this page name treasure k.
+    QString subject(int k) const;
+    // The confirm's stores, once every number box has been checked.
+    bool storeItem(int k);
     // Writes `owner` (832 = nobody) into treasure k and its row's 拥有者 cell.
     void giveItem(int k, int owner, const QString& ownerText);
     // Hands every treasure that `match` accepts to the chosen owner.
     template <class Match>
-    void giveItems(Match match);
+    void giveItems(const QString& action, Match match);
 
     SaveDocument& doc_;
     ReportList* list_;

@@ -11,7 +11,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "document/SaveDocument.h"
 #include "names/NameLists.h"
@@ -381,6 +383,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(&doc_, &SaveDocument::currentPersonChanged, this, &PersonPage::FillPersonPage);
     // Persons may have passed to another corps.
     connect(&doc_, &SaveDocument::forcesChanged, this, &PersonPage::FillPersonPage);
+    connect(&doc_, &SaveDocument::imageRestored, this, &PersonPage::FillPersonPage);
 }
 
 // ---- fill -----------------------------------------------------------------
@@ -475,12 +478,21 @@ bool PersonPage::confirmNames(int p) {
     return true;
 }
 
+QString PersonPage::subject(int p) const { return QStringLiteral("武将 ") + doc_.PersonNumberedName(p); }
+
 void PersonPage::ConfirmPersonPage() {
-    SaveImage& img = doc_.image();
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
+    std::vector<QLineEdit*> boxes(std::begin(numberEdit_), std::end(numberEdit_));
+    boxes.insert(boxes.end(), {editBingshu_, editJingyan_, editShiqi_});
+    if (!ui::CheckNumberBoxes(boxes)) return;
+    doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p] { return storePersonPage(p); });
+    doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
+}
 
-    if (!confirmNames(p)) return;
+bool PersonPage::storePersonPage(int p) {
+    SaveImage& img = doc_.image();
+    if (!confirmNames(p)) return false;
 
     const int g = comboMGroup_->currentIndex();
     if (g == 0) {
@@ -510,10 +522,7 @@ void PersonPage::ConfirmPersonPage() {
         const NumberEdit& e = kNumberEdits[i];
         bool present = false;
         qint32 v = 0;
-        if (!ui::ReadOptionalInt(numberEdit_[i], present, v)) {
-            doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
-            return;
-        }
+        if (!ui::ReadOptionalInt(numberEdit_[i], present, v)) return false;
         if (!present) continue;
         if (e.u8) (img.*e.u8)[p] = std::uint8_t(v);
         else (img.*e.u16)[p] = std::uint16_t(v);
@@ -526,8 +535,7 @@ void PersonPage::ConfirmPersonPage() {
         img.Skills[p][b] = byte;
     }
 
-    confirmPrivateTroops(p);
-    doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
+    return confirmPrivateTroops(p);
 }
 
 bool PersonPage::confirmPrivateTroops(int p) {
@@ -552,7 +560,10 @@ bool PersonPage::confirmPrivateTroops(int p) {
 
 void PersonPage::Btn_MConfirm2Click() {
     const int p = doc_.state().CurrentPerson;
-    if (p >= 0 && p < kPersonCount) confirmPrivateTroops(p);
+    if (p < 0 || p >= kPersonCount) return;
+    if (!ui::CheckNumberBoxes({editBingshu_, editJingyan_, editShiqi_})) return;
+    doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"), [this, p] { return confirmPrivateTroops(p); });
+    doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
 }
 
 // ---- other handlers ---------------------------------------------------------
@@ -580,6 +591,13 @@ void PersonPage::Image_FaceClick() {
     faceEdit->setText(text);
     imageFace_->setVisible(true);
     doc_.DrawPortrait(n, imageFace_);
+    // The pick is stored at once, as a step of its own.
+    const int p = doc_.state().CurrentPerson;
+    if (p < 0 || p >= kPersonCount) return;
+    doc_.edit(QStringLiteral("更换头像"), subject(p), [this, p, n] {
+        doc_.image().Face[p] = std::uint16_t(n);
+        return true;
+    });
 }
 
 void PersonPage::Btn_AllSkillsClick() {
@@ -594,15 +612,21 @@ void PersonPage::Btn_BTClick() {
 }
 
 void PersonPage::Btn_AllFriendClick() {
-    SaveImage& img = doc_.image();
-    std::fill(std::begin(img.Friend), std::end(img.Friend), std::uint8_t(255));
+    doc_.edit(QStringLiteral("所有亲密度最高"), QString(), [this] {
+        SaveImage& img = doc_.image();
+        std::fill(std::begin(img.Friend), std::end(img.Friend), std::uint8_t(255));
+        return true;
+    });
     findChild<QLineEdit*>(QStringLiteral("Edit_MFriend"))->setText(QStringLiteral("255"));
     doc_.notifyRecordsChanged(SaveDocument::Records::Person);
 }
 
 void PersonPage::Button_LongLongLifeClick() {
-    SaveImage& img = doc_.image();
-    std::fill(std::begin(img.DeadYear), std::end(img.DeadYear), std::uint16_t(9999));
+    doc_.edit(QStringLiteral("所有武将老不死"), QString(), [this] {
+        SaveImage& img = doc_.image();
+        std::fill(std::begin(img.DeadYear), std::end(img.DeadYear), std::uint16_t(9999));
+        return true;
+    });
     findChild<QLineEdit*>(QStringLiteral("Edit_MDeadYear"))->setText(QStringLiteral("9999"));
     doc_.notifyRecordsChanged(SaveDocument::Records::Person);
 }

@@ -36,6 +36,10 @@ private:
     // Confirm steps; false stops the confirm (a message has been shown).
     bool confirmNames(int p);
     bool confirmPrivateTroops(int p);
+    // The confirm's stores, once every number box has been checked.
+    bool storePersonPage(int p);
+    // "武将 17.袁绍": how the steps of this page name person p.
+    QString subject(int p) const;
 
     SaveDocument& doc_;
     QGroupBox* groupCurPrsn_ = nullptr;

@@ -90,6 +90,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     connect(&doc_, &SaveDocument::recordsChanged, this, [this](SaveDocument::Records kind, int index) {
         if (kind == SaveDocument::Records::Person) RefreshListedCells(index);
     });
+    connect(&doc_, &SaveDocument::imageRestored, this, [this] { RefreshListedCells(); });
 }
 
 QStringList PersonSearchPage::PersonCells(int k) const {

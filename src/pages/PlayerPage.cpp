@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "document/SaveDocument.h"
 #include "widgets/ClickLabel.h"
@@ -203,6 +205,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(full, &QPushButton::clicked, this, &PlayerPage::Button2Click);
     connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
     connect(cancel, &QPushButton::clicked, this, &PlayerPage::FillPlayerPage);
+    connect(&doc_, &SaveDocument::imageRestored, this, &PlayerPage::FillPlayerPage);
 }
 
 void PlayerPage::showPortraitOf(int person) {
@@ -245,6 +248,16 @@ void PlayerPage::ComboBox_PlayerChange() {
 }
 
 void PlayerPage::ConfirmPlayerPage() {
+    std::vector<QLineEdit*> boxes{editYear_, editMonth_, editDay_, editMoney_, editChenQing_};
+    boxes.insert(boxes.end(), std::begin(editExp_), std::end(editExp_));
+    boxes.insert(boxes.end(), std::begin(editRecord_), std::end(editRecord_));
+    if (!ui::CheckNumberBoxes(boxes)) return;
+    const int player = doc_.state().ChosenPlayer;
+    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, 832)),
+              [this] { return storePlayerPage(); });
+}
+
+bool PlayerPage::storePlayerPage() {
     SaveImage& img = doc_.image();
     img.Player = std::uint16_t(doc_.state().ChosenPlayer);
 
@@ -252,7 +265,7 @@ void PlayerPage::ConfirmPlayerPage() {
     QLineEdit* const dateBoxes[3] = {editYear_, editMonth_, editDay_};
     for (int i = 0; i < 3; ++i) {
         bool present = false;
-        if (!ui::ReadOptionalInt(dateBoxes[i], present, ymd[i])) return;
+        if (!ui::ReadOptionalInt(dateBoxes[i], present, ymd[i])) return false;
         if (!present) ymd[i] = 0;
     }
     if (ymd[0] > 0 && ymd[1] > 0 && ymd[2] > 0)
@@ -264,21 +277,22 @@ void PlayerPage::ConfirmPlayerPage() {
 
     qint32 v = 0;
     bool present = false;
-    if (!ui::ReadOptionalInt(editMoney_, present, v)) return;
+    if (!ui::ReadOptionalInt(editMoney_, present, v)) return false;
     if (present) img.Money = v;
-    if (!ui::ReadOptionalInt(editChenQing_, present, v)) return;
+    if (!ui::ReadOptionalInt(editChenQing_, present, v)) return false;
     if (present) img.ChenQing = std::uint8_t(v);
     for (int i = 0; i < 13; ++i) {
-        if (!ui::ReadOptionalInt(editExp_[i], present, v)) return;
+        if (!ui::ReadOptionalInt(editExp_[i], present, v)) return false;
         if (present) img.Exp[i] = std::uint16_t(v);
     }
     std::int32_t* const records[9] = {&img.BatHuishu, &img.BatShengli, &img.BatLiansheng,
                                       &img.FitHuishu, &img.FitShengli, &img.FitLiansheng,
                                       &img.QurHuishu, &img.QurShengli, &img.QurLiansheng};
     for (int i = 0; i < 9; ++i) {
-        if (!ui::ReadOptionalInt(editRecord_[i], present, v)) return;
+        if (!ui::ReadOptionalInt(editRecord_[i], present, v)) return false;
         if (present) *records[i] = v;
     }
+    return true;
 }
 
 void PlayerPage::Btn_TimeBackClick() {

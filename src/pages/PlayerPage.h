@@ -24,6 +24,8 @@ public:
 
 private:
     void showPortraitOf(int person);
+    // The confirm's stores, once every box has been checked.
+    bool storePlayerPage();
 
     SaveDocument& doc_;
     QGroupBox* groupPlayer_ = nullptr;

@@ -47,6 +47,18 @@ bool ReadInt(const QLineEdit* edit, qint32& value) {
     return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
 }
 
+bool CheckNumberBoxes(const std::vector<QLineEdit*>& boxes, bool emptyAllowed) {
+    for (QLineEdit* box : boxes) {
+        if (!box || (emptyAllowed && box->text().isEmpty())) continue;
+        qint32 value = 0;
+        if (!ParseInt(box->text(), value, box)) {
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
 void ShowMessage(QWidget* parent, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Information, caption.isEmpty() ? AppTitle() : caption, text,
                     QMessageBox::Ok, boxParent(parent));

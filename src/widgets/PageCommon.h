@@ -32,6 +32,11 @@ bool ParseInt(const QString& text, qint32& value, QWidget* parent = nullptr);
 bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value);
 // A box that must hold a number (empty counts as not an integer).
 bool ReadInt(const QLineEdit* edit, qint32& value);
+// What a confirm does before it stores anything: checks every number box of
+// its page in order. The first that holds no valid integer raises the
+// invalid-number box and takes the keyboard focus, and the result is false.
+// Empty boxes pass unless `emptyAllowed` is false.
+bool CheckNumberBoxes(const std::vector<QLineEdit*>& boxes, bool emptyAllowed = true);
 
 // A modal information box; the caption defaults to the application's title.
 void ShowMessage(QWidget* parent, const QString& text, const QString& caption = QString());

@@ -102,6 +102,15 @@ QString ReportList::cell(int row, int column) const {
 
 void ReportList::setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
 
+void ReportList::refreshRows(const std::function<QStringList(int caption)>& rowOf) {
+    for (int r = 0; r < rowCount(); ++r) {
+        const QStringList cells = rowOf(captionOf(r));
+        const QStringList& now = model_->rows[size_t(r)];
+        for (int c = 1; c < cells.size(); ++c)
+            if (c >= now.size() || now[c] != cells[c]) setCell(r, c, cells[c]);
+    }
+}
+
 int ReportList::captionOf(int row) const { return cell(row, 0).toInt(); }
 
 int ReportList::rowOfCaption(int caption) const {

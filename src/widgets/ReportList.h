@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
+#include <functional>
 #include <vector>
 
 class ReportModel : public QAbstractTableModel {
@@ -48,6 +49,9 @@ public:
     int rowCount() const;
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
+    // Rewrites the cells that differ from rowOf(caption), in place: order,
+    // sort state and selection stay. An empty row from rowOf is skipped.
+    void refreshRows(const std::function<QStringList(int caption)>& rowOf);
     int captionOf(int row) const;             // column 0 as an integer
     int rowOfCaption(int caption) const;      // -1 when not listed
 
