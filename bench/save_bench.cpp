@@ -27,7 +27,7 @@ const std::filesystem::path& demoPath() {
 
 void BM_PlainRead(benchmark::State& state) {
     const auto& path = demoPath();
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(kSaveMinSize));
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(std::filesystem::file_size(path)));
     for (auto _ : state) {
         std::FILE* f = std::fopen(path.string().c_str(), "rb");
         const std::size_t n = f ? std::fread(buffer.data(), 1, buffer.size(), f) : 0;
@@ -35,7 +35,7 @@ void BM_PlainRead(benchmark::State& state) {
         if (n != buffer.size()) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(buffer.data());
     }
-    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
+    state.SetBytesProcessed(state.iterations() * std::int64_t(buffer.size()));
 }
 BENCHMARK(BM_PlainRead);
 
@@ -63,6 +63,24 @@ void BM_Save(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kSaveMinSize);
 }
 BENCHMARK(BM_Save);
+
+// What the save command does: read, backup through a synced temporary file
+// and a rename, folder sync, patch, sync, read back.
+void BM_SaveWithBackupSyncAndVerify(benchmark::State& state) {
+    const auto& path = demoPath();
+    auto img = std::make_unique<SaveImage>();
+    if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    for (auto _ : state) {
+        SaveWriter writer(path);
+        if (writer.open() != SaveIoStatus::Ok || !writer.writeBackup() || writer.commit(*img, true) != SaveIoStatus::Ok)
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
+}
+BENCHMARK(BM_SaveWithBackupSyncAndVerify)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -752,7 +752,8 @@ private slots:
         {
             BoxAnswerer boxes;
             w = OpenDemo(&path);
-            if (w->state().SavePath.isEmpty()) QSKIP("the save engine cannot load the demo save yet");
+            // A demo that fails to load is the fault to report, not a reason to skip.
+            QVERIFY2(!w->state().SavePath.isEmpty(), qPrintable(boxes.log.texts.join('|')));
         }
         const auto original = fixtures::ReadBytes(ToPath(path));
         SaveImage& img = w->image();

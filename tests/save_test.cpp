@@ -333,7 +333,7 @@ private slots:
         QTest::addColumn<int>("size");  // -1 missing, -2 a folder
         QTest::addColumn<SaveIoStatus>("status");
         QTest::newRow("missing") << -1 << SaveIoStatus::NotFound;
-        QTest::newRow("folder") << -2 << SaveIoStatus::OpenFailed;
+        QTest::newRow("folder") << -2 << SaveIoStatus::NotRegular;
         QTest::newRow("empty") << 0 << SaveIoStatus::TooShort;
         QTest::newRow("one byte short") << int(kSaveMinSize - 1) << SaveIoStatus::TooShort;
     }
@@ -361,7 +361,7 @@ private slots:
         QTest::addColumn<int>("size");  // -1 missing, -2 a folder
         QTest::addColumn<SaveIoStatus>("status");
         QTest::newRow("missing") << -1 << SaveIoStatus::NotFound;
-        QTest::newRow("folder") << -2 << SaveIoStatus::OpenFailed;
+        QTest::newRow("folder") << -2 << SaveIoStatus::NotRegular;
         QTest::newRow("empty") << 0 << SaveIoStatus::TooShort;
         QTest::newRow("one byte short") << int(kSaveMinSize - 1) << SaveIoStatus::TooShort;
     }

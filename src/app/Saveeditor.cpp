@@ -58,6 +58,12 @@ QString whyRefused(SaveIoStatus status, const QString& path) {
     switch (status) {
     case SaveIoStatus::NotFound: return QStringLiteral("文件不存在。");
     case SaveIoStatus::OpenFailed: return QStringLiteral("无法打开该文件（可能没有读写权限，或文件正被其它程序使用）。");
+    case SaveIoStatus::NotRegular: return QStringLiteral("这不是普通文件（可能是文件夹、管道或设备），不能作为存档打开。");
+    case SaveIoStatus::LinkLoop: return QStringLiteral("无法打开该文件：符号链接构成了循环。");
+    case SaveIoStatus::TooLarge:
+        return QStringLiteral("文件有 %1 字节，超过了 64 MiB，这不是天衡录的存档文件。").arg(QFileInfo(path).size());
+    case SaveIoStatus::Changed: return QStringLiteral("存档文件在保存过程中被其它程序修改了。");
+    case SaveIoStatus::VerifyFailed: return QStringLiteral("写入后读回的内容与应写入的不一致。");
     case SaveIoStatus::TooShort:
         return QStringLiteral("文件只有 %1 字节，存档文件至少应有 %2 字节，这不是天衡录的存档文件。")
             .arg(QFileInfo(path).size())
@@ -245,31 +251,29 @@ void TForm_Main::chooseAndOpen() {
 }
 
 void TForm_Main::OpenSaveFile(const QString& path) {
-    // A refused file changes nothing: not the path, not the state, not the pages.
-    const SaveIoStatus status = CheckSaveFile(toPath(path), false);
-    if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, QStringLiteral("无法打开存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+    // The whole file is read first: only a complete read changes the path,
+    // the state, the image, the pages and the caption.
+    auto fresh = readSave(path, QStringLiteral("无法打开存档文件：\n%1\n\n%2"));
+    if (!fresh) {
         updateCaption();
         return;
     }
     document_->state().SavePath = path;
     ResetEditorState();
-    LoadSaveFile();
+    adoptImage(std::move(fresh));
     updateCaption();
 }
 
 void TForm_Main::R1Click() {
     if (!maybeSave()) return;
     if (!document_->state().SavePath.isEmpty()) {
-        const SaveIoStatus status = CheckSaveFile(toPath(document_->state().SavePath), false);
-        if (status != SaveIoStatus::Ok) {
-            ui::ShowMessage(this, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2")
-                                      .arg(QDir::toNativeSeparators(document_->state().SavePath), whyRefused(status, document_->state().SavePath)));
-            return;
-        }
+        auto fresh = readSave(document_->state().SavePath, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"));
+        if (!fresh) return;
         ResetEditorState();
+        adoptImage(std::move(fresh));
+    } else {
+        LoadSaveFile();
     }
-    LoadSaveFile();
     ShowPage(PlayerTab);
 }
 
@@ -279,14 +283,22 @@ void TForm_Main::LoadSaveFile() {
         chooseAndOpen();
         return;
     }
-    // Read into a copy first so that a failing read leaves the image as it was.
+    if (auto fresh = readSave(document_->state().SavePath, QStringLiteral("无法读取存档文件：\n%1\n\n%2")))
+        adoptImage(std::move(fresh));
+}
+
+std::unique_ptr<SaveImage> TForm_Main::readSave(const QString& path, const QString& failure) {
+    // A copy, so that fields a load does not fill keep their values.
     auto fresh = std::make_unique<SaveImage>(image());
-    const SaveIoStatus status = LoadSaveImage(toPath(document_->state().SavePath), *fresh);
+    const SaveIoStatus status = LoadSaveImage(toPath(path), *fresh);
     if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2")
-                                  .arg(QDir::toNativeSeparators(document_->state().SavePath), whyRefused(status, document_->state().SavePath)));
-        return;
+        ui::ShowMessage(this, failure.arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        return nullptr;
     }
+    return fresh;
+}
+
+void TForm_Main::adoptImage(std::unique_ptr<SaveImage> fresh) {
     document_->adoptLoadedImage(*fresh);
     RefreshAllPages();
     playerPage_->FillPlayerPage();
@@ -300,23 +312,31 @@ bool TForm_Main::WriteSaveFile() {
     }
     const QString path = document_->state().SavePath;
     const QString native = QDir::toNativeSeparators(path);
-    const auto fsPath = toPath(path);
-    const SaveIoStatus status = CheckSaveFile(fsPath, true);
+    SaveWriter writer(toPath(path));
+    const SaveIoStatus status = writer.open();
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
         return false;
     }
     const QString backup = native + QStringLiteral(".bak");
-    const bool backedUp = BackupSaveFile(fsPath);
+    // The backup is on the disk before the first byte of the save is written.
+    const bool backedUp = writer.writeBackup();
     if (!backedUp &&
         !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
         return false;
     }
-    const SaveIoStatus written = WriteSaveImage(fsPath, image(), true);
+    const SaveIoStatus written = writer.commit(image(), true);
+    if (written == SaveIoStatus::Changed) {
+        ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(written, path)));
+        return false;
+    }
     if (written != SaveIoStatus::Ok) {
+        const QString what = written == SaveIoStatus::VerifyFailed
+                                 ? QStringLiteral("保存失败：写入 %1 后读回的内容与应写入的不一致。").arg(native)
+                                 : QStringLiteral("保存失败：写入 %1 时出错。").arg(native);
         QMessageBox box(QMessageBox::Critical, ui::AppTitle(),
-                        backedUp ? QStringLiteral("保存失败：写入 %1 时出错。\n\n保存前的存档保存在 %2 中。").arg(native, backup)
-                                 : QStringLiteral("保存失败：写入 %1 时出错。\n\n本次保存没有备份文件。").arg(native),
+                        backedUp ? what + QStringLiteral("\n\n保存前的存档保存在 %1 中。").arg(backup)
+                                 : what + QStringLiteral("\n\n本次保存没有备份文件。"),
                         QMessageBox::Ok, this);
         box.exec();
         return false;

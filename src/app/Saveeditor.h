@@ -104,6 +104,11 @@ private:
     void FormShow();
     void buildMenu();
     void updateCaption();
+    // The file read whole into a copy of the image; nullptr, after telling
+    // the player why, when it cannot be.
+    std::unique_ptr<SaveImage> readSave(const QString& path, const QString& failure);
+    // Makes a freshly read image the campaign and refreshes every page.
+    void adoptImage(std::unique_ptr<SaveImage> fresh);
     void updateUndoActions();
     // The file dialog of the open command, and opening what it gives.
     void chooseAndOpen();

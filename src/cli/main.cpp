@@ -38,6 +38,11 @@ std::string why(SaveIoStatus s) {
     case SaveIoStatus::TooShort: return "too short to be a save file";
     case SaveIoStatus::ReadFailed: return "read failed";
     case SaveIoStatus::WriteFailed: return "write failed";
+    case SaveIoStatus::NotRegular: return "cannot be opened";
+    case SaveIoStatus::LinkLoop: return "cannot be opened";
+    case SaveIoStatus::TooLarge: return "larger than 64 MiB, not a save file";
+    case SaveIoStatus::Changed: return "changed by another program meanwhile";
+    case SaveIoStatus::VerifyFailed: return "reads back other than written";
     }
     return "unknown error";
 }

@@ -7,12 +7,19 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <filesystem>
+#include <vector>
+
+#include "save/FileOps.h"
 
 #include "portraits/core/InstallRegistry.h"
 
 namespace {
 
 const InstallDirSources* substituted = nullptr;
+
+// Wine's user.reg of a long-used prefix runs to a few MiB.
+constexpr std::uint64_t kWineRegistryMax = std::uint64_t(256) << 20;
 
 bool endsWithSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
@@ -77,6 +84,14 @@ bool readEscaped(const QString& text, qsizetype& pos, QChar end, QString& out) {
     return false;
 }
 
+std::filesystem::path toFsPath(const QString& s) {
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(s.toLocal8Bit().toStdString());
+#endif
+}
+
 // A settings file's text: UTF-8, or the local 8-bit code of an older file.
 QString decodeSettings(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -100,10 +115,12 @@ bool InstallDirSources::ReadRegistry(QString& dir) const {
 #else
     const QString prefix = WinePrefix();
     if (prefix.isEmpty()) return false;
-    QFile reg(prefix + QStringLiteral("/user.reg"));
-    if (!reg.open(QIODevice::ReadOnly)) return false;
+    // Read only when it is a regular file, like every file read at start-up.
+    std::vector<std::uint8_t> raw;
+    if (ReadWholeFile(toFsPath(prefix + QStringLiteral("/user.reg")), kWineRegistryMax, raw) != ReadStatus::Ok)
+        return false;
     QString value;
-    if (!FindWineRegistryValue(reg.readAll(), QString::fromUtf16(kInstallKey), QString::fromUtf16(kInstallValue),
+    if (!FindWineRegistryValue(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), QString::fromUtf16(kInstallKey), QString::fromUtf16(kInstallValue),
                                value))
         return false;
     if (!value.isEmpty()) dir = MapWinePath(prefix, value);
@@ -130,16 +147,23 @@ void InstallDirSources::Substitute(const InstallDirSources* sources) { substitut
 
 // ---- settings file ------------------------------------------------------
 
+QString SettingsLineFromBytes(QByteArray bytes) {
+    bytes.truncate(kSettingsReadMax);
+    const qsizetype eol = bytes.indexOf('\n');
+    if (eol >= 0) bytes.truncate(eol);
+    if (bytes.endsWith('\r')) bytes.chop(1);
+    return decodeSettings(bytes).left(kSettingsLineMax);
+}
+
 QString ReadSettingsFile(const InstallDirSources& sources) {
     for (const QString& folder : sources.SettingsFolders()) {
-        QFile file(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        // Enough bytes for 254 characters in any encoding the file may use.
-        QByteArray bytes = file.read(kSettingsLineMax * 4 + 4);
-        const qsizetype eol = bytes.indexOf('\n');
-        if (eol >= 0) bytes.truncate(eol);
-        if (bytes.endsWith('\r')) bytes.chop(1);
-        QString line = decodeSettings(bytes).left(kSettingsLineMax);
+        // Only a regular file is read: a FIFO in its place would wait forever.
+        std::vector<std::uint8_t> raw;
+        if (ReadFileStart(toFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)),
+                          std::size_t(kSettingsReadMax), raw) != ReadStatus::Ok)
+            continue;
+        const QString line =
+            SettingsLineFromBytes(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
         // An empty file beside the executable does not hide a choice kept in
         // the configuration folder.
         if (!line.isEmpty()) return line;
@@ -149,13 +173,15 @@ QString ReadSettingsFile(const InstallDirSources& sources) {
 
 bool WriteSettingsFile(const InstallDirSources& sources, const QString& dir) {
     const QByteArray bytes = dir.toUtf8();
+    FileOps& ops = FileOps::Current();
     for (const QString& folder : sources.SettingsFolders()) {
         if (!QDir().mkpath(folder)) continue;
-        QFile file(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) continue;
-        const bool ok = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (ok && file.error() == QFileDevice::NoError) return true;
+        std::FILE* f = ops.openForOverwrite(toFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)));
+        if (!f) continue;
+        bool ok = bytes.isEmpty() || ops.write(f, bytes.constData(), std::size_t(bytes.size())) == std::size_t(bytes.size());
+        ok = ops.flush(f) && ok;
+        ok = ops.close(f) && ok;
+        if (ok) return true;
     }
     return false;
 }

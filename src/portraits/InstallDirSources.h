@@ -31,6 +31,12 @@ public:
 
 inline constexpr char kSettingsFileName[] = "velmedit.ini";
 inline constexpr int kSettingsLineMax = 254;
+// Enough bytes for 254 characters in any encoding the file may use.
+inline constexpr int kSettingsReadMax = kSettingsLineMax * 4 + 4;
+
+// The directory a settings file's bytes name: its first line, UTF-8 or the
+// local 8-bit code of an older file, at most 254 characters.
+QString SettingsLineFromBytes(QByteArray bytes);
 
 // The first line (at most 254 characters) of the first settings file that
 // names a folder; empty when there is none.

@@ -3,17 +3,22 @@
 #include <QLabel>
 #include <QPixmap>
 #include <cstring>
+#include <filesystem>
 
 #include "portraits/core/PortraitData.h"
+#include "save/FileOps.h"
 
 std::unique_ptr<PortraitArchive> PortraitArchive::Open(const QString& path) {
     if (path.isEmpty()) return nullptr;
 #ifdef _WIN32
-    std::FILE* f = _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), L"rb");
+    const std::filesystem::path fsPath(path.toStdWString());
 #else
-    std::FILE* f = std::fopen(path.toLocal8Bit().constData(), "rb");
+    const std::filesystem::path fsPath(path.toLocal8Bit().toStdString());
 #endif
-    if (!f) return nullptr;
+    // Only a regular file: a FIFO or device in its place counts as missing
+    // (opening a FIFO would wait forever).
+    std::FILE* f = nullptr;
+    if (FileOps::Current().openExisting(fsPath, false, f) != OpenStatus::Ok) return nullptr;
     return std::unique_ptr<PortraitArchive>(new PortraitArchive(f, path));
 }
 

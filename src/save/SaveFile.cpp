@@ -1,16 +1,8 @@
 #include "save/SaveFile.h"
 
-#include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "save/FileOps.h"
 #include "save/SaveWalk.h"
 
 static_assert(savewalk::kSpyOffset + savewalk::kSpySize == std::size_t(kSaveMinSize));
@@ -33,107 +25,135 @@ void StoreImageToBytes(const SaveImage& img, std::uint8_t* data) {
 
 namespace {
 
-// Closes on every path; fclose's own result is checked where it matters.
-struct File {
-    std::FILE* f = nullptr;
-    File() = default;
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File() {
-        if (f) std::fclose(f);
+SaveIoStatus statusOf(OpenStatus s) {
+    switch (s) {
+    case OpenStatus::Ok: return SaveIoStatus::Ok;
+    case OpenStatus::NotFound: return SaveIoStatus::NotFound;
+    case OpenStatus::NotRegular: return SaveIoStatus::NotRegular;
+    case OpenStatus::LinkLoop: return SaveIoStatus::LinkLoop;
+    case OpenStatus::Failed: break;
     }
-    bool close() {
-        std::FILE* g = f;
-        f = nullptr;
-        return g && std::fclose(g) == 0;
+    return SaveIoStatus::OpenFailed;
+}
+
+SaveIoStatus statusOf(ReadStatus s) {
+    switch (s) {
+    case ReadStatus::Ok: return SaveIoStatus::Ok;
+    case ReadStatus::NotFound: return SaveIoStatus::NotFound;
+    case ReadStatus::NotRegular: return SaveIoStatus::NotRegular;
+    case ReadStatus::LinkLoop: return SaveIoStatus::LinkLoop;
+    case ReadStatus::OpenFailed: return SaveIoStatus::OpenFailed;
+    case ReadStatus::TooLarge: return SaveIoStatus::TooLarge;
+    case ReadStatus::ReadFailed: break;
     }
-};
-
-std::FILE* openFile(const std::filesystem::path& path, bool forUpdate) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), forUpdate ? L"r+b" : L"rb");
-#else
-    return std::fopen(path.c_str(), forUpdate ? "r+b" : "rb");
-#endif
+    return SaveIoStatus::ReadFailed;
 }
 
-// Size of an open file, or -1.
-std::int64_t fileSize(std::FILE* f) {
-#ifdef _WIN32
-    if (_fseeki64(f, 0, SEEK_END) != 0) return -1;
-    const std::int64_t size = _ftelli64(f);
-    if (_fseeki64(f, 0, SEEK_SET) != 0) return -1;
-#else
-    if (fseeko(f, 0, SEEK_END) != 0) return -1;
-    const std::int64_t size = ftello(f);
-    if (fseeko(f, 0, SEEK_SET) != 0) return -1;
-#endif
-    return size;
-}
-
-bool syncFile(std::FILE* f) {
-#ifdef _WIN32
-    return _commit(_fileno(f)) == 0;  // FlushFileBuffers underneath
-#else
-    return fsync(fileno(f)) == 0;
-#endif
-}
-
-// Opens an existing, long enough regular file. Nothing is created.
-SaveIoStatus openChecked(const std::filesystem::path& path, bool forUpdate, File& file) {
-    std::error_code ec;
-    const auto st = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(st)) return SaveIoStatus::NotFound;
-    // A folder can be opened for reading on some systems; it is no save file.
-    if (!std::filesystem::is_regular_file(st)) return SaveIoStatus::OpenFailed;
-    file.f = openFile(path, forUpdate);
-    if (!file.f) return SaveIoStatus::OpenFailed;
-    const std::int64_t size = fileSize(file.f);
+SaveIoStatus sizeStatus(std::int64_t size) {
     if (size < 0) return SaveIoStatus::ReadFailed;
     if (size < kSaveMinSize) return SaveIoStatus::TooShort;
+    if (size > kSaveMaxSize) return SaveIoStatus::TooLarge;
     return SaveIoStatus::Ok;
-}
-
-bool readPrefix(std::FILE* f, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(std::size_t(kSaveMinSize));
-    return std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
 }  // namespace
 
+SaveIoStatus LoadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, SaveImage& img) {
+    const SaveIoStatus status = sizeStatus(std::int64_t(bytes.size()));
+    if (status == SaveIoStatus::Ok) LoadImageFromBytes(bytes.data(), img);
+    return status;
+}
+
 SaveIoStatus CheckSaveFile(const std::filesystem::path& path, bool forUpdate) {
-    File file;
-    return openChecked(path, forUpdate, file);
+    ScopedFile file;
+    const SaveIoStatus status = statusOf(FileOps::Current().openExisting(path, forUpdate, file.f));
+    if (status != SaveIoStatus::Ok) return status;
+    return sizeStatus(FileOps::Current().size(file.f));
+}
+
+SaveIoStatus ReadSaveFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> read;
+    const SaveIoStatus status = statusOf(ReadWholeFile(path, std::uint64_t(kSaveMaxSize), read));
+    if (status != SaveIoStatus::Ok) return status;
+    const SaveIoStatus size = sizeStatus(std::int64_t(read.size()));
+    if (size == SaveIoStatus::Ok) bytes.swap(read);
+    return size;
 }
 
 SaveIoStatus LoadSaveImage(const std::filesystem::path& path, SaveImage& img) {
-    File file;
-    const SaveIoStatus status = openChecked(path, false, file);
-    if (status != SaveIoStatus::Ok) return status;
     std::vector<std::uint8_t> bytes;
-    if (!readPrefix(file.f, bytes)) return SaveIoStatus::ReadFailed;
-    file.close();
-    // The whole prefix is in memory before the image is touched.
-    LoadImageFromBytes(bytes.data(), img);
+    const SaveIoStatus status = ReadSaveFile(path, bytes);
+    // The whole file is in memory before the image is touched.
+    if (status == SaveIoStatus::Ok) LoadImageFromBytes(bytes.data(), img);
+    return status;
+}
+
+// ---- save ---------------------------------------------------------------
+
+SaveWriter::SaveWriter(std::filesystem::path path) : path_(std::move(path)) {}
+
+SaveWriter::~SaveWriter() {
+    if (file_) FileOps::Current().close(file_);
+}
+
+SaveIoStatus SaveWriter::open() {
+    FileOps& ops = FileOps::Current();
+    if (file_) ops.close(file_);
+    file_ = nullptr;
+    original_.clear();
+    SaveIoStatus status = statusOf(ops.openExisting(path_, true, file_));
+    if (status != SaveIoStatus::Ok) return status;
+    const std::int64_t size = ops.size(file_);
+    status = sizeStatus(size);
+    if (status != SaveIoStatus::Ok) return status;
+    std::vector<std::uint8_t> bytes(std::size_t(size) + 1);
+    if (ops.read(file_, bytes.data(), bytes.size()) != std::size_t(size)) return SaveIoStatus::ReadFailed;
+    bytes.pop_back();
+    original_.swap(bytes);
+    return SaveIoStatus::Ok;
+}
+
+bool SaveWriter::writeBackup() {
+    if (!file_) return false;
+    return WriteFileAtomically(BackupPathFor(path_), original_.data(), original_.size());
+}
+
+SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
+    FileOps& ops = FileOps::Current();
+    if (!file_) return SaveIoStatus::OpenFailed;
+    const std::size_t range = std::size_t(kSaveMinSize);
+    // Another program may have written the file while a question was open:
+    // then the backup and the bytes kept would be stale.
+    std::vector<std::uint8_t> now(original_.size() + 1);
+    if (!ops.seek(file_, 0)) return SaveIoStatus::ReadFailed;
+    if (ops.read(file_, now.data(), now.size()) != original_.size()) return SaveIoStatus::Changed;
+    now.pop_back();
+    if (now != original_) return SaveIoStatus::Changed;
+
+    // Patch the file's own bytes so that everything the editor does not know
+    // goes back exactly as it was; the range written ends at kSaveMinSize,
+    // which the file is known to reach, so it never grows.
+    std::vector<std::uint8_t> meant(original_.begin(), original_.begin() + std::ptrdiff_t(range));
+    StoreImageToBytes(img, meant.data());
+    if (!ops.seek(file_, 0)) return SaveIoStatus::WriteFailed;
+    if (ops.write(file_, meant.data(), range) != range) return SaveIoStatus::WriteFailed;
+    if (!(sync ? ops.sync(file_) : ops.flush(file_))) return SaveIoStatus::WriteFailed;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (!ops.close(f)) return SaveIoStatus::WriteFailed;
+
+    // Read back what the path now holds, not what the stream remembers.
+    ScopedFile check;
+    if (ops.openExisting(path_, false, check.f) != OpenStatus::Ok) return SaveIoStatus::VerifyFailed;
+    std::vector<std::uint8_t> back(range);
+    if (ops.read(check.f, back.data(), range) != range || back != meant) return SaveIoStatus::VerifyFailed;
     return SaveIoStatus::Ok;
 }
 
 SaveIoStatus WriteSaveImage(const std::filesystem::path& path, const SaveImage& img, bool sync) {
-    File file;
-    const SaveIoStatus status = openChecked(path, true, file);
-    if (status != SaveIoStatus::Ok) return status;
-    // Patch the file's own bytes so that everything the editor does not know
-    // goes back exactly as it was; the range written ends at kSaveMinSize,
-    // which the file is known to reach, so it never grows.
-    std::vector<std::uint8_t> bytes;
-    if (!readPrefix(file.f, bytes)) return SaveIoStatus::ReadFailed;
-    StoreImageToBytes(img, bytes.data());
-    if (std::fseek(file.f, 0, SEEK_SET) != 0) return SaveIoStatus::WriteFailed;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.f) != bytes.size()) return SaveIoStatus::WriteFailed;
-    if (std::fflush(file.f) != 0) return SaveIoStatus::WriteFailed;
-    if (sync && !syncFile(file.f)) return SaveIoStatus::WriteFailed;
-    if (!file.close()) return SaveIoStatus::WriteFailed;
-    return SaveIoStatus::Ok;
+    SaveWriter writer(path);
+    const SaveIoStatus status = writer.open();
+    return status == SaveIoStatus::Ok ? writer.commit(img, sync) : status;
 }
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
@@ -143,9 +163,7 @@ std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
 }
 
 bool BackupSaveFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const bool copied = std::filesystem::copy_file(
-        path, BackupPathFor(path), std::filesystem::copy_options::overwrite_existing, ec);
-    return copied && !ec;
+    std::vector<std::uint8_t> bytes;
+    if (ReadWholeFile(path, std::uint64_t(kSaveMaxSize), bytes) != ReadStatus::Ok) return false;
+    return WriteFileAtomically(BackupPathFor(path), bytes.data(), bytes.size());
 }

@@ -1,23 +1,31 @@
 #pragma once
 // Moving the SaveImage between a save file and memory. One walk per block
 // serves both directions (see SaveWalk.h), so load and save cannot disagree
-// about a position.
+// about a position. Every file goes through FileOps, so faults can be injected.
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "save/SaveImage.h"
 
 // End of the last block the editor touches (the spy block at 274311, 100 bytes).
 constexpr std::int64_t kSaveMinSize = 274411;
+// No save of this game comes near this; a larger file is refused unread.
+constexpr std::int64_t kSaveMaxSize = std::int64_t(64) << 20;
 
 enum class SaveIoStatus {
     Ok,
     NotFound,     // the file does not exist
     OpenFailed,   // exists but cannot be opened (for reading, or for update on save)
     TooShort,     // shorter than kSaveMinSize
-    ReadFailed,
+    ReadFailed,   // a read failed, or the file changed size while it was read
     WriteFailed,  // a write, flush or sync failed; the file may be partly written
+    NotRegular,   // a folder, FIFO, device or socket
+    LinkLoop,     // symbolic links that lead in a circle
+    TooLarge,     // larger than kSaveMaxSize
+    Changed,      // changed by someone else between reading and writing; nothing written
+    VerifyFailed, // written and synced, but reads back other than meant
 };
 
 // Fills the image from the first kSaveMinSize bytes of a buffer. SpyFlag is cleared.
@@ -25,15 +33,47 @@ void LoadImageFromBytes(const std::uint8_t* data, SaveImage& img);
 // Patches every written field of the image into the buffer; everything else
 // in the buffer stays as it is. The spy block is written only when SpyFlag is set.
 void StoreImageToBytes(const SaveImage& img, std::uint8_t* data);
+// A whole file's bytes into the image, with the size checks of a load. On
+// any failure `img` is left untouched.
+SaveIoStatus LoadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, SaveImage& img);
 
-// Checks the file without changing anything: exists, readable, long enough.
+// Checks the file without changing anything: a regular file, openable, of a
+// save's size.
 SaveIoStatus CheckSaveFile(const std::filesystem::path& path, bool forUpdate);
+// Reads the whole file, checked as CheckSaveFile does.
+SaveIoStatus ReadSaveFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 // Reads the file into `img`. On any failure `img` is left untouched.
 SaveIoStatus LoadSaveImage(const std::filesystem::path& path, SaveImage& img);
-// Patches the image into the existing file in place (never grows or truncates
-// it). With `sync` the data is flushed to the disk before returning Ok.
-SaveIoStatus WriteSaveImage(const std::filesystem::path& path, const SaveImage& img,
-                            bool sync = true);
-// Copies `path` to `path` + ".bak", overwriting an older backup.
+
+// One save: open the file for update and read it whole; back it up (the
+// bytes read, so the backup is exactly what the save replaces); then patch
+// the image in, sync, and read the written range back.
+class SaveWriter {
+public:
+    explicit SaveWriter(std::filesystem::path path);
+    ~SaveWriter();
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    SaveIoStatus open();
+    // The file as it was read by open().
+    const std::vector<std::uint8_t>& original() const { return original_; }
+    // Writes original() to `<file>.bak` through a synced temporary file and a
+    // rename; an older backup survives any failure before the rename.
+    bool writeBackup();
+    // Patches the image into the file in place (never grows or truncates it).
+    // Refuses, writing nothing, when the file no longer holds original().
+    // With `sync` the data is on the disk and has been read back before Ok.
+    SaveIoStatus commit(const SaveImage& img, bool sync = true);
+
+private:
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    std::vector<std::uint8_t> original_;
+};
+
+// Patches the image into the existing file (open + commit, no backup).
+SaveIoStatus WriteSaveImage(const std::filesystem::path& path, const SaveImage& img, bool sync = true);
+// Copies `path` to `path` + ".bak" safely, replacing an older backup.
 bool BackupSaveFile(const std::filesystem::path& path);
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);

@@ -29,7 +29,7 @@ struct ArchiveFile {
     explicit ArchiveFile(const std::vector<std::uint8_t>& bytes) {
         const auto path = dir.path() / u8"天衡录" / u8"grpfaces.tnh";
         std::filesystem::create_directory(path.parent_path());
-        if (fixtures::WriteBytes(path, bytes)) file = coretest::OpenFile(path, "rb");
+        if (fixtures::WriteBytes(path, bytes)) file = coretest::ScopedFile(path, "rb");
     }
 };
 

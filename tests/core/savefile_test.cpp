@@ -111,7 +111,7 @@ TEST_CASE("files that are no save are refused and left as they are") {
         {"missing", tmp.path() / u8"存档" / u8"无此文件.tnh", SaveIoStatus::NotFound},
         {"one byte short", tmp.path() / u8"短.tnh", SaveIoStatus::TooShort},
         {"empty", tmp.path() / u8"空.tnh", SaveIoStatus::TooShort},
-        {"a folder", tmp.path() / u8"文件夹.tnh", SaveIoStatus::OpenFailed},
+        {"a folder", tmp.path() / u8"文件夹.tnh", SaveIoStatus::NotRegular},
     };
     REQUIRE(fixtures::WriteBytes(cases[1].path, shortFile));
     REQUIRE(fixtures::WriteBytes(cases[2].path, {}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #if !defined(_WIN32)
 #include <sys/types.h>
 #endif
@@ -47,10 +48,12 @@ int PortraitSlot(int n) {
 }
 
 int PortraitNumber(int s) {
-    int n = s;
+    // Wide enough for every slot; numbers past the int range saturate (no
+    // picture lives there).
+    std::int64_t n = s;
     for (int gap : kPortraitGaps)
         if (n >= gap) ++n;
-    return n;
+    return int(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
 }
 
 long PortraitOffset(int slot) { return kPortraitArchiveStart + kPortraitSlotBytes * slot; }

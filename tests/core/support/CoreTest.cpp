@@ -26,7 +26,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode) {
+FilePtr ScopedFile(const std::filesystem::path& path, const char* mode) {
 #ifdef _WIN32
     const std::wstring wmode(mode, mode + std::char_traits<char>::length(mode));
     return FilePtr(_wfopen(path.c_str(), wmode.c_str()), &std::fclose);

@@ -30,6 +30,6 @@ private:
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 // Opens `path` with fopen's `mode`, wide on Windows; null when it cannot.
-FilePtr OpenFile(const std::filesystem::path& path, const char* mode);
+FilePtr ScopedFile(const std::filesystem::path& path, const char* mode);
 
 }  // namespace coretest

@@ -1,0 +1,23 @@
+// The settings file reader, and the Wine registry reader used where there is
+// no Windows registry, on any bytes.
+#include <QByteArray>
+#include <QString>
+
+#include "FuzzCheck.h"
+#include "portraits/InstallDirSources.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString line = SettingsLineFromBytes(bytes);
+    FUZZ_CHECK(line.size() <= kSettingsLineMax);
+    FUZZ_CHECK(!line.contains(QLatin1Char('\n')));
+
+    QString value;
+    const bool found = FindWineRegistryValue(bytes, QStringLiteral("Software\\Ostra\\Tenhe\\Install"),
+                                             QStringLiteral("InstallInfo"), value);
+    if (!found) FUZZ_CHECK(value.isEmpty());
+    FUZZ_CHECK(!value.contains(QChar(0)));
+    // Whatever the registry holds is mapped, or refused, without harm.
+    (void)MapWinePath(QStringLiteral("/nonexistent-prefix"), value);
+    return 0;
+}
