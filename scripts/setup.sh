@@ -7,9 +7,9 @@
 set -eu
 core="cmake g++ make doctest-dev"
 case "${1:-}" in
-  --bench) pkgs="$core qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk libbenchmark-dev" ;;
+  --bench) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk libbenchmark-dev" ;;
   --windows) pkgs="cmake make doctest-dev g++-mingw-w64-x86-64-posix wine64" ;;
-  *) pkgs="$core qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk" ;;
+  *) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk" ;;
 esac
 if ! command -v dpkg >/dev/null 2>&1; then
   echo "Not a Debian system: make sure CMake, a C++20 compiler, doctest and Qt 6 are installed." >&2

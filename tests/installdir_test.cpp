@@ -331,7 +331,10 @@ private slots:
         sources.folders = {work.path()};
         TForm_InstallDir dialog(sources, nullptr);
         QCOMPARE(dialog.objectName(), QStringLiteral("Form_InstallDir"));
-        QCOMPARE(dialog.size(), QSize(265, 302));
+        // At least the size it always had; larger so long folder names fit, and resizable.
+        QCOMPARE(dialog.minimumSize(), QSize(265, 302));
+        QVERIFY(dialog.width() >= 265 && dialog.height() >= 302);
+        QVERIFY(dialog.maximumSize().width() > dialog.minimumSize().width());
         QCOMPARE(Find<QPushButton>(&dialog, "Btn_Ok")->text(), QStringLiteral("确  定"));
         QCOMPARE(Find<QPushButton>(&dialog, "Btn_Cancel")->text(), QStringLiteral("取 消"));
         auto* model = qobject_cast<QFileSystemModel*>(Find<QTreeView>(&dialog, "ShellTreeView_InstallDir")->model());

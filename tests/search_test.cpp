@@ -63,9 +63,10 @@ private slots:
                                 "家族", "登场", "生死", "出生年", "登场年", "死亡年"};
         for (int c = 0; c < 22; ++c)
             QCOMPARE(list->model()->headerData(c, Qt::Horizontal).toString(), heads[c]);
-        QCOMPARE(list->columnWidth(0), 38);
-        QCOMPARE(list->columnWidth(1), 70);
-        QCOMPARE(list->columnWidth(2), 38);
+        // At least their old widths; wider where caption or cells need it.
+        QVERIFY(list->columnWidth(0) >= 38);
+        QVERIFY(list->columnWidth(1) >= 70);
+        QVERIFY(list->columnWidth(2) >= 38);
         QVERIFY(list->header()->sectionsClickable());
         // The player's own row is selected and is the person page's person.
         QCOMPARE(list->captionOf(list->selectedRow()), 17);

@@ -2,12 +2,16 @@
 // files (shoot_pages OUTDIR [SAVE]); for looking at the layout without a display.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/Saveeditor.h"
+#include "portraits/Installdir.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
 #include "text/Jislib.h"
@@ -30,7 +34,24 @@ int main(int argc, char** argv) {
     for (int i = 0; i < pc->count(); ++i) {
         pc->setCurrentIndex(i);
         w.grab().save(QStringLiteral("%1/page%2.png").arg(out).arg(i));
+        const QWidget* page = pc->widget(i);
+        std::printf("page %d: hint %dx%d, minimum %dx%d\n", i, page->sizeHint().width(), page->sizeHint().height(),
+                    page->minimumSizeHint().width(), page->minimumSizeHint().height());
     }
     std::printf("window %dx%d\n", w.width(), w.height());
+    {
+        TForm_InstallDir dialog(&w);
+        dialog.show();
+        // The folder tree fills in the background.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500) app.processEvents(QEventLoop::AllEvents, 50);
+        dialog.grab().save(QStringLiteral("%1/installdir.png").arg(out));
+        std::printf("install dir %s, selected %s\n", qPrintable(dialog.ChosenDir),
+                    qPrintable(dialog.folderModel()->filePath(dialog.folderTree()->currentIndex())));
+        QTreeView* tv = dialog.folderTree();
+        const QRect r = tv->visualRect(tv->currentIndex());
+        std::printf("rect %d,%d %dx%d expanded-parent %d\n", r.x(), r.y(), r.width(), r.height(), tv->isExpanded(tv->currentIndex().parent()));
+    }
     return 0;
 }

@@ -1,16 +1,58 @@
 #include "app/Application.h"
 
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
+#include <QProxyStyle>
+#include <QStyle>
 #include <cstdio>
 #include <exception>
 
 #include "widgets/PageCommon.h"
 #include "text/Jislib.h"
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(QStringLiteral("velmedit"));
-    setApplicationDisplayName(ui::AppTitle());
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { ConfigureApplication(*this); }
+
+namespace {
+
+// Some styles (Fusion, GTK) open a drop-down list as tall as the screen and
+// ignore its number of visible rows; lists here open with the rows they ask for.
+class ListRowsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void ConfigureApplication(QApplication& app) {
+    app.setApplicationName(QStringLiteral("velmedit"));
+    app.setOrganizationName(QStringLiteral("velmedit"));
+    QApplication::setStyle(new ListRowsStyle(QApplication::style()->name()));
+    InstallQtTranslations(app, QLocale::system());
+}
+
+QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale) {
+    // The game's players read Chinese: a system in another language still
+    // gets Simplified Chinese rather than English buttons among Chinese text.
+    const QLocale chosen = locale.language() == QLocale::Chinese ? locale : QLocale(QLocale::Chinese, QLocale::China);
+    // Debian's qt6-translations-l10n, or a translations folder shipped beside the program.
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString& folder : folders) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            app.installTranslator(translator);
+            return translator;
+        }
+        delete translator;
+    }
+    return nullptr;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

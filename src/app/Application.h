@@ -3,6 +3,7 @@
 // error box and the window stays usable.
 
 #include <QApplication>
+#include <QLocale>
 
 class Application : public QApplication {
 public:
@@ -10,6 +11,17 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
     static void ShowException(const QString& message);
 };
+
+// What the program sets up on its application object: its names for the
+// user's settings, and Qt's own texts (standard buttons, file dialog, the
+// text boxes' context menus) in Chinese. Windows keep exactly their own
+// captions: no display name is appended to them.
+void ConfigureApplication(QApplication& app);
+// Installs Qt's translations for `locale` when it is Chinese, else for
+// Simplified Chinese. Returns the translator installed (owned by `app`), or
+// null when no translation file was found.
+class QTranslator;
+QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale);
 
 // Loads the code table: the built-in one, or a player's own codetable.bin
 // beside the executable.

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -80,8 +82,6 @@ QString whyRefused(SaveIoStatus status, const QString& path) {
 TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new SaveDocument(this)) {
     setObjectName("Form_Main");
     setWindowTitle(QString::fromUtf8(kInitialCaption));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     buildMenu();
 
@@ -127,8 +127,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
         connect(history, changed, this, &TForm_Main::updateUndoActions);
     updateUndoActions();
 
-    statusBar()->setSizeGripEnabled(false);
-    setFixedSize(sizeHint().expandedTo(QSize(592, 447)));
+    statusBar();  // there from the start, so a save's message does not resize the window
+    // The window can grow (the lists take the room); it never gets smaller
+    // than the pages need.
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(592, 447)));
+    resize(minimumSize());
 
     OpenPortraitArchive(LookupInstallDirAtStartup(this));
     ResetEditorState();
@@ -445,6 +448,25 @@ void TForm_Main::onPageChanged(int index) {
 }
 
 // ---- window events ------------------------------------------------------
+
+void TForm_Main::RestoreWindowSettings(QSettings& settings) {
+    const QByteArray geometry = settings.value(QStringLiteral("window/geometry")).toByteArray();
+    bool placed = !geometry.isEmpty() && restoreGeometry(geometry);
+    if (placed) {
+        // A remembered window from a bigger screen or a larger scale: at least the minimum, on screen.
+        if (!isMaximized() && !isFullScreen()) resize(size().expandedTo(minimumSize()));
+    } else if (QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    }
+    bool ok = false;
+    const int page = settings.value(QStringLiteral("window/page")).toInt(&ok);
+    if (ok && page >= 0 && page < pageControl_->count()) pageControl_->setCurrentIndex(page);
+}
+
+void TForm_Main::SaveWindowSettings(QSettings& settings) const {
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("window/page"), pageControl_->currentIndex());
+}
 
 void TForm_Main::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);

@@ -14,6 +14,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QSettings;
 class QTabWidget;
 class PortraitArchive;
 class PlayerPage;
@@ -43,6 +44,11 @@ public:
     bool WriteSaveFile();
     void ResetEditorState();
     void RefreshAllPages();
+
+    // Size, position, maximised state and current page between runs, in the
+    // user's settings (not in velmedit.ini). Restore before the window is shown.
+    void RestoreWindowSettings(QSettings& settings);
+    void SaveWindowSettings(QSettings& settings) const;
 
     // Before a command throws the campaign away (close, open, reload, a
     // recent file): when it is modified, asks whether to save it. True to go

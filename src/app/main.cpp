@@ -1,5 +1,5 @@
 #include <QMessageBox>
-#include <QScreen>
+#include <QSettings>
 #include <exception>
 
 #include "app/Application.h"
@@ -10,10 +10,12 @@ int main(int argc, char** argv) {
     try {
         LoadProgramCodeTable();
         TForm_Main Form_Main;
-        if (QScreen* screen = Form_Main.screen())  // centred on the desktop
-            Form_Main.move(screen->availableGeometry().center() - Form_Main.rect().center());
+        QSettings settings;
+        Form_Main.RestoreWindowSettings(settings);  // else centred on the desktop
         Form_Main.show();
-        return app.exec();
+        const int result = app.exec();
+        Form_Main.SaveWindowSettings(settings);
+        return result;
     } catch (const std::exception& e) {
         Application::ShowException(QString::fromLocal8Bit(e.what()));
     } catch (...) {

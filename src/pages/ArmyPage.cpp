@@ -16,6 +16,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     leader_->setObjectName("ComboBox_ArmyLeader");
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
-    leader_->setMaxVisibleItems(20);
     doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
+    ui::MakeSearchable(leader_, 20);
     doc_.registerLookupTarget(10, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     x_ = ui::NumberEdit("Edit_ArmyX");
     y_ = ui::NumberEdit("Edit_ArmyY");

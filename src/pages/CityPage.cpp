@@ -16,6 +16,7 @@
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 #include "save/ForceOps.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
     doc_.SetupPersonChooser(mayor_, SaveDocument::PersonList::Numbered833);
+    ui::MakeSearchable(mayor_, 20);
     doc_.registerLookupTarget(1, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
     gui_ = namedCombo("ComboBox_CityGui");
     ui::FillCombo(gui_, names::CityPolicies, 4);

@@ -20,6 +20,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
 #include "save/ForceOps.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -114,9 +115,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     auto* box4 = new QGroupBox(utf8("势力"), this);
     box4->setObjectName("GroupBox4");
     forceList_ = makeList("ListBox_Force", box4);
-    // Lists are only as wide as their rows need, so the page stays compact.
     forceList_->setMinimumWidth(96);
-    forceList_->setMaximumWidth(120);
     auto* v4 = new QVBoxLayout(box4);
     v4->setContentsMargins(4, 4, 4, 4);
     v4->addWidget(forceList_);
@@ -128,6 +127,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     ui::MakePurple(kingLabel_);
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
     doc_.SetupPersonChooser(king_, SaveDocument::PersonList::Numbered833);
+    ui::MakeSearchable(king_, 20);
     doc_.registerLookupTarget(11, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
     setEntries(degree_, utf8List(names::SovereignTitles, 9));
@@ -179,7 +179,6 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     auto* box3 = new QGroupBox(utf8("外交"), this);
     box3->setObjectName("GroupBox3");
     relationList_ = makeList("ListBox_ForceRelation", box3);
-    relationList_->setMaximumWidth(220);
     relation_ = new QLineEdit(box3);
     relation_->setObjectName("Edit_ForceRelation");
     relation_->setMaximumWidth(56);
@@ -202,21 +201,32 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     bulk->addWidget(allAlly);
     bulk->addWidget(allFriend);
     g3->addLayout(bulk, 2, 0, 1, 3);
-    g3->addWidget(force1_, 3, 0, 1, 3);
-    g3->addWidget(swap, 4, 0, 1, 3);
-    g3->addWidget(force2_, 5, 0, 1, 3);
+    // The two forces whose colours the button swaps, each with its caption.
+    auto* swapGrid = new QGridLayout;
+    swapGrid->setSpacing(4);
+    QLabel* captions[2] = {makeLabel("Label_Force1", "势力一", box3), makeLabel("Label_Force2", "势力二", box3)};
+    captions[0]->setBuddy(force1_);
+    captions[1]->setBuddy(force2_);
+    swapGrid->addWidget(captions[0], 0, 0);
+    swapGrid->addWidget(force1_, 0, 1);
+    swapGrid->addWidget(swap, 1, 0, 1, 2);
+    swapGrid->addWidget(captions[1], 2, 0);
+    swapGrid->addWidget(force2_, 2, 1);
+    swapGrid->setColumnStretch(1, 1);
+    g3->addLayout(swapGrid, 3, 0, 1, 3);
+    g3->setRowStretch(0, 1);
 
     // Corps.
     auto* box5 = new QGroupBox(utf8("军团"), this);
     box5->setObjectName("GroupBox5");
     groupList_ = makeList("ListBox_Group", box5);
-    groupList_->setMaximumWidth(240);
     groupForce_ = makeCombo("ComboBox_GroupForce", box5);
     leaderLabel_ = new ClickLabel(utf8("军团长"), box5);
     leaderLabel_->setObjectName("Label_GroupLeader");
     ui::MakePurple(leaderLabel_);
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
     doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
+    ui::MakeSearchable(leader_, 20);
     doc_.registerLookupTarget(12, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);
     setEntries(guide_, utf8List(names::CorpsPolicies, 10));
@@ -256,8 +266,9 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     forceColumn->addLayout(buttons6);
     forceColumn->addStretch(1);
     auto* columns = new QHBoxLayout;
+    // The lists take the room a larger window gives; the fields keep their size.
     columns->addWidget(box4, 2);
-    columns->addLayout(forceColumn, 3);
+    columns->addLayout(forceColumn, 0);
     columns->addWidget(box3, 3);
     columns->addWidget(box5, 4);
     auto* page = new QVBoxLayout(this);

@@ -15,6 +15,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     owner_ = new QComboBox;
     owner_->setObjectName("ComboBox_ItemOwner");
     doc_.SetupPersonChooser(owner_, SaveDocument::PersonList::Numbered833);
-    owner_->setMaxVisibleItems(20);
+    ui::MakeSearchable(owner_, 20);
     doc_.registerLookupTarget(8, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
     // Long numbered names must not widen the page.
     owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

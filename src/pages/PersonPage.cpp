@@ -23,6 +23,7 @@
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
 #include "text/Jislib.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -125,6 +126,9 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& entri
 }
 
 
+// Tight group boxes: the page must fit a small screen at 150 %.
+const QMargins kBoxMargins(6, 4, 6, 4);
+
 // Label and control side by side in cell (row, pair) of a grid of pairs.
 void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget* control,
              const char* labelName = nullptr) {
@@ -140,7 +144,7 @@ void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget*
 PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName("TabSheet2");
     auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(6, 6, 6, 6);
+    top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(4);
 
     // ---- row 1: the person and the basic values -------------------------
@@ -151,6 +155,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     groupCurPrsn_ = new QGroupBox(QStringLiteral("当前武将"), this);
     groupCurPrsn_->setObjectName("GroupBox_CurPrsn");
     auto* cur = new QGridLayout(groupCurPrsn_);
+    cur->setContentsMargins(kBoxMargins);
     cur->setVerticalSpacing(3);
     auto* face = new ClickLabel(QString(), groupCurPrsn_);
     face->setObjectName("Image_Face");
@@ -165,7 +170,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
     comboCurPrsn_->setObjectName("ComboBox_CurPrsn");
     doc_.SetupPersonChooser(comboCurPrsn_, SaveDocument::PersonList::Numbered832);
-    comboCurPrsn_->setMaxVisibleItems(25);
+    ui::MakeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
     for (int i = 0; i < 3; ++i) {
@@ -189,6 +194,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* basic = new QGroupBox(QStringLiteral("基本"), this);
     basic->setObjectName("GroupBox8");
     auto* bg = new QGridLayout(basic);
+    bg->setContentsMargins(kBoxMargins);
     bg->setHorizontalSpacing(4);
     bg->setVerticalSpacing(3);
     const char* const basicLabels[12] = {"列传", "头像", "统率", "武力", "智力", "政治",
@@ -210,16 +216,17 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
                   {"未成年", "1", "正常", "死亡", "4", "5", "6", "7", "8", "9", "10"}, 76),
         makeCombo(basic, "ComboBox4", {}, 76)};
     for (QComboBox* c : inert) c->setEnabled(false);
+    // Lists five across, so the page fits a small screen at a large scale.
     addPair(bg, 3, 0, QStringLiteral("出场"), comboEnter_);
     addPair(bg, 3, 1, QStringLiteral("生死"), comboLive_);
     addPair(bg, 3, 2, QStringLiteral("性别"), comboGender_);
     addPair(bg, 3, 3, QStringLiteral("理想"), inert[0]);
-    addPair(bg, 4, 0, QStringLiteral("冷静"), inert[1]);
-    addPair(bg, 4, 1, QStringLiteral("物欲"), inert[2]);
-    addPair(bg, 4, 2, QStringLiteral("饮酒"), inert[3]);
-    addPair(bg, 4, 3, QStringLiteral("关心"), inert[4]);
-    addPair(bg, 5, 0, QStringLiteral("性格"), inert[5]);
-    bg->setColumnStretch(8, 1);
+    addPair(bg, 3, 4, QStringLiteral("冷静"), inert[1]);
+    addPair(bg, 4, 0, QStringLiteral("物欲"), inert[2]);
+    addPair(bg, 4, 1, QStringLiteral("饮酒"), inert[3]);
+    addPair(bg, 4, 2, QStringLiteral("关心"), inert[4]);
+    addPair(bg, 4, 3, QStringLiteral("性格"), inert[5]);
+    bg->setColumnStretch(10, 1);
     row1->addWidget(basic, 1);
 
     // ---- row 2: membership, relations, skills --------------------------
@@ -230,6 +237,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* groupBox = new QGroupBox(QStringLiteral("所属"), this);
     groupBox->setObjectName("GroupBox_PrsnGroup");
     auto* gg = new QGridLayout(groupBox);
+    gg->setContentsMargins(kBoxMargins);
     gg->setHorizontalSpacing(4);
     gg->setVerticalSpacing(3);
     // Filled by the corps list builder: "无", then one entry per existing corps.
@@ -252,6 +260,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* relBox = new QGroupBox(QStringLiteral("关系"), this);
     relBox->setObjectName("GroupBox10");
     auto* rg = new QGridLayout(relBox);
+    rg->setContentsMargins(kBoxMargins);
     rg->setHorizontalSpacing(4);
     rg->setVerticalSpacing(3);
     for (int i = 0; i < 6; ++i) {
@@ -261,7 +270,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         comboRelation_[i] = new QComboBox(relBox);
         comboRelation_[i]->setObjectName(QString::fromLatin1(kRelations[i].combo));
         doc_.SetupPersonChooser(comboRelation_[i], SaveDocument::PersonList::Numbered833);
-        comboRelation_[i]->setMaxVisibleItems(25);
+        ui::MakeSearchable(comboRelation_[i], 25);
         comboRelation_[i]->setFixedWidth(120);
         rg->addWidget(l, i, 0);
         rg->addWidget(comboRelation_[i], i, 1);
@@ -277,6 +286,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     groupSkill_ = new QGroupBox(QStringLiteral("特技"), this);
     groupSkill_->setObjectName("GroupBox_PrsnSkill");
     auto* sg = new QGridLayout(groupSkill_);
+    sg->setContentsMargins(kBoxMargins);
     sg->setHorizontalSpacing(6);
     sg->setVerticalSpacing(3);
     // Seven across in bit order: byte 0 from its lowest bit up, then byte 1, ...
@@ -296,6 +306,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     groupArmy_ = new QGroupBox(QStringLiteral("私兵"), this);
     groupArmy_->setObjectName("GroupBox_PrsnArmy");
     auto* ag = new QGridLayout(groupArmy_);
+    ag->setContentsMargins(kBoxMargins);
     ag->setHorizontalSpacing(4);
     ag->setVerticalSpacing(3);
     comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", ui::ToList(names::TroopKinds, 15), 90);
@@ -328,11 +339,10 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     cancel2->setObjectName("Btn_MCancel2");
     cancel2->setVisible(false);
     ag->setColumnStretch(8, 1);
-    top->addWidget(groupArmy_);
 
     // ---- buttons --------------------------------------------------------
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(6);
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(4);
     auto* btnConfirm = new QPushButton(QStringLiteral("确认修改"), this);
     btnConfirm->setObjectName("Btn_MConfirm");
     auto* btnCancel = new QPushButton(QStringLiteral("撤销修改"), this);
@@ -348,16 +358,21 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* button7 = new QPushButton(QStringLiteral("所有武将复活"), this);
     button7->setObjectName("Button7");
     button7->setVisible(false);
-    buttons->addWidget(btnConfirm);
-    buttons->addWidget(btnCancel);
-    buttons->addSpacing(16);
-    buttons->addWidget(btnAllSkills_);
-    buttons->addWidget(btnBT_);
-    buttons->addSpacing(16);
-    buttons->addWidget(btnAllFriend);
-    buttons->addWidget(btnLongLife);
-    buttons->addStretch(1);
-    top->addLayout(buttons);
+    // Beside the private troops rather than below them: one row less. The
+    // commit buttons on the right; the fills for this person, then the
+    // changes to every person, on the left.
+    buttons->addWidget(btnAllSkills_, 0, 0);
+    buttons->addWidget(btnBT_, 0, 1);
+    buttons->addWidget(btnConfirm, 0, 2);
+    buttons->addWidget(btnAllFriend, 1, 0);
+    buttons->addWidget(btnLongLife, 1, 1);
+    buttons->addWidget(btnCancel, 1, 2);
+    buttons->setRowStretch(2, 1);
+    auto* row3 = new QHBoxLayout;
+    row3->setSpacing(6);
+    row3->addWidget(groupArmy_, 1);
+    row3->addLayout(buttons);
+    top->addLayout(row3);
     top->addStretch(1);
 
     for (int i = 0; i < 16; ++i)

@@ -16,6 +16,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
 #include "save/Calendar.h"
+#include "widgets/SearchableCombo.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboPlayer_ = new QComboBox(groupPlayer_);
     comboPlayer_->setObjectName("ComboBox_Player");
     doc_.SetupPersonChooser(comboPlayer_, SaveDocument::PersonList::Numbered832);
-    comboPlayer_->setMaxVisibleItems(25);
+    ui::MakeSearchable(comboPlayer_, 25);
     doc_.registerLookupTarget(9, SaveDocument::PlayerTab, this, [this](int k) {
         comboPlayer_->setCurrentIndex(k);
         ComboBox_PlayerChange();

@@ -5,8 +5,12 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include "widgets/PageCommon.h"
@@ -15,14 +19,17 @@
 TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDirSources::Current(), parent) {}
 
 TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      sources_(sources) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), sources_(sources) {
     setObjectName("Form_InstallDir");
     setWindowTitle(QStringLiteral("选择天衡录的安装目录"));
-    setFixedSize(265, 302);
+
+    auto* hint = new QLabel(QStringLiteral("请选择天衡录的安装目录（包含 grp 文件夹）"), this);
+    hint->setObjectName("Label_InstallDirHint");
+    hint->setWordWrap(true);
 
     model_ = new QFileSystemModel(this);
+    // Folders with the icons the desktop gives them.
+    model_->setIconProvider(&icons_);
     QDir::Filters filter = QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot;
 #ifndef _WIN32
     // Wine prefixes (~/.wine) are hidden folders.
@@ -41,23 +48,51 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     tree_->setHeaderHidden(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->setGeometry(8, 8, 249, 250);
     // A right-click selects the folder under the mouse as well.
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = tree_->indexAt(pos);
         if (index.isValid()) tree_->setCurrentIndex(index);
     });
+    // Folders are read in the background: keep the folder in use in view
+    // while its neighbours arrive, until the player moves in the tree.
+    scrollTimer_.setSingleShot(true);
+    scrollTimer_.setInterval(0);
+    connect(&scrollTimer_, &QTimer::timeout, this, [this] {
+        if (keepChosenInView_) scrollToCurrent();
+    });
+    auto follow = [this] {
+        if (keepChosenInView_) scrollTimer_.start();
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(tree_, &QAbstractItemView::pressed, this, [this] { keepChosenInView_ = false; });
+    connect(tree_->verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { keepChosenInView_ = false; });
+    tree_->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("确  定"), this);
     ok->setObjectName("Btn_Ok");
-    ok->setGeometry(44, 267, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TForm_InstallDir::Btn_OkClick);
     auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
     cancel->setObjectName("Btn_Cancel");
-    cancel->setGeometry(146, 267, 75, 25);
     connect(cancel, &QPushButton::clicked, this, &TForm_InstallDir::Btn_CancelClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addSpacing(12);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(hint);
+    layout->addWidget(tree_, 1);
+    layout->addLayout(buttons);
+    // Room for long folder names; the player may make it larger still.
+    setMinimumSize(265, 302);
+    resize(360, 420);
 
     ChosenDir = ReadSettingsFile(sources_);
     showChosenDir();
@@ -65,14 +100,36 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
-// Opens the tree at the folder the settings file names, so that OK keeps it.
+TForm_InstallDir::~TForm_InstallDir() {
+    // The model reads folders in a thread that asks the icon provider: end it first.
+    tree_->setModel(nullptr);
+    delete model_;
+}
+
+// Opens the tree at the folder the settings file names, selected, so that OK keeps it.
 void TForm_InstallDir::showChosenDir() {
     if (ChosenDir.isEmpty() || !QFileInfo(ChosenDir).isDir()) return;
     const QModelIndex index = model_->index(QDir::fromNativeSeparators(ChosenDir));
     if (!index.isValid()) return;
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
     tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
+    keepChosenInView_ = true;
+    scrollToCurrent();
+}
+
+void TForm_InstallDir::scrollToCurrent() {
+    if (tree_->currentIndex().isValid()) tree_->scrollTo(tree_->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void TForm_InstallDir::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Only now does the tree know its height.
+    if (keepChosenInView_) scrollToCurrent();
+}
+
+bool TForm_InstallDir::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == tree_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::Wheel)) keepChosenInView_ = false;
+    return QDialog::eventFilter(watched, e);
 }
 
 void TForm_InstallDir::Btn_OkClick() {

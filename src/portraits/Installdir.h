@@ -4,6 +4,8 @@
 // and the folder-picking dialog.
 
 #include <QDialog>
+#include <QFileIconProvider>
+#include <QTimer>
 #include <QString>
 
 class QFileSystemModel;
@@ -17,6 +19,7 @@ public:
     // given others.
     explicit TForm_InstallDir(QWidget* parent = nullptr);
     TForm_InstallDir(const InstallDirSources& sources, QWidget* parent);
+    ~TForm_InstallDir() override;
     // The dialog's result: the chosen directory, empty when none.
     QString ChosenDir;
 
@@ -28,13 +31,19 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void showChosenDir();
+    void scrollToCurrent();
 
     const InstallDirSources& sources_;
     QFileSystemModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;
+    QFileIconProvider icons_;
+    bool keepChosenInView_ = false;
+    QTimer scrollTimer_;
 };
 
 // The archive path under an installation directory ("" for an empty dir).

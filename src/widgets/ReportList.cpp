@@ -1,6 +1,8 @@
 #include "widgets/ReportList.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <algorithm>
 
 #include "widgets/PageCommon.h"
@@ -78,7 +80,32 @@ void ReportList::setColumns(const QStringList& captions, const QList<Kind>& kind
 }
 
 void ReportList::setColumnWidths(const QList<int>& widths) {
-    for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
+    minWidths_ = widths;
+    fitColumns();
+}
+
+int ReportList::textWidth(const QString& text) const {
+    // The cell's text plus the margins the view draws around it.
+    return fontMetrics().horizontalAdvance(text) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+}
+
+void ReportList::fitColumns() {
+    const QFontMetrics headerMetrics = header()->fontMetrics();
+    // Room for the sort arrow beside the caption.
+    const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header()) +
+                      2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    for (int c = 0; c < model_->headers.size(); ++c) {
+        int width = std::max(minWidths_.value(c, 0),
+                             headerMetrics.horizontalAdvance(model_->headers[c]) + arrow + 8);
+        for (const QStringList& r : model_->rows)
+            if (c < r.size()) width = std::max(width, textWidth(r[c]));
+        setColumnWidth(c, width);
+    }
+}
+
+void ReportList::changeEvent(QEvent* e) {
+    QTreeView::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) fitColumns();
 }
 
 void ReportList::setRows(std::vector<QStringList> rows) {
@@ -87,6 +114,7 @@ void ReportList::setRows(std::vector<QStringList> rows) {
     selectionModel()->clear();
     // The new rows come in the order given, so no column is shown as sorted.
     header()->setSortIndicatorShown(false);
+    fitColumns();
     quiet_ = false;
 }
 
@@ -100,7 +128,10 @@ QString ReportList::cell(int row, int column) const {
     return column < r.size() ? r[column] : QString();
 }
 
-void ReportList::setCell(int row, int column, const QString& text) { model_->setCell(row, column, text); }
+void ReportList::setCell(int row, int column, const QString& text) {
+    model_->setCell(row, column, text);
+    if (textWidth(text) > columnWidth(column)) setColumnWidth(column, textWidth(text));
+}
 
 void ReportList::refreshRows(const std::function<QStringList(int caption)>& rowOf) {
     for (int r = 0; r < rowCount(); ++r) {

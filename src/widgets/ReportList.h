@@ -40,6 +40,8 @@ public:
 
     // Columns: captions and kinds (column 0 is always compared as a number).
     void setColumns(const QStringList& captions, const QList<Kind>& kinds);
+    // The narrowest each column gets; columns widen to their caption and to
+    // the longest cell whenever rows or cells change.
     void setColumnWidths(const QList<int>& widths);
 
     // Replaces every row; no row is selected afterwards. Sort state is kept,
@@ -70,10 +72,16 @@ signals:
     void rowSelected(int row);       // a row became selected (by user or selectRow)
     void rowDoubleClicked(int row);
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void sortRows();
+    void fitColumns();
+    int textWidth(const QString& text) const;
     ReportModel* model_;
     QList<Kind> kinds_;
+    QList<int> minWidths_;
     int sortColumn_ = 0;
     bool sortAscending_ = false;
     bool quiet_ = false;

@@ -1,0 +1,16 @@
+#pragma once
+// Long choosers (833 persons) that can be searched by typing: a fragment of
+// an entry, anywhere in it ("袁", "17"), narrows a pop-up list; Enter or a
+// click chooses, Esc puts the previous choice back. Typed text that names no
+// entry is never kept: the chooser always shows one of its entries or nothing,
+// and currentIndex() is the entry chosen, as for a plain drop-down list.
+
+class QComboBox;
+
+namespace ui {
+
+// Makes `combo` searchable and lets its drop-down list open with
+// `visibleRows` rows. Call after the combo has its model.
+void MakeSearchable(QComboBox* combo, int visibleRows);
+
+}  // namespace ui
