@@ -99,11 +99,11 @@ private slots:
                      QStringLiteral("%1.新%2").arg(unnamed).arg(unnamed - 650));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Name")->itemText(650), QStringLiteral("诸葛亮"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ItemOwner")->itemText(650), QStringLiteral("650.诸葛亮"));
-        // Captions of forces, corps, governors and field units keep the built-in names.
+        // Captions of forces, corps, governors and field units name them the same way.
         auto* units = Find<ReportList>(w.get(), "ListView_ArmyOutCast");
         const int row = units->rowOfCaption(650);
         QVERIFY(row >= 0);
-        QCOMPARE(units->cell(row, 1), QStringLiteral("新1"));
+        QCOMPARE(units->cell(row, 1), QStringLiteral("诸葛亮"));
         QCOMPARE(w->BuiltInPersonName(759), QStringLiteral("新110"));
         QCOMPARE(w->PersonName(650), QStringLiteral("诸葛亮"));
     }

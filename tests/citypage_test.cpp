@@ -231,7 +231,7 @@ private slots:
         QVERIFY(sameImage(before, img));
         QCOMPARE(w->focusWidget(), Find<QLineEdit>(w.get(), "Edit_CityPol"));
         const int row = list->rowOfCaption(7);
-        QCOMPARE(list->cell(row, 4), w->BuiltInPersonName(before.CityMayor[7]));
+        QCOMPARE(list->cell(row, 4), w->PersonName(before.CityMayor[7]));
         QCOMPARE(list->cell(row, 5), QString::number(before.CityPop[7] * 100));
 
         Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("300");

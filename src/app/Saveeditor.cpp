@@ -14,6 +14,12 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QApplication>
+#include <utility>
+#include <algorithm>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -39,6 +45,7 @@ namespace {
 
 const char* const kInitialCaption = "天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生";
 const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化论坛--墨羽生    当前存档：";
+constexpr int kRecentMax = 8;
 const char* const kNoFileMessage = "请先打开一个存档文件！";
 const char* const kUnsavedQuestion = "当前存档有尚未保存的修改，是否保存？";
 
@@ -135,6 +142,9 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
 
     OpenPortraitArchive(LookupInstallDirAtStartup(this));
     ResetEditorState();
+
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
 TForm_Main::~TForm_Main() = default;
@@ -155,6 +165,10 @@ void TForm_Main::buildMenu() {
     add(file, "Menu_Open", QStringLiteral("打开存档(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Menu_OpenClick);
     add(file, "R1", QStringLiteral("重新载入(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), &TForm_Main::R1Click);
     add(file, "Menu_Save", QStringLiteral("保存存档(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm_Main::Menu_SaveClick);
+    recentMenu_ = file->addMenu(QStringLiteral("最近打开(&J)"));
+    recentMenu_->setObjectName("Menu_Recent");
+    recentMenu_->menuAction()->setObjectName("Menu_Recent");
+    rebuildRecentMenu();
     file->addSeparator()->setObjectName("N1");
     QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -246,6 +260,8 @@ void TForm_Main::chooseAndOpen() {
     // Match Save001.tnh, SAVE001.TNH and save001.tnh alike.
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    const QString start = openDialogFolder();
+    if (!start.isEmpty()) dialog.setDirectory(start);
     QString chosen;
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         chosen = dialog.selectedFiles().first();
@@ -265,6 +281,7 @@ void TForm_Main::OpenSaveFile(const QString& path) {
     ResetEditorState();
     adoptImage(std::move(fresh));
     updateCaption();
+    rememberRecent(path);
 }
 
 void TForm_Main::R1Click() {
@@ -345,6 +362,7 @@ bool TForm_Main::WriteSaveFile() {
         return false;
     }
     document_->markSaved();
+    rememberRecent(path);
     statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
                                       : QStringLiteral("已保存 %1（未备份）").arg(native));
     return true;
@@ -357,6 +375,7 @@ void TForm_Main::I1Click() {
     {
         TForm_InstallDir dialog(this);
         dialog.exec();
+        installDir_ = dialog.ChosenDir;
         if (!dialog.ChosenDir.isEmpty()) path = ArchivePathFor(dialog.ChosenDir);
         else ui::ShowMessage(this, QStringLiteral("无法定位安装路径,可能无法显示头像!"));
     }
@@ -370,6 +389,7 @@ void TForm_Main::Menu_HelpClick() {
 }
 
 void TForm_Main::OpenPortraitArchive(const QString& installDir) {
+    installDir_ = installDir;
     document_->closePortraitArchive();
     document_->setPortraitArchive(PortraitArchive::Open(ArchivePathFor(installDir)));
 }
@@ -447,6 +467,110 @@ void TForm_Main::onPageChanged(int index) {
     }
 }
 
+// ---- opening saves the usual ways -------------------------------------------
+
+void TForm_Main::OpenAtStartup(const QString& path) {
+    startupFile_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+QStringList TForm_Main::RecentFiles() const {
+    QSettings settings;
+    QStringList files = settings.value(QStringLiteral("recent/files")).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, kRecentMax);
+}
+
+static bool samePath(const QString& a, const QString& b) {
+#ifdef _WIN32
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+#else
+    return QDir::cleanPath(a) == QDir::cleanPath(b);
+#endif
+}
+
+void TForm_Main::rememberRecent(const QString& path) {
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList files = RecentFiles();
+    files.erase(std::remove_if(files.begin(), files.end(), [&](const QString& f) { return samePath(f, full); }),
+                files.end());
+    files.prepend(full);
+    QSettings().setValue(QStringLiteral("recent/files"), files.mid(0, kRecentMax));
+    rebuildRecentMenu();
+}
+
+void TForm_Main::forgetRecent(const QString& path) {
+    QStringList files = RecentFiles();
+    files.erase(std::remove_if(files.begin(), files.end(), [&](const QString& f) { return samePath(f, path); }),
+                files.end());
+    QSettings().setValue(QStringLiteral("recent/files"), files);
+    rebuildRecentMenu();
+}
+
+void TForm_Main::rebuildRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = RecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        QString shown = QDir::toNativeSeparators(files[i]);
+        shown.replace('&', QStringLiteral("&&"));
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        a->setData(files[i]);
+        const QString path = files[i];
+        connect(a, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void TForm_Main::OpenRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        ui::ShowMessage(this, QStringLiteral("找不到存档文件：\n%1\n\n已将它从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)));
+        forgetRecent(path);
+        return;
+    }
+    if (!maybeSave()) return;
+    OpenSaveFile(path);
+}
+
+QString TForm_Main::openDialogFolder() const {
+    const QStringList files = RecentFiles();
+    if (!files.isEmpty()) {
+        const QString folder = QFileInfo(files.first()).absolutePath();
+        if (QFileInfo(folder).isDir()) return folder;
+    }
+    return !installDir_.isEmpty() && QFileInfo(installDir_).isDir() ? installDir_ : QString();
+}
+
+// One local file dragged onto the window: a save to open.
+static QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+    const QUrl url = mime->urls().first();
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return {};
+    return url.toLocalFile();
+}
+
+bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
+    // A drop on a text box or a list of this window opens the save too,
+    // instead of pasting its path.
+    const QEvent::Type t = e->type();
+    if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return QMainWindow::eventFilter(watched, e);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, e);
+    auto* drop = static_cast<QDropEvent*>(e);
+    const QString path = droppedFile(drop->mimeData());
+    if (path.isEmpty()) return QMainWindow::eventFilter(watched, e);
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (t == QEvent::Drop) {
+        // After the drag has ended: the question and the load may show boxes.
+        QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+    }
+    return true;
+}
+
+void TForm_Main::OpenDroppedFile(const QString& path) {
+    if (!maybeSave()) return;
+    OpenSaveFile(path);
+}
+
 // ---- window events ------------------------------------------------------
 
 void TForm_Main::RestoreWindowSettings(QSettings& settings) {
@@ -477,7 +601,12 @@ void TForm_Main::showEvent(QShowEvent* e) {
     }
 }
 
-void TForm_Main::FormShow() { Menu_HelpClick(); }
+void TForm_Main::FormShow() {
+    Menu_HelpClick();
+    // The save named on the command line, as if chosen in the open dialog.
+    const QString path = std::exchange(startupFile_, QString());
+    if (!path.isEmpty()) OpenSaveFile(path);
+}
 
 void TForm_Main::closeEvent(QCloseEvent* e) {
     if (!maybeSave()) {

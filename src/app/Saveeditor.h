@@ -14,6 +14,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QSettings;
 class QTabWidget;
 class PortraitArchive;
@@ -49,6 +50,18 @@ public:
     // user's settings (not in velmedit.ini). Restore before the window is shown.
     void RestoreWindowSettings(QSettings& settings);
     void SaveWindowSettings(QSettings& settings) const;
+
+    // A save named on the command line: opened once the about box has closed,
+    // as if chosen in the open dialog.
+    void OpenAtStartup(const QString& path);
+    // The saves opened or saved lately, newest first, at most 8 (user's settings).
+    QStringList RecentFiles() const;
+    // What an entry of "最近打开" does: a save that is gone is taken off the
+    // list with a message; otherwise, after the question about unsaved work,
+    // it is opened.
+    void OpenRecentFile(const QString& path);
+    // A save dropped on the window: the question, then the open.
+    void OpenDroppedFile(const QString& path);
 
     // Before a command throws the campaign away (close, open, reload, a
     // recent file): when it is modified, asks whether to save it. True to go
@@ -104,6 +117,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -119,6 +133,11 @@ private:
     // The file dialog of the open command, and opening what it gives.
     void chooseAndOpen();
     void onPageChanged(int index);
+    void rememberRecent(const QString& path);
+    void forgetRecent(const QString& path);
+    void rebuildRecentMenu();
+    // Where the open dialog starts: the folder of the last save, else the game's.
+    QString openDialogFolder() const;
 
     SaveDocument* document_ = nullptr;
 
@@ -134,4 +153,7 @@ private:
     ArmyPage* armyPage_ = nullptr;
     FortPage* fortPage_ = nullptr;
     bool shownOnce_ = false;
+    QMenu* recentMenu_ = nullptr;
+    QString startupFile_;
+    QString installDir_;
 };

@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
         TForm_Main Form_Main;
         QSettings settings;
         Form_Main.RestoreWindowSettings(settings);  // else centred on the desktop
+        // velmedit FILE: that save is opened at start.
+        const QStringList args = QCoreApplication::arguments();
+        if (args.size() > 1) Form_Main.OpenAtStartup(args.at(1));
         Form_Main.show();
         const int result = app.exec();
         Form_Main.SaveWindowSettings(settings);

@@ -252,7 +252,7 @@ void SaveDocument::RefreshPersonNames() {
 
 QString SaveDocument::SovereignName(int f) const {
     const int k = Sovereign(*image_, f);
-    return k < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min(k, 832));
+    return k < 0 ? QStringLiteral("无") : PersonName(std::min(k, 832));
 }
 
 QString SaveDocument::CorpsRowText(int c) const {
@@ -260,10 +260,10 @@ QString SaveDocument::CorpsRowText(int c) const {
     if (!CorpsExists(img, c)) return QStringLiteral("--");
     const int first = FirstCorpsOf(img, c);
     const QString sovereign =
-        first < 0 ? QStringLiteral("无") : BuiltInPersonName(std::min<int>(img.GroupLeader[first], 832));
+        first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], 832));
     if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
     return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
-           BuiltInPersonName(std::min<int>(img.GroupLeader[c], 832));
+           PersonName(std::min<int>(img.GroupLeader[c], 832));
 }
 
 // ---- corps choosers ---------------------------------------------------------

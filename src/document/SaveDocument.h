@@ -53,6 +53,9 @@ public:
     void markSaved();
     // A file is loaded and the image differs from it in some byte.
     bool isModified() const;
+    bool isLoaded() const { return loaded_; }
+    // Back to "nothing selected": first rows, every person matching, no look-up.
+    void resetState();
 
     // ---- edits and their history -------------------------------------------
     // Runs `change`, which stores fields of the image, as one step named
@@ -67,8 +70,6 @@ public:
     // What the status bar says after an edit of that name; `outcome` 0: no
     // byte changed, 1: changed back to the file's bytes, 2: changed, unsaved.
     static QString editedMessage(const QString& action, const QString& subject, int outcome);
-    // Back to "nothing selected": first rows, every person matching, no look-up.
-    void resetState();
 
     // ---- requests between pages -------------------------------------------
     // The pages of the main window, in PageControl order.
@@ -97,8 +98,8 @@ public:
     // after a load). Bare: entry 832 is "无"; out of range gives "".
     QString PersonName(int k) const;
     QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for 832
-    // The built-in name (新1..新110 for 650..759, whatever the save holds):
-    // what force, corps, governor and field-unit captions show. "无" for 832.
+    // The built-in name (新1..新110 for 650..759, whatever the save holds).
+    // "无" for 832. Captions use PersonName, as the lists do.
     QString BuiltInPersonName(int k) const;
     enum class PersonList { Bare833, Numbered833, Numbered832 };
     // Gives a person chooser its entries (shared with every list of its kind).

@@ -209,12 +209,12 @@ QStringList ArmyPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
     return {QString::number(c), QString::fromUtf8(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
-            mayor < kNoneLeader ? doc_.BuiltInPersonName(mayor) : QStringLiteral("--")};
+            mayor < kNoneLeader ? doc_.PersonName(mayor) : QStringLiteral("--")};
 }
 
 QStringList ArmyPage::unitRow(int p) const {
     const SaveImage& img = doc_.image();
-    return {QString::number(p), doc_.BuiltInPersonName(p), doc_.CorpsRowText(img.Group[p]),
+    return {QString::number(p), doc_.PersonName(p), doc_.CorpsRowText(img.Group[p]),
             signed32(img.ArmyMoney[p]), signed32(img.ArmyFood[p]), QString::number(img.ArmyX[p]),
             QString::number(img.ArmyY[p])};
 }
@@ -416,7 +416,7 @@ void ArmyPage::Btn_MConfirm5Click() {
     if (unit) boxes.insert(boxes.end(), {x_, y_, money_, food_, startX_, startY_});
     if (!ui::CheckNumberBoxes(boxes)) return;
     QStringList named;
-    if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.BuiltInPersonName(p);
+    if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.PersonName(p);
     if (troop) named << QStringLiteral("部队 ") + QString::number(t);
     doc_.edit(QStringLiteral("确认修改"), named.join(QStringLiteral("，")), [this] { return storeArmy(); });
     Btn_MCanel5Click();

@@ -187,7 +187,7 @@ QStringList CityPage::CityRow(int c) const {
             QString::fromUtf8(names::Cities[c]),
             sizeWord(img.CitySize[c]),
             doc_.CorpsRowText(img.CityGroup[c]),
-            mayor < kNoneMayor ? doc_.BuiltInPersonName(mayor) : QStringLiteral("--"),
+            mayor < kNoneMayor ? doc_.PersonName(mayor) : QStringLiteral("--"),
             QString::number(int(img.CityPop[c]) * 100)};
 }
 
@@ -283,7 +283,7 @@ bool CityPage::storeCity(int c) {
             list_->setCell(row, ColMayor, QStringLiteral("--"));
         } else {
             img.CityMayor[c] = std::uint16_t(entry);
-            list_->setCell(row, ColMayor, doc_.BuiltInPersonName(entry));
+            list_->setCell(row, ColMayor, doc_.PersonName(entry));
         }
     }
     if (const int entry = size_->currentIndex(); entry >= 0) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "document/SaveDocument.h"
@@ -26,6 +27,17 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     auto* caption = new QLabel(QStringLiteral("请选择你要修改的武将"), this);
     caption->setObjectName("Label_CurPrsn1");
     top->addWidget(caption);
+    // While a purple label waits for a person: which field it fills.
+    lookupHint_ = new QLabel(this);
+    lookupHint_->setObjectName("Label_Lookup");
+    QPalette pal = lookupHint_->palette();
+    pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
+    lookupHint_->setPalette(pal);
+    lookupHint_->hide();
+    top->addWidget(lookupHint_);
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancel->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(cancel, &QShortcut::activated, this, &PersonSearchPage::CancelLookup);
 
     list_ = new ReportList(this);
     list_->setObjectName("ListView_Prsn");
@@ -174,7 +186,21 @@ void PersonSearchPage::ReturnPick() {
     doc_.handBackPerson(row >= 0 ? list_->captionOf(row) : -1);
 }
 
+void PersonSearchPage::CancelLookup() {
+    if (doc_.lookupMode() == 0) return;
+    // Back to the page that asked, its choice unchanged.
+    doc_.handBackPerson(-1);
+    PageShown();
+}
+
 void PersonSearchPage::PageShown() {
+    static const char* const kFields[13] = {"", "太守", "家族", "父亲", "母亲", "配偶", "兄弟",
+                                            "仇人", "拥有者", "武将", "将领", "君主", "军团长"};
+    const int mode = doc_.lookupMode();
+    lookupHint_->setVisible(mode >= 1 && mode <= 12);
+    lookupHint_->setText(mode >= 1 && mode <= 12
+                             ? QStringLiteral("正在为 %1 选择武将：双击一行，Esc 取消").arg(QString::fromUtf8(kFields[mode]))
+                             : QString());
     // Other pages change persons, corps and forces behind the list's back.
     RefreshListedCells();
     btnGo_->setText(doc_.state().LookupMode != 0 ? QStringLiteral("返回选择-->")

@@ -21,8 +21,10 @@ public:
     void ReturnPick();
     // Selects the row at `position` as a click would (sets CurrentPerson, fills the person page).
     void SelectPersonRow(int position);
-    // Page shown: Btn_Go caption follows LookupMode.
+    // Page shown: Btn_Go caption and the look-up line follow LookupMode.
     void PageShown();
+    // Esc: a pending look-up ends and its page is shown again, unchanged.
+    void CancelLookup();
 
     // The 22 cell texts of person k's row, as the list shows them.
     QStringList PersonCells(int k) const;
@@ -41,5 +43,6 @@ private:
     QLineEdit* editName_ = nullptr;
     QLineEdit* editValue_[6] = {};
     QPushButton* btnGo_ = nullptr;
+    QLabel* lookupHint_ = nullptr;
     QStringList genders_, ranks_, enter_, live_, cities_;
 };

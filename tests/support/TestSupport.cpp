@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,6 +27,8 @@ std::filesystem::path ToPath(const QString& s) {
 QString PrepareGameFolder() {
     static QTemporaryDir* game = nullptr;
     if (!game) {
+        // The user's settings (recent saves, window place) go to Qt's test folder.
+        QStandardPaths::setTestModeEnabled(true);
         LoadCodeTable();
         game = new QTemporaryDir();
         QDir(game->path()).mkpath(QStringLiteral("grp"));
