@@ -5,29 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "fixtures/SaveBuilder.h"
+#include "TwoCampaigns.h"
 #include "save/SaveDiff.h"
 #include "save/SaveFile.h"
 
 namespace {
 
-struct Pair {
-    std::unique_ptr<SaveImage> a = std::make_unique<SaveImage>();
-    std::unique_ptr<SaveImage> b = std::make_unique<SaveImage>();
-    Pair() {
-        const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *a);
-        *b = *a;
-        auto* p = reinterpret_cast<std::uint8_t*>(b.get());
-        for (std::size_t i = 0; i < sizeof(SaveImage); ++i) p[i] = std::uint8_t(~p[i]);
-        b->SpyFlag = true;
-    }
-};
-
-const Pair& pair() {
-    static const Pair p;
-    return p;
-}
+using benchfixtures::Pair;
+using benchfixtures::pair;
 
 void BM_CountDifferences(benchmark::State& state) {
     const Pair& p = pair();

@@ -9,6 +9,7 @@ started=$(date +%s)
 scripts/setup.sh --windows
 
 build=${1:-build/windows}
+case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
 jobs=$(nproc)
 
 wine=$(command -v wine64 || true)
@@ -25,10 +26,11 @@ built=$(date +%s)
 
 # A prefix of our own: nothing of the user's Wine is read or changed, and no
 # window is ever opened.
-export WINEPREFIX="$PWD/$build/wineprefix"
+export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer on first use
 unset DISPLAY WAYLAND_DISPLAY
+export LC_ALL=C.UTF-8  # Wine hands file names on the command line over as UTF-8
 stop_wine() { "$wineserver" -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -41,9 +43,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wineserver" -w
 fi
 
-cd "$build"
-ctest --output-on-failure -j "$jobs"
-cd - >/dev/null
+(cd "$build" && ctest --output-on-failure -j "$jobs")
 
 # The console program, once the project has it: a few runs as a player would
 # make them, on the demo save in a folder with a Chinese name.
@@ -53,7 +53,7 @@ if [ -f "$cli" ]; then
   rm -rf "$work" && mkdir -p "$work/存档"
   (
     cd "$work"
-    "$wine" ../make_demo_save.exe "存档/Save001.tnh"
+    "$wine" ../make_demo_save.exe Save001.tnh && mv Save001.tnh 存档/
     "$wine" ../velmedit-cli.exe diff "存档/Save001.tnh" "存档/Save001.tnh" >diff.txt
     [ ! -s diff.txt ] || { echo "windows-check: a save differs from itself" >&2; exit 1; }
     "$wine" ../velmedit-cli.exe dump "存档/Save001.tnh" >dump.json

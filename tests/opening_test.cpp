@@ -32,17 +32,6 @@ const QString kQuestion = QStringLiteral("当前存档有尚未保存的修改�
 
 void clearRecent() { QSettings().remove(QStringLiteral("recent")); }
 
-void showWindow(TForm_Main* w) {
-    BoxAnswerer answer;
-    answer.onDialog = [](QWidget* d) {
-        if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
-    };
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
 
 // An edit the player made and has not saved.
 void modify(TForm_Main* w) {
@@ -115,7 +104,7 @@ private slots:
     void dropOpensSave() {
         QString first;
         auto w = OpenDemo(&first);
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         const QString second = WriteDemoSave(QStringLiteral("Save002.tnh"));
         auto* money = Find<QLineEdit>(w.get(), "Edit_Money");
         const QString moneyText = money->text();
@@ -236,7 +225,7 @@ private slots:
     // ends the look-up and goes back, the field unchanged.
     void lookupSaysWhatItIsFor() {
         auto w = OpenDemo();
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         w->ShowPage(TForm_Main::PersonTab);
         auto* father = Find<QComboBox>(w.get(), "ComboBox_Father");
         const int before = father->currentIndex();

@@ -36,18 +36,6 @@ using namespace testing_support;
 
 namespace {
 
-// Shows the window as the program does; the about box that comes first is closed.
-void showWindow(TForm_Main* w) {
-    BoxAnswerer answer;
-    answer.onDialog = [](QWidget* d) {
-        if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
-    };
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
 
 // Lays out every page at the window's present size.
 void layOutAllPages(TForm_Main* w) {
@@ -101,7 +89,7 @@ private slots:
 
     void windowGrowsAndListsWithIt() {
         auto w = OpenDemo();
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(w->maximumSize().width() > w->minimumSize().width());
         QVERIFY(w->maximumSize().height() > w->minimumSize().height());
@@ -153,7 +141,7 @@ private slots:
         QSize size;
         {
             auto w = MakeMainWindow();
-            showWindow(w.get());
+            ShowMainWindow(w.get());
             w->resize(w->minimumSize() + QSize(120, 80));
             w->move(40, 30);
             w->pageControl()->setCurrentIndex(TForm_Main::CityTab);
@@ -170,7 +158,7 @@ private slots:
         }
         {
             auto w = MakeMainWindow();
-            showWindow(w.get());
+            ShowMainWindow(w.get());
             w->showMaximized();
             QTRY_VERIFY(w->isMaximized());
             w->SaveWindowSettings(settings);
@@ -277,7 +265,7 @@ private slots:
     // Every other drop-down list opens with no more than 25 rows.
     void longListsOpenWithFewRows() {
         auto w = OpenDemo();
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         for (QComboBox* combo : w->findChildren<QComboBox*>()) {
             if (!combo->isVisibleTo(w.get())) continue;
             QVERIFY2(combo->maxVisibleItems() <= 25, qPrintable(combo->objectName()));
@@ -300,7 +288,7 @@ private slots:
     void ownerChosenByNameFragment() {
         QString path;
         auto w = OpenDemo(&path);
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         w->pageControl()->setCurrentIndex(TForm_Main::ItemTab);
         auto* owner = Find<QComboBox>(w.get(), "ComboBox_ItemOwner");
         const int before = owner->currentIndex();
@@ -328,7 +316,7 @@ private slots:
     void playerChosenByNumber() {
         QString path;
         auto w = OpenDemo(&path);
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         auto* player = Find<QComboBox>(w.get(), "ComboBox_Player");
         QVERIFY(player->currentIndex() != 20);
         player->setFocus();
@@ -372,7 +360,7 @@ private slots:
         QFETCH(int, how);
         QString path;
         auto w = OpenDemo(&path);
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         w->pageControl()->setCurrentIndex(TForm_Main::PersonTab);
         auto* father = Find<QComboBox>(w.get(), "ComboBox_Father");
         const int before = father->currentIndex();
@@ -399,7 +387,7 @@ private slots:
     // Esc while the matches are shown closes them and restores the choice.
     void escapeRestoresPreviousChoice() {
         auto w = OpenDemo();
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         w->pageControl()->setCurrentIndex(TForm_Main::CityTab);
         auto* mayor = Find<QComboBox>(w.get(), "ComboBox_CityMayor");
         const int before = mayor->currentIndex();
@@ -418,7 +406,7 @@ private slots:
 
     void reportColumnsFitTheirContent() {
         auto w = OpenDemo();
-        showWindow(w.get());
+        ShowMainWindow(w.get());
         for (const char* name : {"ListView_Prsn", "ListView_Item", "ListView_City", "ListView_ArmyCity",
                                  "ListView_ArmyOutCast", "ListView_Army", "ListView_Fort"}) {
             auto* list = Find<ReportList>(w.get(), name);

@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/ChangesDialog.h"
 #include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
 #include "portraits/Installdir.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
@@ -39,6 +41,19 @@ int main(int argc, char** argv) {
                     page->minimumSizeHint().width(), page->minimumSizeHint().height());
     }
     std::printf("window %dx%d\n", w.width(), w.height());
+    {
+        // A few edits, as the changes list shows them.
+        w.document().edit(QStringLiteral("修改"), QString(), [&w] {
+            w.image().Tongshuai[17] = 120;
+            w.image().CityPop[0] += 1000;
+            w.image().Money = 99999;
+            return true;
+        });
+        TForm_Changes changes(w.document().baseline(), w.image(), TForm_Changes::Mode::ReviewBeforeSave);
+        changes.show();
+        app.processEvents();
+        changes.grab().save(QStringLiteral("%1/changes.png").arg(out));
+    }
     {
         TForm_InstallDir dialog(&w);
         dialog.show();

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,6 +30,8 @@
 #include <filesystem>
 
 #include "about/Help.h"
+#include "app/ChangesDialog.h"
+#include "app/Options.h"
 #include "pages/ArmyPage.h"
 #include "pages/CityPage.h"
 #include "pages/FortPage.h"
@@ -40,7 +43,9 @@
 #include "portraits/Installdir.h"
 #include "portraits/PortraitArchive.h"
 #include "save/SaveFile.h"
+#include "save/ForceOps.h"
 #include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -170,6 +175,11 @@ void TForm_Main::buildMenu() {
     recentMenu_->setObjectName("Menu_Recent");
     recentMenu_->menuAction()->setObjectName("Menu_Recent");
     rebuildRecentMenu();
+    QAction* review = add(file, "Menu_ReviewBeforeSave", QStringLiteral("保存前查看修改"), QKeySequence(), nullptr);
+    review->setCheckable(true);
+    review->setChecked(ReadOption(QLatin1String(kOptionReviewBeforeSave), false).toBool());
+    connect(review, &QAction::toggled, this, &TForm_Main::Menu_ReviewBeforeSaveClick);
+    add(file, "Menu_Compare", QStringLiteral("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
     file->addSeparator()->setObjectName("N1");
     QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -179,6 +189,9 @@ void TForm_Main::buildMenu() {
     undoAction_ = add(edit, "Menu_Undo", QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm_Main::Menu_UndoClick);
     redoAction_ = add(edit, "Menu_Redo", QStringLiteral("重做(&Y)"), QKeySequence(), &TForm_Main::Menu_RedoClick);
     redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    add(edit, "Menu_Changes", QStringLiteral("查看修改(&V)…"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        &TForm_Main::Menu_ChangesClick);
 
     QMenu* dir = menuBar()->addMenu(QStringLiteral("目录(&D)"));
     dir->setObjectName("Menu_Dir");
@@ -387,7 +400,13 @@ bool TForm_Main::WriteSaveFile() {
 }
 
 void TForm_Main::Menu_SaveClick() {
-    if (confirmNewerOnDisk()) WriteSaveFile();
+    if (!confirmNewerOnDisk()) return;
+    auto* review = findChild<QAction*>(QStringLiteral("Menu_ReviewBeforeSave"));
+    if (review && review->isChecked() && !document_->state().SavePath.isEmpty()) {
+        TForm_Changes dialog(document_->baseline(), image(), TForm_Changes::Mode::ReviewBeforeSave, QString(), this);
+        if (!runChangesDialog(dialog)) return;
+    }
+    WriteSaveFile();
 }
 
 bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
@@ -412,6 +431,118 @@ bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
         }
         return false;
     default: return false;
+    }
+}
+
+// ---- the changes list ---------------------------------------------------------
+
+bool TForm_Main::runChangesDialog(TForm_Changes& dialog) {
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool chosen = dialog.recordChosen();
+    const RecordKind kind = dialog.chosenKind();
+    const int record = dialog.chosenRecord();
+    dialog.hide();
+    if (chosen) ShowRecord(kind, record);
+    return accepted;
+}
+
+void TForm_Main::Menu_ChangesClick() {
+    TForm_Changes dialog(document_->baseline(), image(), TForm_Changes::Mode::View, QString(), this);
+    runChangesDialog(dialog);
+}
+
+void TForm_Main::Menu_ReviewBeforeSaveClick(bool checked) {
+    if (!WriteOption(QLatin1String(kOptionReviewBeforeSave), checked))
+        statusBar()->showMessage(QStringLiteral("无法保存选项：设置文件夹不可写。"));
+}
+
+void TForm_Main::Menu_CompareClick() {
+    if (document_->state().SavePath.isEmpty()) {
+        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        return;
+    }
+    QString chosen;
+    {
+        QFileDialog dialog(this);
+        dialog.setObjectName("CompareDialog");
+        dialog.setWindowTitle(QStringLiteral("与其它存档比较"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setDirectory(QFileInfo(document_->state().SavePath).absolutePath());
+        // The backups count too: comparing with the .bak is the usual case.
+        dialog.setNameFilters({QStringLiteral("天衡录存档文件及备份 (Save???.tnh Save???.tnh.bak)"),
+                               QStringLiteral("所有文件 (*)")});
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().first();
+    }
+    if (!chosen.isEmpty()) CompareWithFile(chosen);
+}
+
+void TForm_Main::CompareWithFile(const QString& path) {
+    auto other = std::make_unique<SaveImage>();
+    const SaveIoStatus status = LoadSaveImage(toPath(path), *other);
+    if (status != SaveIoStatus::Ok) {
+        ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        return;
+    }
+    // The spy request is the editor's, not the file's: the image now is
+    // compared as what a save would make of it.
+    other->SpyFlag = image().SpyFlag;
+    TForm_Changes dialog(*other, image(), TForm_Changes::Mode::Compare, fileNameOf(path), this);
+    runChangesDialog(dialog);
+}
+
+void TForm_Main::ShowRecord(RecordKind kind, int index) {
+    auto selectCaption = [this](const char* list, int caption) {
+        auto* l = findChild<ReportList*>(QString::fromLatin1(list));
+        const int row = l ? l->rowOfCaption(caption) : -1;
+        if (row >= 0) l->selectRow(row, true);
+    };
+    auto selectListRow = [this](const char* list, int row) {
+        auto* l = findChild<QListWidget*>(QString::fromLatin1(list));
+        if (l && row >= 0 && row < l->count()) l->setCurrentRow(row);
+    };
+    const SaveImage& img = image();
+    switch (kind) {
+    case RecordKind::Person:
+        document_->selectPerson(index);
+        ShowPage(PersonTab);
+        break;
+    case RecordKind::Force:
+        ShowPage(ForceTab);
+        selectListRow("ListBox_Force", ForcePosition(img, index));
+        break;
+    case RecordKind::Corps:
+        ShowPage(ForceTab);
+        selectListRow("ListBox_Group", CorpsPosition(img, index));
+        break;
+    case RecordKind::City:
+        ShowPage(CityTab);
+        selectCaption("ListView_City", index);
+        break;
+    case RecordKind::Troop:
+        ShowPage(ArmyTab);
+        // A garrison troop is listed with its city, a marching one with its unit.
+        if (index < 20 * kCityCount) armyPage_->SelectCity(index / 20);
+        else selectCaption("ListView_ArmyOutCast", img.ArmyOwner[index]);
+        selectCaption("ListView_Army", index);
+        break;
+    case RecordKind::Unit:
+        ShowPage(ArmyTab);
+        selectCaption("ListView_ArmyOutCast", index);
+        break;
+    case RecordKind::Item:
+        ShowPage(ItemTab);
+        selectCaption("ListView_Item", index);
+        break;
+    case RecordKind::Fort:
+        ShowPage(FortTab);
+        selectCaption("ListView_Fort", index);
+        break;
+    case RecordKind::Game:
+        ShowPage(PlayerTab);
+        break;
     }
 }
 

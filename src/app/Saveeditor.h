@@ -10,6 +10,7 @@
 #include "document/EditorState.h"
 #include "document/SaveDocument.h"
 #include "save/BackupHistory.h"
+#include "save/FieldCatalog.h"
 #include "save/SaveImage.h"
 
 class QAction;
@@ -77,6 +78,11 @@ public:
     void Menu_RedoClick();
     void I1Click();
     void Menu_HelpClick();
+    void Menu_ChangesClick();
+    void Menu_CompareClick();
+    void Menu_ReviewBeforeSaveClick(bool checked);
+    // Compares the image now with the save at `path` in the changes list.
+    void CompareWithFile(const QString& path);
 
     // Page indexes of PageControl.
     enum Page {
@@ -91,6 +97,8 @@ public:
     };
     QTabWidget* pageControl() const { return pageControl_; }
     void ShowPage(int index);
+    // Shows record `index` of `kind` on its page (from the changes list).
+    void ShowRecord(RecordKind kind, int index);
     // A purple label was double-clicked: remember who asked, show the search page.
     void StartLookup(int mode);
 
@@ -144,6 +152,8 @@ private:
     void rebuildRecentMenu();
     // Where the open dialog starts: the folder of the last save, else the game's.
     QString openDialogFolder() const;
+    // Shows a changes list; true when it was closed with 保存.
+    bool runChangesDialog(class TForm_Changes& dialog);
 
     SaveDocument* document_ = nullptr;
     // The save file as last read or written by the editor.

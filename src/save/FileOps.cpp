@@ -238,16 +238,25 @@ bool FileOps::syncDir(const std::filesystem::path& dir) {
 
 // ---- helpers over the current operations -----------------------------------
 
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out) {
-    FileOps& ops = FileOps::Current();
-    ScopedFile file;
+namespace {
+
+ReadStatus openForReading(FileOps& ops, const std::filesystem::path& path, ScopedFile& file) {
     switch (ops.openExisting(path, false, file.f)) {
-    case OpenStatus::Ok: break;
+    case OpenStatus::Ok: return ReadStatus::Ok;
     case OpenStatus::NotFound: return ReadStatus::NotFound;
     case OpenStatus::NotRegular: return ReadStatus::NotRegular;
     case OpenStatus::LinkLoop: return ReadStatus::LinkLoop;
-    case OpenStatus::Failed: return ReadStatus::OpenFailed;
+    case OpenStatus::Failed: break;
     }
+    return ReadStatus::OpenFailed;
+}
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out) {
+    FileOps& ops = FileOps::Current();
+    ScopedFile file;
+    if (const ReadStatus opened = openForReading(ops, path, file); opened != ReadStatus::Ok) return opened;
     const std::int64_t size = ops.size(file.f);
     if (size < 0) return ReadStatus::ReadFailed;
     if (std::uint64_t(size) > limit) return ReadStatus::TooLarge;
@@ -263,13 +272,7 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit,
 ReadStatus ReadFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out) {
     FileOps& ops = FileOps::Current();
     ScopedFile file;
-    switch (ops.openExisting(path, false, file.f)) {
-    case OpenStatus::Ok: break;
-    case OpenStatus::NotFound: return ReadStatus::NotFound;
-    case OpenStatus::NotRegular: return ReadStatus::NotRegular;
-    case OpenStatus::LinkLoop: return ReadStatus::LinkLoop;
-    case OpenStatus::Failed: return ReadStatus::OpenFailed;
-    }
+    if (const ReadStatus opened = openForReading(ops, path, file); opened != ReadStatus::Ok) return opened;
     std::vector<std::uint8_t> bytes(max);
     const std::size_t got = max ? ops.read(file.f, bytes.data(), max) : 0;
     if (std::ferror(file.f)) return ReadStatus::ReadFailed;

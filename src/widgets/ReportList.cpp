@@ -110,6 +110,11 @@ void ReportList::changeEvent(QEvent* e) {
 
 void ReportList::setRows(std::vector<QStringList> rows) {
     quiet_ = true;
+    given_.clear();
+    if (textCaptions_) {
+        given_.resize(rows.size());
+        for (size_t i = 0; i < given_.size(); ++i) given_[i] = int(i);
+    }
     model_->resetRows(std::move(rows));
     selectionModel()->clear();
     // The new rows come in the order given, so no column is shown as sorted.
@@ -187,26 +192,33 @@ void ReportList::columnClicked(int column) {
 
 void ReportList::sortRows() {
     const int col = sortColumn_;
-    const bool number = col == 0 || kinds_.value(col, Kind::Text) == Kind::Number;
+    const Kind kind = col == 0 && !textCaptions_ ? Kind::Number : kinds_.value(col, Kind::Text);
     struct Keyed {
         qint64 num;
+        bool isNum;
         QByteArray text;
-        int caption;
+        int caption;  // the tie-break: record number, or the place given
         size_t index;
     };
     std::vector<Keyed> keys;
     keys.reserve(model_->rows.size());
     for (size_t i = 0; i < model_->rows.size(); ++i) {
         const QStringList& r = model_->rows[i];
-        Keyed k{0, {}, r.value(0).toInt(), i};
-        if (number) k.num = r.value(col).toLongLong();
-        else k.text = ui::GbkSortKey(r.value(col));
+        Keyed k{0, false, {}, textCaptions_ ? given_[i] : r.value(0).toInt(), i};
+        if (kind == Kind::Number) {
+            k.num = r.value(col).toLongLong();
+            k.isNum = true;
+        } else if (kind == Kind::Mixed) {
+            k.num = r.value(col).toLongLong(&k.isNum);
+        }
+        if (!k.isNum) k.text = ui::GbkSortKey(r.value(col));
         keys.push_back(std::move(k));
     }
     const bool asc = sortAscending_;
     std::sort(keys.begin(), keys.end(), [&](const Keyed& a, const Keyed& b) {
         int c;
-        if (number) c = a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
+        if (a.isNum != b.isNum) c = a.isNum ? -1 : 1;
+        else if (a.isNum) c = a.num < b.num ? -1 : (a.num > b.num ? 1 : 0);
         else {
             const int n = std::min(a.text.size(), b.text.size());
             c = 0;
@@ -221,19 +233,26 @@ void ReportList::sortRows() {
         return a.caption < b.caption;
     });
     // Keep the selected record selected across the sort.
-    const int selCaption = selectedRow() >= 0 ? captionOf(selectedRow()) : -1;
+    const int selRow = selectedRow();
+    const int selCaption = selRow >= 0 && !textCaptions_ ? captionOf(selRow) : -1;
     std::vector<QStringList> sorted;
     sorted.reserve(keys.size());
-    for (const Keyed& k : keys) sorted.push_back(model_->rows[k.index]);
+    std::vector<int> given;
+    given.reserve(given_.size());
+    int newSel = -1;
+    for (const Keyed& k : keys) {
+        if (int(k.index) == selRow) newSel = int(sorted.size());
+        sorted.push_back(model_->rows[k.index]);
+        if (textCaptions_) given.push_back(given_[k.index]);
+    }
+    given_ = std::move(given);
     quiet_ = true;
     model_->emitLayout(sorted);
-    if (selCaption >= 0) {
-        const int r = rowOfCaption(selCaption);
-        if (r >= 0) {
-            selectionModel()->setCurrentIndex(model_->index(r, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-            scrollTo(model_->index(r, 0));
-        }
+    const int r = textCaptions_ ? newSel : (selCaption >= 0 ? rowOfCaption(selCaption) : -1);
+    if (r >= 0) {
+        selectionModel()->setCurrentIndex(model_->index(r, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(model_->index(r, 0));
     }
     quiet_ = false;
 }

@@ -34,7 +34,9 @@ public:
 class ReportList : public QTreeView {
     Q_OBJECT
 public:
-    enum class Kind { Number, Text };
+    // Mixed: whole numbers compare as numbers and come first, other cells
+    // as text (a column of values of many kinds).
+    enum class Kind { Number, Text, Mixed };
 
     explicit ReportList(QWidget* parent = nullptr);
 
@@ -43,6 +45,11 @@ public:
     // The narrowest each column gets; columns widen to their caption and to
     // the longest cell whenever rows or cells change.
     void setColumnWidths(const QList<int>& widths);
+    // Column 0 holds text rather than record numbers: it sorts by its kind in
+    // setColumns, and rows that compare equal keep the order they were given in.
+    void setTextCaptions(bool on) { textCaptions_ = on; }
+    // With text captions: where `row` stood in the rows given to setRows.
+    int givenRow(int row) const { return row >= 0 && row < int(given_.size()) ? given_[size_t(row)] : row; }
 
     // Replaces every row; no row is selected afterwards. Sort state is kept,
     // but the rows stay in the order given.
@@ -85,4 +92,6 @@ private:
     int sortColumn_ = 0;
     bool sortAscending_ = false;
     bool quiet_ = false;
+    bool textCaptions_ = false;
+    std::vector<int> given_;  // with text captions: each row's place in setRows
 };

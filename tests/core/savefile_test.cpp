@@ -3,10 +3,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "fixtures/SaveBuilder.h"
 #include "save/SaveFile.h"
 #include "support/CoreTest.h"
+#include "support/FaultyFileOps.h"
 
 namespace fs = std::filesystem;
 using coretest::Bytes;
@@ -150,4 +152,77 @@ TEST_CASE("only a regular file is backed up") {
     REQUIRE(fs::create_directory(folder));
     CHECK_FALSE(BackupSaveFile(folder));
     CHECK_FALSE(fs::exists(BackupPathFor(folder)));
+}
+
+namespace {
+
+using testing_support::FaultyFileOps;
+using Op = FaultyFileOps::Op;
+using Fault = FaultyFileOps::Fault;
+
+struct ChineseSave {
+    TempDir tmp;
+    fs::path save;
+    Bytes original = fixtures::BuildDemoSave();
+    ChineseSave() {
+        fs::create_directory(tmp.path() / u8"存档");
+        save = tmp.path() / u8"存档" / u8"Save001.tnh";
+        REQUIRE(fixtures::WriteBytes(save, original));
+    }
+};
+
+}  // namespace
+
+TEST_CASE("one save: open, backup, write and read back") {
+    ChineseSave s;
+    const Bytes older(100, 0x5A);
+    REQUIRE(fixtures::WriteBytes(BackupPathFor(s.save), older));
+    auto img = blankImage();
+    REQUIRE(LoadSaveImage(s.save, *img) == SaveIoStatus::Ok);
+    img->Money = 31337;
+
+    SaveWriter writer(s.save);
+    REQUIRE(writer.open() == SaveIoStatus::Ok);
+    CHECK(writer.original() == s.original);
+    REQUIRE(writer.writeBackup());
+    CHECK(fixtures::ReadBytes(BackupPathFor(s.save)) == s.original);
+    REQUIRE(writer.commit(*img) == SaveIoStatus::Ok);
+    CHECK(fixtures::ReadBytes(s.save) == patched(s.original, *img));
+    // Nothing but the save and its backup is left in the folder.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(s.save.parent_path())) ++entries;
+    CHECK(entries == 2);
+}
+
+TEST_CASE("a write that does not read back as meant is a failed save") {
+    struct Case {
+        const char* what;
+        Op op;
+        Fault fault;
+        SaveIoStatus status;
+    };
+    const Case cases[] = {
+        {"the disk keeps other bytes", Op::Write, Fault::Corrupt, SaveIoStatus::VerifyFailed},
+        {"the read-back comes short", Op::Read, Fault::Half, SaveIoStatus::VerifyFailed},
+        {"the read-back fails", Op::Read, Fault::Fail, SaveIoStatus::VerifyFailed},
+        {"the sync fails", Op::Sync, Fault::Fail, SaveIoStatus::WriteFailed},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.what));
+        ChineseSave s;
+        auto img = blankImage();
+        REQUIRE(LoadSaveImage(s.save, *img) == SaveIoStatus::Ok);
+        img->Money = 31337;
+        FaultyFileOps faults;
+        // Counted on the save's name: the backup's temporary file writes and
+        // syncs first; the reads are open's, the check that the file is
+        // unchanged, then the read-back.
+        faults.failAt(c.op, c.op == Op::Read ? 3 : 2, c.fault, "Save001.tnh");
+        SaveWriter writer(s.save);
+        REQUIRE(writer.open() == SaveIoStatus::Ok);
+        REQUIRE(writer.writeBackup());
+        CHECK(writer.commit(*img) == c.status);
+        // Whatever reached the save, its backup holds the campaign as it was.
+        CHECK(fixtures::ReadBytes(BackupPathFor(s.save)) == s.original);
+    }
 }

@@ -1,5 +1,9 @@
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
 #include <QCoreApplication>
 #include <QAbstractButton>
 #include <QDir>
@@ -85,5 +89,17 @@ BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton button) : button_(button), 
 }
 
 BoxAnswerer::~BoxAnswerer() { delete timer_; }
+
+void ShowMainWindow(TForm_Main* w) {
+    BoxAnswerer answer;
+    answer.onDialog = [](QWidget* d) {
+        if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+    };
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
 
 }  // namespace testing_support

@@ -58,4 +58,8 @@ private:
     class QTimer* timer_;
 };
 
+// Shows the window as the program does, closes the about box that comes
+// first and waits until the window is active.
+void ShowMainWindow(TForm_Main* w);
+
 }  // namespace testing_support

@@ -1,0 +1,98 @@
+#include "app/ChangesDialog.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "widgets/PageCommon.h"
+#include "widgets/ReportList.h"
+
+#include <unordered_map>
+
+namespace {
+
+QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mode mode, const QString& otherName,
+                             QWidget* parent)
+    : QDialog(parent) {
+    setObjectName("Form_Changes");
+    setModal(true);
+    diffs_ = DiffImages(before, after);
+    const int n = int(diffs_.size());
+    switch (mode) {
+    case Mode::View: setWindowTitle(QStringLiteral("查看修改（%1 处修改）").arg(n)); break;
+    case Mode::ReviewBeforeSave: setWindowTitle(QStringLiteral("保存前查看修改（%1 处修改）").arg(n)); break;
+    case Mode::Compare: setWindowTitle(QStringLiteral("与 %1 比较（%2 处不同）").arg(otherName).arg(n)); break;
+    }
+
+    list_ = new ReportList(this);
+    list_->setObjectName("ListView_Changes");
+    list_->setTextCaptions(true);
+    using K = ReportList::Kind;
+    list_->setColumns({QStringLiteral("对象"), QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值")},
+                      {K::Text, K::Text, K::Mixed, K::Mixed});
+    list_->setColumnWidths({150, 130, 150, 150});
+    list_->header()->setStretchLastSection(true);
+
+    // Rows in the order of the diff: grouped by record until a column is
+    // sorted. A record's rows share its text and a field's rows their label
+    // (one string each, shared), which keeps a list of every field of every
+    // record quick to open.
+    std::vector<QStringList> rows(diffs_.size());
+    DifferenceDescriber describer(before, after);
+    DifferenceText t;
+    std::string lastRecord;
+    QString record;
+    std::unordered_map<const Field*, QString> labels;
+    for (int i = 0; i < n; ++i) {
+        describer.describe(diffs_[std::size_t(i)], t);
+        if (i == 0 || t.recordText != lastRecord) {
+            lastRecord = t.recordText;
+            record = u8(t.recordText);
+        }
+        auto label = labels.find(t.field);
+        if (label == labels.end()) label = labels.emplace(t.field, u8(t.label)).first;
+        rows[std::size_t(i)] = QStringList{record, label->second, u8(t.before), u8(t.after)};
+    }
+    list_->setRows(std::move(rows));
+    connect(list_, &ReportList::rowDoubleClicked, this, &TForm_Changes::rowDoubleClicked);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    if (mode == Mode::ReviewBeforeSave) {
+        auto* save = ui::NamedButton("Btn_ChangesSave", QStringLiteral("保存"));
+        auto* cancel = ui::NamedButton("Btn_ChangesCancel", QStringLiteral("取消"));
+        // Nothing is written unless the player says so.
+        cancel->setDefault(true);
+        connect(save, &QPushButton::clicked, this, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+        buttons->addWidget(save);
+        buttons->addWidget(cancel);
+    } else {
+        auto* close = ui::NamedButton("Btn_ChangesClose", QStringLiteral("关闭"));
+        close->setDefault(true);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        buttons->addWidget(close);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+    resize(640, 420);
+}
+
+void TForm_Changes::rowDoubleClicked(int row) {
+    const int i = list_->givenRow(row);
+    if (i < 0 || i >= int(diffs_.size())) return;
+    chosen_ = i;
+    reject();  // showing a record is never a yes to a save
+}
+
+RecordKind TForm_Changes::chosenKind() const {
+    return chosen_ >= 0 ? diffs_[std::size_t(chosen_)].field->kind : RecordKind::Game;
+}
+
+int TForm_Changes::chosenRecord() const { return chosen_ >= 0 ? diffs_[std::size_t(chosen_)].record : 0; }

@@ -1,0 +1,37 @@
+#pragma once
+// The list of differences between two images, one field a row, in the words
+// of the pages: what changed since the campaign was loaded or saved (查看修改),
+// what a save is about to write (with 保存 and 取消), or how another save
+// differs from the image now. A double-click on a row closes the list and
+// asks for that record to be shown on its page.
+
+#include <QDialog>
+#include <vector>
+
+#include "save/SaveDiff.h"
+
+class QPushButton;
+class ReportList;
+
+class TForm_Changes : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { View, ReviewBeforeSave, Compare };
+    // `before` and `after` are read only while the dialog is built.
+    // `otherName`: the file compared with (Compare only).
+    TForm_Changes(const SaveImage& before, const SaveImage& after, Mode mode, const QString& otherName = QString(),
+                  QWidget* parent = nullptr);
+
+    int changeCount() const { return int(diffs_.size()); }
+    // After exec(): the row double-clicked, if any.
+    bool recordChosen() const { return chosen_ >= 0; }
+    RecordKind chosenKind() const;
+    int chosenRecord() const;
+
+private:
+    void rowDoubleClicked(int row);
+
+    ReportList* list_ = nullptr;
+    std::vector<Difference> diffs_;
+    int chosen_ = -1;
+};

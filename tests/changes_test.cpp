@@ -1,0 +1,344 @@
+// 查看修改, 保存前查看修改 and 与其它存档比较: the list of changes in the words of
+// the pages, driven through the menu as a player drives it.
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+
+#include "app/Options.h"
+#include "app/Saveeditor.h"
+#include "fixtures/SaveBuilder.h"
+#include "save/SaveFile.h"
+#include "support/TestSupport.h"
+#include "widgets/ReportList.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Rows rowsOf(ReportList* list) {
+    Rows out;
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c) row << list->model()->index(r, c).data(Qt::DisplayRole).toString();
+        out << row;
+    }
+    return out;
+}
+
+// What the changes list showed when it came up: its caption and rows.
+struct Seen {
+    bool shown = false;
+    QString title;
+    QStringList headers;
+    Rows rows;
+    QStringList buttons;
+};
+
+// Runs `trigger`; the changes list that comes up is read, then handed to
+// `act` (which closes it); message boxes are answered with Ok.
+Seen withChangesList(const std::function<void()>& trigger, const std::function<void(QDialog*, ReportList*)>& act) {
+    Seen seen;
+    BoxAnswerer answer;
+    answer.onDialog = [&](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
+        if (!d || d->objectName() != QLatin1String("Form_Changes") || seen.shown) return;
+        seen.shown = true;
+        seen.title = d->windowTitle();
+        auto* list = d->findChild<ReportList*>(QStringLiteral("ListView_Changes"));
+        if (!list) qFatal("no ListView_Changes");
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            seen.headers << list->model()->headerData(c, Qt::Horizontal).toString();
+        seen.rows = rowsOf(list);
+        for (auto* b : d->findChildren<QPushButton*>()) seen.buttons << b->text();
+        act(d, list);
+    };
+    trigger();
+    return seen;
+}
+
+void closeList(QDialog* d, ReportList*) { d->reject(); }
+
+QAction* action(TForm_Main* w, const char* name) { return Find<QAction>(w, name); }
+
+// Edits on three pages, each confirmed.
+void editSeveralPages(TForm_Main* w) {
+    Find<QLineEdit>(w, "Edit_MTongshuai")->setText("120");  // person 17, the player
+    Find<QPushButton>(w, "Btn_MConfirm")->click();
+    Find<QLineEdit>(w, "Edit_CityMoney")->setText("-1");  // city 0
+    Find<QPushButton>(w, "Btn_MConfirm4")->click();
+    Find<QLineEdit>(w, "Edit_Money")->setText("777");  // the player page
+    Find<QPushButton>(w, "Btn_Confirm")->click();
+}
+
+// The player page's confirm also drops the low bits of the time counter,
+// which the list shows as the same date with the stored numbers.
+const Rows kEdits{
+    {"武将 17.袁绍", "统率", "38", "120"},
+    {"城市 0.襄平", "金钱", "1000", "-1"},
+    {"游戏", "金钱", "12345", "777"},
+    {"游戏", "时间", "186年4月15日(6597)", "186年4月15日(6592)"},
+};
+
+int fixtureWuli17() {
+    auto img = std::make_unique<SaveImage>();
+    const auto bytes = fixtures::BuildDemoSave();
+    LoadImageFromBytes(bytes.data(), *img);
+    return img->Wuli[17];
+}
+
+QString optionsFile() { return QCoreApplication::applicationDirPath() + '/' + QLatin1String(kOptionsFileName); }
+
+}  // namespace
+
+class ChangesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(optionsFile()); }
+    void cleanupTestCase() { QFile::remove(optionsFile()); }
+
+    void menus() {
+        auto w = MakeMainWindow();
+        QStringList menus;
+        for (QAction* a : w->menuBar()->actions()) menus << a->text();
+        QCOMPARE(menus.mid(0, 3), (QStringList{"文件(&F)", "编辑(&E)", "目录(&D)"}));
+        QAction* changes = action(w.get(), "Menu_Changes");
+        QCOMPARE(changes->text(), QStringLiteral("查看修改(&V)…"));
+        QCOMPARE(changes->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+        QVERIFY(Find<QMenu>(w.get(), "Menu_Edit")->actions().contains(changes));
+        QMenu* file = Find<QMenu>(w.get(), "Menu_File");
+        QAction* review = action(w.get(), "Menu_ReviewBeforeSave");
+        QCOMPARE(review->text(), QStringLiteral("保存前查看修改"));
+        QVERIFY(review->isCheckable());
+        QVERIFY(!review->isChecked());  // off until the player turns it on
+        QVERIFY(file->actions().contains(review));
+        QAction* compare = action(w.get(), "Menu_Compare");
+        QCOMPARE(compare->text(), QStringLiteral("与其它存档比较(&C)…"));
+        QVERIFY(file->actions().contains(compare));
+    }
+
+    // Edits on several pages, each named as its page names it; nothing after a save.
+    void changesAfterEditsAndAfterSave() {
+        QString path;
+        auto w = OpenDemo(&path);
+        Seen none = withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList);
+        QVERIFY(none.shown);
+        QCOMPARE(none.title, QStringLiteral("查看修改（0 处修改）"));
+        QCOMPARE(none.rows, Rows{});
+        QCOMPARE(none.headers, (QStringList{"对象", "项目", "原值", "新值"}));
+        QCOMPARE(none.buttons, QStringList{"关闭"});
+
+        editSeveralPages(w.get());
+        Seen seen = withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList);
+        QCOMPARE(seen.rows, kEdits);
+        QCOMPARE(seen.title, QStringLiteral("查看修改（4 处修改）"));
+
+        {
+            BoxAnswerer answer;
+            action(w.get(), "Menu_Save")->trigger();
+        }
+        QCOMPARE(uchar(readAll(path)[59677 + 87 * 17 + 37]), uchar(120));
+        Seen saved = withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList);
+        QCOMPARE(saved.rows, Rows{});
+        // Reloading throws the changes away, and the list says so.
+        editSeveralPages(w.get());
+        w->R1Click();
+        QCOMPARE(withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList).rows, Rows{});
+    }
+
+    // Undo takes a change off the list, redo puts it back.
+    void changesAfterUndo() {
+        auto w = OpenDemo();
+        editSeveralPages(w.get());
+        auto list = [&] {
+            return withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); }, closeList).rows;
+        };
+        action(w.get(), "Menu_Undo")->trigger();  // the player page's confirm
+        QCOMPARE(list(), (Rows{kEdits[0], kEdits[1]}));
+        action(w.get(), "Menu_Undo")->trigger();
+        action(w.get(), "Menu_Undo")->trigger();
+        QCOMPARE(list(), Rows{});
+        action(w.get(), "Menu_Redo")->trigger();
+        QCOMPARE(list(), Rows{kEdits[0]});
+    }
+
+    // Grouped by record as the diff gives them; a click on a header sorts.
+    void sorting() {
+        auto w = OpenDemo();
+        editSeveralPages(w.get());
+        Rows byValue, byValueDown, byObject;
+        withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); },
+                        [&](QDialog* d, ReportList* list) {
+                            QVERIFY(list->header()->isVisible());
+                            QVERIFY(list->header()->sectionsClickable());
+                            list->header()->sectionClicked(2);  // 原值, first click: descending
+                            byValueDown = rowsOf(list);
+                            list->header()->sectionClicked(2);
+                            byValue = rowsOf(list);
+                            list->header()->sectionClicked(0);
+                            byObject = rowsOf(list);
+                            d->reject();
+                        });
+        // Numbers compare as numbers and come before the other texts.
+        QCOMPARE(byValue, (Rows{kEdits[0], kEdits[1], kEdits[2], kEdits[3]}));
+        QCOMPARE(byValueDown, (Rows{kEdits[3], kEdits[2], kEdits[1], kEdits[0]}));
+        // Text by its GB bytes: 城 (B3C7) < 武 (CEE4) < 游 (D3CE); equal cells
+        // keep the order of the record.
+        QCOMPARE(byObject, (Rows{kEdits[1], kEdits[0], kEdits[2], kEdits[3]}));
+    }
+
+    // A double-click shows the record on its page.
+    void doubleClickShowsTheRecord_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("page");
+        QTest::newRow("person") << 0 << int(TForm_Main::PersonTab);
+        QTest::newRow("city") << 1 << int(TForm_Main::CityTab);
+        QTest::newRow("game") << 2 << int(TForm_Main::PlayerTab);
+    }
+    void doubleClickShowsTheRecord() {
+        QFETCH(int, row);
+        auto w = OpenDemo();
+        editSeveralPages(w.get());
+        // Somewhere else first: city 5 on the city page, person 3 on the person page.
+        auto* cities = Find<ReportList>(w.get(), "ListView_City");
+        cities->selectRow(cities->rowOfCaption(5), true);
+        w->document().selectPerson(3);
+        w->ShowPage(TForm_Main::FortTab);
+        bool closedByClick = false;
+        withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); },
+                        [&](QDialog* d, ReportList* list) {
+                            // A double-click as the mouse makes it: press, release, double-click.
+                            const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+                            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+                            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+                            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                            closedByClick = !d->isVisible();
+                            if (!closedByClick) d->reject();
+                        });
+        QVERIFY(closedByClick);
+        QTEST(Find<QTabWidget>(w.get(), "PageControl")->currentIndex(), "page");
+        if (row == 0) {
+            QCOMPARE(w->state().CurrentPerson, 17);
+            QCOMPARE(Find<QLineEdit>(w.get(), "Edit_MTongshuai")->text(), QStringLiteral("120"));
+        }
+        if (row == 1) {
+            QCOMPARE(cities->captionOf(cities->selectedRow()), 0);
+            QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-1"));
+        }
+    }
+
+    // With the option on, a save shows the list first: 取消 writes nothing,
+    // 保存 writes; the option outlives the window.
+    void reviewBeforeSave() {
+        QString path;
+        auto w = OpenDemo(&path);
+        const QByteArray original = readAll(path);
+        action(w.get(), "Menu_ReviewBeforeSave")->trigger();
+        QVERIFY(action(w.get(), "Menu_ReviewBeforeSave")->isChecked());
+        editSeveralPages(w.get());
+
+        Seen cancelled = withChangesList([&] { action(w.get(), "Menu_Save")->trigger(); },
+                                         [](QDialog* d, ReportList*) {
+                                             Find<QPushButton>(d, "Btn_ChangesCancel")->click();
+                                         });
+        QVERIFY(cancelled.shown);
+        QCOMPARE(cancelled.title, QStringLiteral("保存前查看修改（4 处修改）"));
+        QCOMPARE(cancelled.rows, kEdits);
+        QCOMPARE(cancelled.buttons, (QStringList{"保存", "取消"}));
+        QCOMPARE(readAll(path), original);
+        QVERIFY(!QFile::exists(path + ".bak"));
+
+        Seen saved = withChangesList([&] { action(w.get(), "Menu_Save")->trigger(); },
+                                     [](QDialog* d, ReportList*) {
+                                         Find<QPushButton>(d, "Btn_ChangesSave")->click();
+                                     });
+        QVERIFY(saved.shown);
+        const QByteArray now = readAll(path);
+        QCOMPARE(uchar(now[59677 + 87 * 17 + 37]), uchar(120));
+        QCOMPARE(readAll(path + ".bak"), original);
+
+        // Remembered: a new window starts with it on; turned off, it stays off.
+        auto again = MakeMainWindow();
+        QVERIFY(action(again.get(), "Menu_ReviewBeforeSave")->isChecked());
+        action(again.get(), "Menu_ReviewBeforeSave")->trigger();
+        auto third = MakeMainWindow();
+        QVERIFY(!action(third.get(), "Menu_ReviewBeforeSave")->isChecked());
+
+        // Off: a save asks nothing.
+        action(w.get(), "Menu_ReviewBeforeSave")->trigger();
+        QVERIFY(!action(w.get(), "Menu_ReviewBeforeSave")->isChecked());
+        w->image().Tongshuai[17] = 121;
+        Seen noList = withChangesList([&] { action(w.get(), "Menu_Save")->trigger(); }, closeList);
+        QVERIFY(!noList.shown);
+        QCOMPARE(uchar(readAll(path)[59677 + 87 * 17 + 37]), uchar(121));
+    }
+
+    // Another save against the image now: picked in the file dialog, its
+    // values first; the .bak after a save holds the values before it.
+    void compareWithAnotherSave() {
+        QString path;
+        auto w = OpenDemo(&path);
+        editSeveralPages(w.get());
+        {
+            BoxAnswerer answer;
+            action(w.get(), "Menu_Save")->trigger();
+        }
+        w->image().Wuli[17] = 99;
+
+        Seen seen;
+        {
+            BoxAnswerer answer;
+            answer.onDialog = [&](QWidget* d) {
+                if (auto* fd = qobject_cast<QFileDialog*>(d)) {
+                    QCOMPARE(fd->objectName(), QStringLiteral("CompareDialog"));
+                    fd->selectFile(path + ".bak");
+                    QMetaObject::invokeMethod(fd, "accept");
+                } else if (d->objectName() == QLatin1String("Form_Changes") && !seen.shown) {
+                    seen.shown = true;
+                    seen.title = d->windowTitle();
+                    seen.rows = rowsOf(d->findChild<ReportList*>(QStringLiteral("ListView_Changes")));
+                    static_cast<QDialog*>(d)->reject();
+                }
+            };
+            action(w.get(), "Menu_Compare")->trigger();
+        }
+        QVERIFY(seen.shown);
+        const QStringList wuli{"武将 17.袁绍", "武力", QString::number(fixtureWuli17()), "99"};
+        QCOMPARE(seen.rows, (Rows{kEdits[0], wuli, kEdits[1], kEdits[2], kEdits[3]}));
+        QCOMPARE(seen.title, QStringLiteral("与 Save001.tnh.bak 比较（5 处不同）"));
+        // The file itself differs from the image now by the one unsaved edit.
+        Seen file = withChangesList([&] { w->CompareWithFile(path); }, closeList);
+        QCOMPARE(file.rows, (Rows{wuli}));
+    }
+
+    void compareWithABadFile() {
+        auto w = OpenDemo();
+        const QString missing = QDir::tempPath() + "/velmedit-no-such-save.tnh";
+        BoxAnswerer answer;
+        w->CompareWithFile(missing);
+        QCOMPARE(answer.log.texts.size(), 1);
+        QVERIFY(answer.log.texts[0].startsWith(QStringLiteral("无法读取存档文件：")));
+        QVERIFY(answer.log.texts[0].contains(QStringLiteral("文件不存在。")));
+        // Without a save open there is nothing to compare with.
+        auto empty = MakeMainWindow();
+        action(empty.get(), "Menu_Compare")->trigger();
+        QCOMPARE(answer.log.texts.last(), QStringLiteral("请先打开一个存档文件！"));
+    }
+};
+
+QTEST_MAIN(ChangesTest)
+#include "changes_test.moc"
