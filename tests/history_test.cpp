@@ -4,10 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
+#include "app/RestoreDialog.h"
 #include "app/Saveeditor.h"
 #include "fixtures/SaveBuilder.h"
 #include "save/BackupHistory.h"
@@ -275,6 +279,79 @@ private slots:
             BoxAnswerer box;
             w->Menu_SaveClick();
             QVERIFY(box.log.texts.isEmpty());
+        }
+    }
+
+    // 恢复备份: the oldest history copy chosen in the list, then each answer
+    // to "restore?" and, with unsaved edits, to the question before losing them.
+    void editorRestore_data() {
+        QTest::addColumn<int>("restoreAnswer");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("unsavedAnswer");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("yes") << int(QMessageBox::Yes) << false << 0 << true;
+        QTest::newRow("no") << int(QMessageBox::No) << false << 0 << false;
+        QTest::newRow("modified, 不保存") << int(QMessageBox::Yes) << true << int(QMessageBox::Discard) << true;
+        QTest::newRow("modified, 取消") << int(QMessageBox::Yes) << true << int(QMessageBox::Cancel) << false;
+    }
+    void editorRestore() {
+        QFETCH(int, restoreAnswer);
+        QFETCH(bool, modified);
+        QFETCH(int, unsavedAnswer);
+        QFETCH(bool, restored);
+        QString path;
+        auto w = OpenDemo(&path);
+        const Bytes original = fixtures::ReadBytes(ToPath(path));
+        {
+            BoxAnswerer box;
+            w->image().Tongshuai[17] = 50;
+            w->Menu_SaveClick();
+            w->image().Tongshuai[17] = 51;
+            w->Menu_SaveClick();
+        }
+        const Bytes beforeRestore = fixtures::ReadBytes(ToPath(path));
+        if (modified)
+            w->document().edit(QStringLiteral("修改"), QString(), [&w] {
+                w->image().Tongshuai[17] = 60;
+                return true;
+            });
+        QStringList asked;
+        int listed = 0;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (auto* restore = qobject_cast<TForm_Restore*>(m)) {
+                auto* list = restore->findChild<QTreeWidget*>(QStringLiteral("ListView_Restore"));
+                listed = list->topLevelItemCount();
+                list->setCurrentItem(list->topLevelItem(listed - 1));  // the oldest: the file as first loaded
+                restore->findChild<QPushButton*>(QStringLiteral("Btn_Restore"))->click();
+            } else if (auto* box = qobject_cast<QMessageBox*>(m)) {
+                asked << box->text();
+                const bool unsaved = box->button(QMessageBox::Discard) != nullptr;
+                box->button(QMessageBox::StandardButton(unsaved ? unsavedAnswer : restoreAnswer))->click();
+            }
+        });
+        answer.start();
+        w->Menu_RestoreClick();
+        answer.stop();
+        QCOMPARE(listed, 3);  // the .bak and two history copies
+        QVERIFY(asked.value(0).startsWith(QStringLiteral("用备份")));
+        QCOMPARE(asked.size(), modified && restoreAnswer == QMessageBox::Yes ? 2 : 1);
+        const auto after = ListBackups(ToPath(path));
+        if (restored) {
+            QCOMPARE(fixtures::ReadBytes(ToPath(path)), original);
+            QCOMPARE(int(w->image().Tongshuai[17]), int(original[kTongshuai17]));
+            QVERIFY(!w->document().isModified());
+            // The file as it was before the restore is kept in the history.
+            QCOMPARE(int(after.size()), 4);
+            QVERIFY(std::any_of(after.begin(), after.end(), [&](const BackupEntry& e) {
+                return e.history && fixtures::ReadBytes(e.path) == beforeRestore;
+            }));
+        } else {
+            QCOMPARE(fixtures::ReadBytes(ToPath(path)), beforeRestore);
+            QCOMPARE(int(after.size()), 3);
+            QCOMPARE(int(w->image().Tongshuai[17]), modified ? 60 : 51);
         }
     }
 };

@@ -31,6 +31,7 @@
 
 #include "about/Help.h"
 #include "app/ChangesDialog.h"
+#include "app/RestoreDialog.h"
 #include "app/Options.h"
 #include "pages/ArmyPage.h"
 #include "pages/CityPage.h"
@@ -180,6 +181,7 @@ void TForm_Main::buildMenu() {
     review->setChecked(ReadOption(QLatin1String(kOptionReviewBeforeSave), false).toBool());
     connect(review, &QAction::toggled, this, &TForm_Main::Menu_ReviewBeforeSaveClick);
     add(file, "Menu_Compare", QStringLiteral("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
+    add(file, "Menu_Restore", QStringLiteral("恢复备份(&B)…"), QKeySequence(), &TForm_Main::Menu_RestoreClick);
     file->addSeparator()->setObjectName("N1");
     QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
@@ -477,6 +479,50 @@ void TForm_Main::Menu_CompareClick() {
             chosen = dialog.selectedFiles().first();
     }
     if (!chosen.isEmpty()) CompareWithFile(chosen);
+}
+
+void TForm_Main::Menu_RestoreClick() {
+    const QString save = document_->state().SavePath;
+    if (save.isEmpty()) {
+        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        return;
+    }
+    const std::vector<BackupEntry> backups = ListBackups(toPath(save));
+    if (backups.empty()) {
+        ui::ShowMessage(this, QStringLiteral("没有找到 %1 的备份。").arg(fileNameOf(save)));
+        return;
+    }
+    // The differences are counted against the file as it is on disk now.
+    auto onDisk = std::make_unique<SaveImage>();
+    const bool readable = LoadSaveImage(toPath(save), *onDisk) == SaveIoStatus::Ok;
+    QString chosen;
+    {
+        TForm_Restore dialog(backups, readable ? onDisk.get() : nullptr, this);
+        if (dialog.exec() == QDialog::Accepted) chosen = dialog.ChosenBackup;
+    }
+    if (chosen.isEmpty()) return;
+    if (!ui::AskYesNo(this, QStringLiteral("用备份\n%1\n覆盖存档 %2 并重新载入？\n\n当前的存档文件会先保存到备份历史中。")
+                                .arg(QDir::toNativeSeparators(chosen), fileNameOf(save))))
+        return;
+    if (!maybeSave()) return;
+    switch (RestoreBackup(toPath(save), toPath(chosen), std::time(nullptr))) {
+    case RestoreStatus::Ok: break;
+    case RestoreStatus::BackupUnreadable:
+        ui::ShowMessage(this, QStringLiteral("无法读取备份文件，存档没有改变。"));
+        return;
+    case RestoreStatus::HistoryFailed:
+        ui::ShowMessage(this, QStringLiteral("无法把当前存档保存到备份历史中，存档没有改变。"));
+        return;
+    case RestoreStatus::WriteFailed:
+        ui::ShowMessage(this, QStringLiteral("写入存档文件时出错，存档没有改变。"));
+        return;
+    }
+    if (auto fresh = readSave(save, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"))) {
+        ResetEditorState();
+        adoptImage(std::move(fresh));
+        ShowPage(PlayerTab);
+    }
+    statusBar()->showMessage(QStringLiteral("已从备份恢复 %1").arg(QDir::toNativeSeparators(save)));
 }
 
 void TForm_Main::CompareWithFile(const QString& path) {

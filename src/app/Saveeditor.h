@@ -80,6 +80,7 @@ public:
     void Menu_HelpClick();
     void Menu_ChangesClick();
     void Menu_CompareClick();
+    void Menu_RestoreClick();
     void Menu_ReviewBeforeSaveClick(bool checked);
     // Compares the image now with the save at `path` in the changes list.
     void CompareWithFile(const QString& path);

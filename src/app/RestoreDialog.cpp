@@ -1,0 +1,90 @@
+#include "app/RestoreDialog.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "app/ChangesDialog.h"
+#include "save/SaveDiff.h"
+#include "save/SaveFile.h"
+
+namespace {
+
+QString pathText(const std::filesystem::path& p) {
+    const std::u8string s = p.u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(s.data()), qsizetype(s.size()));
+}
+
+std::filesystem::path pathOf(const QTreeWidgetItem* item) {
+    const QString s = item->data(0, Qt::UserRole).toString();
+#ifdef _WIN32
+    return std::filesystem::path(s.toStdWString());
+#else
+    return std::filesystem::path(s.toLocal8Bit().toStdString());
+#endif
+}
+
+}  // namespace
+
+TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage* onDisk, QWidget* parent)
+    : QDialog(parent), onDisk_(onDisk) {
+    setObjectName("Form_Restore");
+    setWindowTitle(QStringLiteral("恢复备份"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("选择要恢复的备份（双击查看与当前存档的不同之处）："), this));
+    list_ = new QTreeWidget(this);
+    list_->setObjectName("ListView_Restore");
+    list_->setRootIsDecorated(false);
+    list_->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("大小"), QStringLiteral("不同项数"), QStringLiteral("文件")});
+    list_->header()->setSectionsClickable(true);
+    auto image = std::make_unique<SaveImage>();
+    for (const BackupEntry& e : backups) {
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, QDateTime::fromSecsSinceEpoch(qint64(e.time)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        item->setData(1, Qt::DisplayRole, qulonglong(e.size));
+        if (onDisk && LoadSaveImage(e.path, *image) == SaveIoStatus::Ok)
+            item->setData(2, Qt::DisplayRole, qulonglong(CountDifferences(*image, *onDisk)));
+        else
+            item->setText(2, QStringLiteral("--"));
+        item->setText(3, e.history ? QStringLiteral("%1/%2").arg(QString::fromLatin1(kBackupFolderName), pathText(e.path.filename()))
+                                   : pathText(e.path.filename()));
+        item->setData(0, Qt::UserRole, pathText(e.path));
+    }
+    // Newest first as listed; the list's own order is kept until a header is clicked.
+    for (int c = 0; c < 4; ++c) list_->resizeColumnToContents(c);
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+    list_->setSortingEnabled(true);
+    list_->header()->setSortIndicatorShown(false);
+    layout->addWidget(list_);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &TForm_Restore::ListView_RestoreDblClick);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* restore = buttons->addButton(QStringLiteral("恢复"), QDialogButtonBox::AcceptRole);
+    restore->setObjectName("Btn_Restore");
+    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName("Btn_RestoreCancel");
+    cancel->setDefault(true);
+    connect(restore, &QPushButton::clicked, this, &TForm_Restore::Btn_RestoreClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(560, 360);
+}
+
+void TForm_Restore::Btn_RestoreClick() {
+    if (QTreeWidgetItem* item = list_->currentItem()) ChosenBackup = item->data(0, Qt::UserRole).toString();
+    if (!ChosenBackup.isEmpty()) accept();
+}
+
+void TForm_Restore::ListView_RestoreDblClick(QTreeWidgetItem* item) {
+    if (!item || !onDisk_) return;
+    auto backup = std::make_unique<SaveImage>();
+    if (LoadSaveImage(pathOf(item), *backup) != SaveIoStatus::Ok) return;
+    // The same list as 查看修改: 原值 is the backup, 新值 the save on disk.
+    TForm_Changes dialog(*backup, *onDisk_, TForm_Changes::Mode::Compare, item->text(3), this);
+    dialog.exec();
+}

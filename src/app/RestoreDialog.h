@@ -1,0 +1,30 @@
+#pragma once
+// The backups of the open save, newest first, with their time, size and how
+// many fields differ from the file on disk; a double-click shows those
+// differences. The dialog only chooses: the main window restores.
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "save/BackupHistory.h"
+#include "save/SaveImage.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TForm_Restore : public QDialog {
+    Q_OBJECT
+public:
+    // `onDisk` is the save as it is now; nullptr when it cannot be read.
+    TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage* onDisk, QWidget* parent = nullptr);
+    // The backup picked with "恢复"; empty after cancel.
+    QString ChosenBackup;
+
+private:
+    void Btn_RestoreClick();
+    void ListView_RestoreDblClick(QTreeWidgetItem* item);
+
+    QTreeWidget* list_ = nullptr;
+    const SaveImage* onDisk_;
+};
