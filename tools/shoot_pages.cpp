@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/ChangesDialog.h"
+#include "app/RestoreDialog.h"
 #include "app/Saveeditor.h"
 #include "document/SaveDocument.h"
 #include "portraits/Installdir.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
         changes.show();
         app.processEvents();
         changes.grab().save(QStringLiteral("%1/changes.png").arg(out));
+    }
+    {
+        // The save just edited, saved: its backups as 恢复备份 lists them.
+        w.WriteSaveFile();
+        TForm_Restore restore(ListBackups(save.toStdString()), &w.image());
+        restore.show();
+        app.processEvents();
+        restore.grab().save(QStringLiteral("%1/restore.png").arg(out));
     }
     {
         TForm_InstallDir dialog(&w);

@@ -56,7 +56,10 @@ TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const Save
         item->setData(0, Qt::UserRole, pathText(e.path));
     }
     // Newest first as listed; the list's own order is kept until a header is clicked.
-    for (int c = 0; c < 4; ++c) list_->resizeColumnToContents(c);
+    for (int c = 0; c < 4; ++c) {
+        list_->resizeColumnToContents(c);
+        list_->header()->resizeSection(c, list_->header()->sectionSize(c) + 16);
+    }
     if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
     list_->setSortingEnabled(true);
     list_->header()->setSortIndicatorShown(false);
@@ -72,7 +75,8 @@ TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const Save
     connect(restore, &QPushButton::clicked, this, &TForm_Restore::Btn_RestoreClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(560, 360);
+    // Wide enough for the history copies' long names.
+    resize(qMax(560, list_->header()->length() + 40), 360);
 }
 
 void TForm_Restore::Btn_RestoreClick() {
