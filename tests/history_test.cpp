@@ -282,6 +282,59 @@ private slots:
         }
     }
 
+    // 恢复备份's list: newest first, with time, size and how many fields
+    // differ from the file on disk; a double-click shows those differences,
+    // and closing the list without choosing changes nothing.
+    void restoreListShowsEachBackup() {
+        QString path;
+        auto w = OpenDemo(&path);
+        const fs::path save = ToPath(path);
+        const Bytes onDisk = fixtures::ReadBytes(save);
+        Bytes older = onDisk, newer = onDisk;
+        older[kTongshuai17] = std::uint8_t(onDisk[kTongshuai17] ^ 0x21);
+        older[kTongshuai17 + 87] = std::uint8_t(onDisk[kTongshuai17 + 87] ^ 0x21);  // person 18 too
+        newer[kTongshuai17] = std::uint8_t(onDisk[kTongshuai17] ^ 0x22);
+        AddToHistory(save, older.data(), older.size(), at(0));
+        AddToHistory(save, newer.data(), newer.size(), at(60));
+
+        QList<QStringList> rows;
+        int shownDifferences = -1;
+        BoxAnswerer answer;
+        answer.onDialog = [&](QWidget* d) {
+            if (auto* restore = qobject_cast<TForm_Restore*>(d)) {
+                if (!rows.isEmpty()) {
+                    restore->findChild<QPushButton*>(QStringLiteral("Btn_RestoreCancel"))->click();
+                    return;
+                }
+                auto* list = restore->findChild<QTreeWidget*>(QStringLiteral("ListView_Restore"));
+                for (int r = 0; r < list->topLevelItemCount(); ++r) {
+                    QStringList row;
+                    for (int c = 0; c < 4; ++c) row << list->topLevelItem(r)->text(c);
+                    rows << row;
+                }
+                // Opens the comparison, which this same hook reads and closes;
+                // outside this slot, as a timer does not fire inside its own.
+                QTimer::singleShot(0, list, [list] { emit list->itemDoubleClicked(list->topLevelItem(1), 0); });
+            } else if (d->objectName() == QLatin1String("Form_Changes")) {
+                shownDifferences = d->findChild<QAbstractItemView*>(QStringLiteral("ListView_Changes"))->model()->rowCount();
+                qobject_cast<QDialog*>(d)->reject();
+            }
+        };
+        w->Menu_RestoreClick();
+
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0][0], QStringLiteral("2026-12-13 02:16:00"));
+        QCOMPARE(rows[1][0], QStringLiteral("2026-12-13 02:15:00"));
+        QCOMPARE(rows[0][1], QString::number(onDisk.size()));
+        QCOMPARE(rows[0][2], QStringLiteral("1"));
+        QCOMPARE(rows[1][2], QStringLiteral("2"));
+        QCOMPARE(rows[1][3], QStringLiteral("velmedit-backups/Save001.tnh.20261213-021500.bak"));
+        QCOMPARE(shownDifferences, 2);
+        QVERIFY(answer.log.texts.isEmpty());
+        QCOMPARE(fixtures::ReadBytes(save), onDisk);
+        QCOMPARE(int(ListBackups(save).size()), 2);
+    }
+
     // 恢复备份: the oldest history copy chosen in the list, then each answer
     // to "restore?" and, with unsaved edits, to the question before losing them.
     void editorRestore_data() {
