@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -101,15 +102,19 @@ int fixtureWuli17() {
     return img->Wuli[17];
 }
 
-QString optionsFile() { return QCoreApplication::applicationDirPath() + '/' + QLatin1String(kOptionsFileName); }
+// Test mode first, so that the user's own settings are never touched.
+void forgetOptions() {
+    PrepareGameFolder();
+    QSettings().remove(QLatin1String(kOptionReviewBeforeSave));
+}
 
 }  // namespace
 
 class ChangesTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QFile::remove(optionsFile()); }
-    void cleanupTestCase() { QFile::remove(optionsFile()); }
+    void init() { forgetOptions(); }
+    void cleanupTestCase() { forgetOptions(); }
 
     void menus() {
         auto w = MakeMainWindow();
@@ -285,6 +290,38 @@ private slots:
         Seen noList = withChangesList([&] { action(w.get(), "Menu_Save")->trigger(); }, closeList);
         QVERIFY(!noList.shown);
         QCOMPARE(uchar(readAll(path)[59677 + 87 * 17 + 37]), uchar(121));
+    }
+
+    // 保存 in the question before closing or opening another file saves as
+    // 保存 does: with the option on the list comes first, and its 取消 keeps
+    // both the file and the edits (the close or open does not happen).
+    void reviewBeforeSaveFromTheUnsavedQuestion() {
+        QString path;
+        auto w = OpenDemo(&path);
+        const QByteArray original = readAll(path);
+        action(w.get(), "Menu_ReviewBeforeSave")->trigger();
+        editSeveralPages(w.get());
+        for (const char* button : {"Btn_ChangesCancel", "Btn_ChangesSave"}) {
+            QStringList asked;
+            Rows listed;
+            BoxAnswerer answer(QMessageBox::Save);
+            answer.onDialog = [&](QWidget* d) {
+                if (d->objectName() != QLatin1String("Form_Changes")) return;
+                listed = rowsOf(Find<ReportList>(d, "ListView_Changes"));
+                Find<QPushButton>(d, button)->click();
+            };
+            const bool goOn = w->maybeSave();
+            asked = answer.log.texts;
+            QCOMPARE(asked, QStringList{QStringLiteral("当前存档有尚未保存的修改，是否保存？")});
+            QCOMPARE(listed, kEdits);
+            const bool saved = QByteArray(button) == "Btn_ChangesSave";
+            QCOMPARE(goOn, saved);
+            QCOMPARE(w->document().isModified(), !saved);
+            if (saved)
+                QCOMPARE(uchar(readAll(path)[59677 + 87 * 17 + 37]), uchar(120));
+            else
+                QCOMPARE(readAll(path), original);
+        }
     }
 
     // Another save against the image now: picked in the file dialog, its

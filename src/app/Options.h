@@ -1,14 +1,14 @@
 #pragma once
-// The editor's own options, remembered between runs in velmedit-options.ini,
-// kept where velmedit.ini is kept: beside the executable, else in the user's
-// configuration folder. (velmedit.ini itself holds only the game's folder.)
+// The editor's own options, remembered between runs in the same place as the
+// window's size and the recent saves (QSettings: the registry on Windows, the
+// user's configuration folder elsewhere). velmedit.ini holds only the game's
+// folder, as the game's other tools expect.
 
 #include <QString>
 #include <QVariant>
 
-inline constexpr char kOptionsFileName[] = "velmedit-options.ini";
-inline constexpr char kOptionReviewBeforeSave[] = "ReviewBeforeSave";
+inline constexpr char kOptionReviewBeforeSave[] = "options/ReviewBeforeSave";
 
 QVariant ReadOption(const QString& key, const QVariant& fallback);
-// False when no settings folder can be written.
+// False when the settings could not be written.
 bool WriteOption(const QString& key, const QVariant& value);

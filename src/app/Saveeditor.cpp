@@ -259,7 +259,9 @@ bool TForm_Main::maybeSave() {
     case QMessageBox::Save: {
         bool reloaded = false;
         if (!confirmNewerOnDisk(&reloaded)) return reloaded;  // reloaded: the changes are given up
-        return WriteSaveFile();
+        // A save from this question is a save like any other: reviewed when
+        // the player asked for that; cancelling it cancels what asked.
+        return reviewAccepted() && WriteSaveFile();
     }
     case QMessageBox::Discard: return true;
     default: return false;
@@ -403,12 +405,15 @@ bool TForm_Main::WriteSaveFile() {
 
 void TForm_Main::Menu_SaveClick() {
     if (!confirmNewerOnDisk()) return;
-    auto* review = findChild<QAction*>(QStringLiteral("Menu_ReviewBeforeSave"));
-    if (review && review->isChecked() && !document_->state().SavePath.isEmpty()) {
-        TForm_Changes dialog(document_->baseline(), image(), TForm_Changes::Mode::ReviewBeforeSave, QString(), this);
-        if (!runChangesDialog(dialog)) return;
-    }
+    if (!reviewAccepted()) return;
     WriteSaveFile();
+}
+
+bool TForm_Main::reviewAccepted() {
+    auto* review = findChild<QAction*>(QStringLiteral("Menu_ReviewBeforeSave"));
+    if (!review || !review->isChecked() || document_->state().SavePath.isEmpty()) return true;
+    TForm_Changes dialog(document_->baseline(), image(), TForm_Changes::Mode::ReviewBeforeSave, QString(), this);
+    return runChangesDialog(dialog);
 }
 
 bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {

@@ -144,6 +144,8 @@ private:
     // loaded or saved, asks whether to write anyway, reload, or stop. True
     // to go on with the save; `reloaded` tells that the file was loaded.
     bool confirmNewerOnDisk(bool* reloaded = nullptr);
+    // With 保存前查看修改 on, the list of changes; false when the player cancels it.
+    bool reviewAccepted();
     void updateUndoActions();
     // The file dialog of the open command, and opening what it gives.
     void chooseAndOpen();
