@@ -1,5 +1,6 @@
 // velmedit-cli as a player's script runs it: its output, its exit status,
 // and what it says when a file is no save.
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +9,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+#include <cstring>
 
 #include "fixtures/SaveBuilder.h"
 #include "save/SaveFile.h"
@@ -119,6 +122,68 @@ private slots:
             QCOMPARE(r.out, QString());
             QCOMPARE(r.err, QStringLiteral("velmedit-cli: %1: %2\n").arg(file, message));
         }
+    }
+
+    // A player's own codetable.bin beside the program decodes the names of
+    // new persons as the editor beside it does; one of another size is named
+    // on standard error and the built-in table is used.
+    void codeTableBesideTheProgram_data() {
+        QTest::addColumn<int>("tableSize");  // 0: no file
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("none") << 0 << QStringLiteral("张") << QString();
+        QTest::newRow("player's own") << int(kCodeTableBytes) << QStringLiteral("李") << QString();
+        QTest::newRow("wrong size") << int(kCodeTableBytes - 2) << QStringLiteral("张")
+                                    << QStringLiteral("has 28798 bytes, not 28800; using the built-in code table\n");
+    }
+    void codeTableBesideTheProgram() {
+        QFETCH(int, tableSize);
+        QFETCH(QString, surname);
+        QFETCH(QString, warning);
+        QTemporaryDir bin;
+        const QString cli = bin.filePath(QFileInfo(QStringLiteral(VELMEDIT_CLI)).fileName());
+        QVERIFY(QFile::copy(QStringLiteral(VELMEDIT_CLI), cli));
+        if (tableSize > 0) {
+            // The built-in table with the game code of 张 read as 李.
+            QByteArray t(int(kCodeTableBytes), '\0');
+            int zhang = -1;
+            for (int i = 0; i < int(kCodeTableEntries); ++i) {
+                const std::uint16_t gb = CodeTableGb(std::size_t(i)), game = CodeTableGame(std::size_t(i));
+                t[2 * i] = char(gb & 0xFF), t[2 * i + 1] = char(gb >> 8);
+                t[14400 + 2 * i] = char(game & 0xFF), t[14400 + 2 * i + 1] = char(game >> 8);
+                if (gb == 0xC5D5 && zhang < 0) zhang = i;
+            }
+            QVERIFY(zhang >= 0);
+            t[2 * zhang] = char(0xC0), t[2 * zhang + 1] = char(0xEE);
+            QFile f(bin.filePath(QStringLiteral("codetable.bin")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(t.left(tableSize));
+            f.close();
+        }
+        // Person 650 surnamed 张 in the game's code.
+        std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
+        auto img = std::make_unique<SaveImage>();
+        LoadImageFromBytes(bytes.data(), *img);
+        char name[kNameFieldSize] = "\xD5\xC5";
+        ToGameText(name);
+        std::memcpy(img->Xing[0], name, sizeof name);
+        StoreImageToBytes(*img, bytes.data());
+        const QString c = path("Save003.tnh");
+        QVERIFY(fixtures::WriteBytes(c.toStdString(), bytes));
+
+        QProcess p;
+        p.start(cli, {"diff", a_, c});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(err.isEmpty(), warning.isEmpty());
+        QVERIFY2(err.endsWith(warning), qPrintable(err));
+        QString after;
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+            const QStringList cols = line.split('\t');
+            if (cols.size() == 4 && cols[1] == QStringLiteral("姓")) after = cols[3];
+        }
+        QCOMPARE(after, surname);
     }
 
     void usage_data() {

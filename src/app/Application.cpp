@@ -8,8 +8,11 @@
 #include <QStyle>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
 
 #include "widgets/PageCommon.h"
+#include "text/CodeTableFile.h"
 #include "text/Jislib.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { ConfigureApplication(*this); }
@@ -73,15 +76,12 @@ void Application::ShowException(const QString& message) {
 
 void LoadProgramCodeTable() {
     LoadCodeTable();
-    QFile own(QCoreApplication::applicationDirPath() + QStringLiteral("/codetable.bin"));
-    if (!own.exists()) return;
-    if (!own.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "velmedit: cannot read %s; using the built-in code table\n",
-                     qPrintable(own.fileName()));
-        return;
-    }
-    const QByteArray data = own.readAll();
-    if (!LoadCodeTableFrom(reinterpret_cast<const std::uint8_t*>(data.constData()), std::size_t(data.size())))
-        std::fprintf(stderr, "velmedit: %s has %lld bytes, not %zu; using the built-in code table\n",
-                     qPrintable(own.fileName()), static_cast<long long>(data.size()), kCodeTableBytes);
+    const QString folder = QCoreApplication::applicationDirPath();
+#ifdef _WIN32
+    const std::filesystem::path dir(folder.toStdWString());
+#else
+    const std::filesystem::path dir(folder.toLocal8Bit().toStdString());
+#endif
+    const std::string warning = CodeTableWarning(LoadCodeTableBeside(dir), "velmedit");
+    if (!warning.empty()) std::fputs(warning.c_str(), stderr);
 }

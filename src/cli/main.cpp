@@ -16,6 +16,8 @@
 #include "save/SaveDiff.h"
 #include "save/SaveDump.h"
 #include "save/SaveFile.h"
+#include "text/CodeTableFile.h"
+#include "text/Jislib.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -55,7 +57,10 @@ bool load(const std::filesystem::path& path, SaveImage& img) {
     return false;
 }
 
-int run(const std::vector<std::filesystem::path>& args) {
+int run(const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& args) {
+    // Names of new persons read as the editor beside it reads them.
+    LoadCodeTable();
+    std::cerr << CodeTableWarning(LoadCodeTableBeside(programFolder), "velmedit-cli");
     const std::string command = args.empty() ? std::string() : args[0].string();
     if (command == "diff" && args.size() == 3) {
         auto a = std::make_unique<SaveImage>();
@@ -107,11 +112,11 @@ int run(const std::vector<std::filesystem::path>& args) {
 int wmain(int argc, wchar_t** argv) {
     _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes as they are, "\n" line ends
     std::vector<std::filesystem::path> args(argv + 1, argv + argc);
-    return run(args);
+    return run(ProgramFolder(nullptr), args);
 }
 #else
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> args(argv + 1, argv + argc);
-    return run(args);
+    return run(ProgramFolder(argv[0]), args);
 }
 #endif

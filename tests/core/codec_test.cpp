@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "support/CoreTest.h"
+#include "text/CodeTableFile.h"
 #include "text/Jislib.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 extern const std::uint8_t kBuiltinCodeTable[];
 extern const std::size_t kBuiltinCodeTableSize;
@@ -165,4 +170,68 @@ TEST_CASE("a table of another size is refused") {
     CHECK_FALSE(LoadCodeTableFrom(t.data(), t.size()));
     CHECK_FALSE(LoadCodeTableFrom(nullptr, kCodeTableBytes));
     CHECK(CodeTableGb(969) == 0xD8B9);  // unchanged
+}
+
+// codetable.bin beside the program: used only when it is a regular file of
+// the table's size; anything else leaves the loaded table as it was.
+TEST_CASE("a player's own codetable.bin") {
+    using R = CodeTableFileResult;
+    struct Case {
+        const char* what;
+        int kind;  // 0 none, 1 file of `size` bytes, 2 folder, 3 FIFO
+        std::size_t size;
+        R::Status status;
+        bool used;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, R::Absent, false},
+        {"the table's size", 1, kCodeTableBytes, R::Loaded, true},
+        {"one byte short", 1, kCodeTableBytes - 1, R::WrongSize, false},
+        {"one byte over", 1, kCodeTableBytes + 1, R::WrongSize, false},
+        {"far larger", 1, 1 << 20, R::WrongSize, false},
+        {"empty", 1, 0, R::WrongSize, false},
+        {"a folder", 2, 0, R::Unreadable, false},
+#ifndef _WIN32
+        {"a FIFO", 3, 0, R::Unreadable, false},
+#endif
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        RestoreBuiltin();
+        const std::uint16_t builtinGb0 = CodeTableGb(0);
+        REQUIRE(builtinGb0 != 0xA2B0);
+        coretest::TempDir dir;
+        const auto file = dir.path() / "codetable.bin";
+        // The built-in table with entry 0's GB code changed, where a file is one.
+        std::vector<std::uint8_t> t(kBuiltinCodeTable, kBuiltinCodeTable + kBuiltinCodeTableSize);
+        t.resize(c.size, 0x41);
+        if (c.size >= 2) t[0] = 0xB0, t[1] = 0xA2;
+        if (c.kind == 1) {
+            auto f = coretest::ScopedFile(file, "wb");
+            REQUIRE(f);
+            REQUIRE(std::fwrite(t.data(), 1, t.size(), f.get()) == t.size());
+        } else if (c.kind == 2) {
+            std::filesystem::create_directory(file);
+        }
+#ifndef _WIN32
+        else if (c.kind == 3) {
+            REQUIRE(::mkfifo(file.c_str(), 0600) == 0);
+        }
+#endif
+        const CodeTableFileResult r = LoadCodeTableBeside(dir.path());
+        CHECK(r.status == c.status);
+        CHECK(r.path == file);
+        CHECK(CodeTableGb(0) == (c.used ? 0xA2B0 : builtinGb0));
+        const std::string warning = CodeTableWarning(r, "velmedit");
+        if (c.status == R::WrongSize) {
+            CHECK(r.size == c.size);
+            CHECK(warning.find(" has " + std::to_string(c.size) + " bytes, not 28800; using the built-in code table\n") !=
+                  std::string::npos);
+        } else if (c.status == R::Unreadable) {
+            CHECK(warning.rfind("velmedit: cannot read ", 0) == 0);
+        } else {
+            CHECK(warning.empty());
+        }
+    }
+    RestoreBuiltin();
 }
