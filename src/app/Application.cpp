@@ -8,9 +8,9 @@
 #include <QStyle>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 
+#include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"
@@ -76,12 +76,7 @@ void Application::ShowException(const QString& message) {
 
 void LoadProgramCodeTable() {
     LoadCodeTable();
-    const QString folder = QCoreApplication::applicationDirPath();
-#ifdef _WIN32
-    const std::filesystem::path dir(folder.toStdWString());
-#else
-    const std::filesystem::path dir(folder.toLocal8Bit().toStdString());
-#endif
-    const std::string warning = CodeTableWarning(LoadCodeTableBeside(dir), "velmedit");
+    const std::string warning =
+        CodeTableWarning(LoadCodeTableBeside(ToFsPath(QCoreApplication::applicationDirPath())), "velmedit");
     if (!warning.empty()) std::fputs(warning.c_str(), stderr);
 }

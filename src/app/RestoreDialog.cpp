@@ -12,22 +12,11 @@
 #include "app/ChangesDialog.h"
 #include "save/SaveDiff.h"
 #include "save/SaveFile.h"
+#include "widgets/FsPath.h"
 
 namespace {
 
-QString pathText(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(s.data()), qsizetype(s.size()));
-}
-
-std::filesystem::path pathOf(const QTreeWidgetItem* item) {
-    const QString s = item->data(0, Qt::UserRole).toString();
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(s.toLocal8Bit().toStdString());
-#endif
-}
+std::filesystem::path pathOf(const QTreeWidgetItem* item) { return ToFsPath(item->data(0, Qt::UserRole).toString()); }
 
 }  // namespace
 
@@ -51,9 +40,9 @@ TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const Save
             item->setData(2, Qt::DisplayRole, qulonglong(CountDifferences(*image, *onDisk)));
         else
             item->setText(2, QStringLiteral("--"));
-        item->setText(3, e.history ? QStringLiteral("%1/%2").arg(QString::fromLatin1(kBackupFolderName), pathText(e.path.filename()))
-                                   : pathText(e.path.filename()));
-        item->setData(0, Qt::UserRole, pathText(e.path));
+        item->setText(3, e.history ? QStringLiteral("%1/%2").arg(QString::fromLatin1(kBackupFolderName), FromFsPath(e.path.filename()))
+                                   : FromFsPath(e.path.filename()));
+        item->setData(0, Qt::UserRole, FromFsPath(e.path));
     }
     // Newest first as listed; the list's own order is kept until a header is clicked.
     for (int c = 0; c < 4; ++c) {

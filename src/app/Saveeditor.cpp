@@ -45,6 +45,7 @@
 #include "portraits/PortraitArchive.h"
 #include "save/SaveFile.h"
 #include "save/ForceOps.h"
+#include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 
@@ -55,14 +56,6 @@ const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化�
 constexpr int kRecentMax = 8;
 const char* const kNoFileMessage = "请先打开一个存档文件！";
 const char* const kUnsavedQuestion = "当前存档有尚未保存的修改，是否保存？";
-
-std::filesystem::path toPath(const QString& s) {
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(s.toLocal8Bit().toStdString());
-#endif
-}
 
 // The part of a path after its last '/' or '\'.
 QString fileNameOf(const QString& path) {
@@ -333,13 +326,13 @@ std::unique_ptr<SaveImage> TForm_Main::readSave(const QString& path, const QStri
     // A copy, so that fields a load does not fill keep their values.
     auto fresh = std::make_unique<SaveImage>(image());
     std::vector<std::uint8_t> bytes;
-    const SaveIoStatus status = ReadSaveFile(toPath(path), bytes);
+    const SaveIoStatus status = ReadSaveFile(ToFsPath(path), bytes);
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, failure.arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
         return nullptr;
     }
     LoadImageFromBytes(bytes.data(), *fresh);
-    readPrint_ = FingerprintOf(toPath(path), bytes);
+    readPrint_ = FingerprintOf(ToFsPath(path), bytes);
     return fresh;
 }
 
@@ -358,7 +351,7 @@ bool TForm_Main::WriteSaveFile() {
     }
     const QString path = document_->state().SavePath;
     const QString native = QDir::toNativeSeparators(path);
-    SaveWriter writer(toPath(path));
+    SaveWriter writer(ToFsPath(path));
     const SaveIoStatus status = writer.open();
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
@@ -368,7 +361,7 @@ bool TForm_Main::WriteSaveFile() {
     // The backups are on the disk before the first byte of the save is written.
     const bool backedUp = writer.writeBackup();
     const auto& before = writer.original();
-    const bool kept = !AddToHistory(toPath(path), before.data(), before.size(), std::time(nullptr)).empty();
+    const bool kept = !AddToHistory(ToFsPath(path), before.data(), before.size(), std::time(nullptr)).empty();
     if (!backedUp &&
         !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
         return false;
@@ -396,7 +389,7 @@ bool TForm_Main::WriteSaveFile() {
         return false;
     }
     document_->markSaved();
-    diskPrint_ = FingerprintOf(toPath(path), writer.saved());
+    diskPrint_ = FingerprintOf(ToFsPath(path), writer.saved());
     rememberRecent(path);
     statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
                                       : QStringLiteral("已保存 %1（未备份）").arg(native));
@@ -419,7 +412,7 @@ bool TForm_Main::reviewAccepted() {
 bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
     if (reloaded) *reloaded = false;
     const QString path = document_->state().SavePath;
-    if (path.isEmpty() || !ChangedOnDisk(diskPrint_, toPath(path))) return true;
+    if (path.isEmpty() || !ChangedOnDisk(diskPrint_, ToFsPath(path))) return true;
     QMessageBox box(QMessageBox::Warning, ui::AppTitle(), QStringLiteral("存档文件在载入后已被其它程序修改。"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("覆盖"));
@@ -492,14 +485,14 @@ void TForm_Main::Menu_RestoreClick() {
         ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
         return;
     }
-    const std::vector<BackupEntry> backups = ListBackups(toPath(save));
+    const std::vector<BackupEntry> backups = ListBackups(ToFsPath(save));
     if (backups.empty()) {
         ui::ShowMessage(this, QStringLiteral("没有找到 %1 的备份。").arg(fileNameOf(save)));
         return;
     }
     // The differences are counted against the file as it is on disk now.
     auto onDisk = std::make_unique<SaveImage>();
-    const bool readable = LoadSaveImage(toPath(save), *onDisk) == SaveIoStatus::Ok;
+    const bool readable = LoadSaveImage(ToFsPath(save), *onDisk) == SaveIoStatus::Ok;
     QString chosen;
     {
         TForm_Restore dialog(backups, readable ? onDisk.get() : nullptr, this);
@@ -510,7 +503,7 @@ void TForm_Main::Menu_RestoreClick() {
                                 .arg(QDir::toNativeSeparators(chosen), fileNameOf(save))))
         return;
     if (!maybeSave()) return;
-    switch (RestoreBackup(toPath(save), toPath(chosen), std::time(nullptr))) {
+    switch (RestoreBackup(ToFsPath(save), ToFsPath(chosen), std::time(nullptr))) {
     case RestoreStatus::Ok: break;
     case RestoreStatus::BackupUnreadable:
         ui::ShowMessage(this, QStringLiteral("无法读取备份文件，存档没有改变。"));
@@ -532,7 +525,7 @@ void TForm_Main::Menu_RestoreClick() {
 
 void TForm_Main::CompareWithFile(const QString& path) {
     auto other = std::make_unique<SaveImage>();
-    const SaveIoStatus status = LoadSaveImage(toPath(path), *other);
+    const SaveIoStatus status = LoadSaveImage(ToFsPath(path), *other);
     if (status != SaveIoStatus::Ok) {
         ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
         return;

@@ -13,6 +13,7 @@
 #include "save/FileOps.h"
 
 #include "portraits/core/InstallRegistry.h"
+#include "widgets/FsPath.h"
 
 namespace {
 
@@ -84,14 +85,6 @@ bool readEscaped(const QString& text, qsizetype& pos, QChar end, QString& out) {
     return false;
 }
 
-std::filesystem::path toFsPath(const QString& s) {
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(s.toLocal8Bit().toStdString());
-#endif
-}
-
 // A settings file's text: UTF-8, or the local 8-bit code of an older file.
 QString decodeSettings(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -117,7 +110,7 @@ bool InstallDirSources::ReadRegistry(QString& dir) const {
     if (prefix.isEmpty()) return false;
     // Read only when it is a regular file, like every file read at start-up.
     std::vector<std::uint8_t> raw;
-    if (ReadWholeFile(toFsPath(prefix + QStringLiteral("/user.reg")), kWineRegistryMax, raw) != ReadStatus::Ok)
+    if (ReadWholeFile(ToFsPath(prefix + QStringLiteral("/user.reg")), kWineRegistryMax, raw) != ReadStatus::Ok)
         return false;
     QString value;
     if (!FindWineRegistryValue(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), QString::fromUtf16(kInstallKey), QString::fromUtf16(kInstallValue),
@@ -159,7 +152,7 @@ QString ReadSettingsFile(const InstallDirSources& sources) {
     for (const QString& folder : sources.SettingsFolders()) {
         // Only a regular file is read: a FIFO in its place would wait forever.
         std::vector<std::uint8_t> raw;
-        if (ReadFileStart(toFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)),
+        if (ReadFileStart(ToFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)),
                           std::size_t(kSettingsReadMax), raw) != ReadStatus::Ok)
             continue;
         const QString line =
@@ -176,7 +169,7 @@ bool WriteSettingsFile(const InstallDirSources& sources, const QString& dir) {
     FileOps& ops = FileOps::Current();
     for (const QString& folder : sources.SettingsFolders()) {
         if (!QDir().mkpath(folder)) continue;
-        std::FILE* f = ops.openForOverwrite(toFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)));
+        std::FILE* f = ops.openForOverwrite(ToFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)));
         if (!f) continue;
         bool ok = bytes.isEmpty() || ops.write(f, bytes.constData(), std::size_t(bytes.size())) == std::size_t(bytes.size());
         ok = ops.flush(f) && ok;

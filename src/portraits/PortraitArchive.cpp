@@ -7,14 +7,11 @@
 
 #include "portraits/core/PortraitData.h"
 #include "save/FileOps.h"
+#include "widgets/FsPath.h"
 
 std::unique_ptr<PortraitArchive> PortraitArchive::Open(const QString& path) {
     if (path.isEmpty()) return nullptr;
-#ifdef _WIN32
-    const std::filesystem::path fsPath(path.toStdWString());
-#else
-    const std::filesystem::path fsPath(path.toLocal8Bit().toStdString());
-#endif
+    const std::filesystem::path fsPath = ToFsPath(path);
     // Only a regular file: a FIFO or device in its place counts as missing
     // (opening a FIFO would wait forever).
     std::FILE* f = nullptr;

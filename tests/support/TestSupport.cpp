@@ -17,16 +17,11 @@
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
 #include "text/Jislib.h"
+#include "widgets/FsPath.h"
 
 namespace testing_support {
 
-std::filesystem::path ToPath(const QString& s) {
-#ifdef _WIN32
-    return std::filesystem::path(s.toStdWString());
-#else
-    return std::filesystem::path(s.toLocal8Bit().toStdString());
-#endif
-}
+std::filesystem::path ToPath(const QString& s) { return ToFsPath(s); }
 
 QString PrepareGameFolder() {
     static QTemporaryDir* game = nullptr;
