@@ -342,7 +342,10 @@ private slots:
             answer.onDialog = [&](QWidget* d) {
                 if (auto* fd = qobject_cast<QFileDialog*>(d)) {
                     QCOMPARE(fd->objectName(), QStringLiteral("CompareDialog"));
-                    fd->selectFile(path + ".bak");
+                    // Typed into the name box: selectFile() leaves the box alone
+                    // while it has the focus, which depends on when the window
+                    // happened to become active.
+                    Find<QLineEdit>(fd, "fileNameEdit")->setText(path + ".bak");
                     QMetaObject::invokeMethod(fd, "accept");
                 } else if (d->objectName() == QLatin1String("Form_Changes") && !seen.shown) {
                     seen.shown = true;
