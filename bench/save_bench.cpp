@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/SaveBuilder.h"
+#include "save/BackupHistory.h"
 #include "save/SaveFile.h"
 
 namespace {
@@ -81,6 +82,27 @@ void BM_SaveWithBackupSyncAndVerify(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kSaveMinSize);
 }
 BENCHMARK(BM_SaveWithBackupSyncAndVerify)->Unit(benchmark::kMillisecond);
+
+// The same with the history copy the editor adds before the save: one more
+// synced write and rename, and the trimming to the newest 20 once full.
+void BM_SaveWithHistory(benchmark::State& state) {
+    const auto& path = demoPath();
+    auto img = std::make_unique<SaveImage>();
+    if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    std::time_t when = 1800000000;
+    for (auto _ : state) {
+        SaveWriter writer(path);
+        if (writer.open() != SaveIoStatus::Ok || !writer.writeBackup() ||
+            AddToHistory(path, writer.original().data(), writer.original().size(), ++when).empty() ||
+            writer.commit(*img, true) != SaveIoStatus::Ok)
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
+}
+BENCHMARK(BM_SaveWithHistory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,10 +8,16 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
 
 #include "app/Saveeditor.h"
 #include "fixtures/PortraitArchiveBuilder.h"
@@ -23,30 +29,49 @@ namespace testing_support {
 
 std::filesystem::path ToPath(const QString& s) { return ToFsPath(s); }
 
+namespace {
+
+// Temporary folders that last until the process ends, then go with all
+// they hold (a window may still refer to its save until then).
+QTemporaryDir* FolderForThisRun() {
+    static std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    return folders.emplace_back(std::make_unique<QTemporaryDir>()).get();
+}
+
+}  // namespace
+
 QString PrepareGameFolder() {
-    static QTemporaryDir* game = nullptr;
-    if (!game) {
+    static QString game;
+    if (game.isEmpty()) {
         // The user's settings (recent saves, window place) go to Qt's test folder.
         QStandardPaths::setTestModeEnabled(true);
         LoadCodeTable();
-        game = new QTemporaryDir();
-        QDir(game->path()).mkpath(QStringLiteral("grp"));
-        fixtures::WritePortraitArchive(ToPath(game->path() + QStringLiteral("/grp/grpfaces.tnh")));
+        // One game folder beside the test programs, the same for all of them:
+        // they share velmedit.ini and run in parallel, so whichever wrote it
+        // last names a folder that stays. Made once, by a rename, and only read.
+        game = QCoreApplication::applicationDirPath() + QStringLiteral("/test-game");
+        const QString archive = game + QStringLiteral("/grp/grpfaces.tnh");
+        if (!QFileInfo(archive).isFile()) {
+            QDir().mkpath(game + QStringLiteral("/grp"));
+            const QString part = archive + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+            fixtures::WritePortraitArchive(ToPath(part));
+            std::error_code ec;
+            std::filesystem::rename(ToPath(part), ToPath(archive), ec);
+            if (ec) QFile::remove(part);
+        }
     }
-    // Test executables share this folder and run in parallel: replace the file
-    // in one step, so that a window starting elsewhere never reads it empty
-    // (and then waits on the folder dialog).
+    // Replaced in one step, so that a window starting elsewhere never reads
+    // it empty (and then waits on the folder dialog).
     QSaveFile ini(QCoreApplication::applicationDirPath() + QStringLiteral("/velmedit.ini"));
     if (ini.open(QIODevice::WriteOnly)) {
-        ini.write(game->path().toUtf8());
+        ini.write(game.toUtf8());
         ini.commit();
     }
-    return game->path();
+    return game;
 }
 
 QString WriteDemoSave(const QString& fileName) {
-    auto* dir = new QTemporaryDir();  // lives until the process ends
-    const QString path = dir->path() + '/' + fileName;
+    const QString path = FolderForThisRun()->path() + '/' + fileName;
     fixtures::WriteBytes(ToPath(path), fixtures::BuildDemoSave());
     return path;
 }

@@ -17,11 +17,12 @@ class TForm_Main;
 
 namespace testing_support {
 
-// A folder with grp/grpfaces.tnh (synthetic), created once per process, and
-// velmedit.ini beside the test executable naming it. Call before creating
+// A folder with grp/grpfaces.tnh (synthetic), shared by the test programs,
+// and velmedit.ini beside them naming it. Call before creating
 // the main window so that start-up shows no folder dialog.
 QString PrepareGameFolder();
-// Writes the demo save into a fresh temporary folder and returns its path.
+// Writes the demo save into a fresh temporary folder (removed when the
+// process ends) and returns its path.
 QString WriteDemoSave(const QString& fileName = QStringLiteral("Save001.tnh"));
 std::filesystem::path ToPath(const QString& s);
 
