@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "app/ChangesDialog.h"
 #include "app/Options.h"
 #include "app/Saveeditor.h"
 #include "fixtures/SaveBuilder.h"
@@ -179,6 +180,28 @@ private slots:
         QCOMPARE(list(), Rows{});
         action(w.get(), "Menu_Redo")->trigger();
         QCOMPARE(list(), Rows{kEdits[0]});
+    }
+
+    // With every stored byte changed (some 90 000 rows) the columns are still
+    // as wide as their widest text: the list measures only what might be wider.
+    void columnsFitEveryChange() {
+        PrepareGameFolder();
+        auto a = std::make_unique<SaveImage>();
+        const auto bytes = fixtures::BuildDemoSave();
+        LoadImageFromBytes(bytes.data(), *a);
+        auto b = std::make_unique<SaveImage>(*a);
+        auto* p = reinterpret_cast<std::uint8_t*>(b.get());
+        for (std::size_t i = 0; i < sizeof(SaveImage); ++i) p[i] = std::uint8_t(~p[i]);
+        TForm_Changes dialog(*a, *b, TForm_Changes::Mode::View);
+        auto* list = Find<ReportList>(&dialog, "ListView_Changes");
+        QVERIFY(list->rowCount() > 80000);
+        const QFontMetrics fm = list->fontMetrics();
+        for (int c = 0; c < 3; ++c) {  // the last column stretches
+            int widest = 0;
+            for (int r = 0; r < list->rowCount(); ++r)
+                widest = std::max(widest, fm.horizontalAdvance(list->cell(r, c)));
+            QVERIFY2(list->columnWidth(c) > widest, qPrintable(QStringLiteral("column %1").arg(c)));
+        }
     }
 
     // Grouped by record as the diff gives them; a click on a header sorts.

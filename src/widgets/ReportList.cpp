@@ -1,5 +1,7 @@
 #include "widgets/ReportList.h"
 
+#include <QHash>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
@@ -84,21 +86,45 @@ void ReportList::setColumnWidths(const QList<int>& widths) {
     fitColumns();
 }
 
-int ReportList::textWidth(const QString& text) const {
-    // The cell's text plus the margins the view draws around it.
-    return fontMetrics().horizontalAdvance(text) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
-}
+int ReportList::textWidth(const QString& text) const { return fontMetrics().horizontalAdvance(text) + cellMargins(); }
+
+// The margins the view draws around a cell's text.
+int ReportList::cellMargins() const { return 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8; }
 
 void ReportList::fitColumns() {
     const QFontMetrics headerMetrics = header()->fontMetrics();
     // Room for the sort arrow beside the caption.
     const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header()) +
                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    const QFontMetrics fm = fontMetrics();
+    const int margins = cellMargins();
+    // A bound on a text's width that needs no shaping, so that only cells
+    // that might be wider than their column are measured: a list of every
+    // change in a campaign has some 90 000 rows, nearly all narrow.
+    int asciiMax = 0;
+    for (char16_t ch = 0x20; ch < 0x7F; ++ch) asciiMax = std::max(asciiMax, fm.horizontalAdvance(QChar(ch)));
+    // Other characters may come from a fallback font: no wider than a line is high.
+    const int otherMax = std::max({fm.maxWidth(), fm.height(), fm.horizontalAdvance(QChar(0x6C49)), asciiMax});
+    auto mightExceed = [&](const QString& text, int width) {
+        qint64 bound = margins;
+        for (const QChar ch : text) {
+            bound += ch.unicode() < 0x80 ? asciiMax : otherMax;
+            if (bound > width) return true;
+        }
+        return false;
+    };
+    // Texts repeat (a record's name on each of its rows, 是, 否, small
+    // numbers): each is shaped once.
+    QHash<QString, int> measured;
     for (int c = 0; c < model_->headers.size(); ++c) {
         int width = std::max(minWidths_.value(c, 0),
                              headerMetrics.horizontalAdvance(model_->headers[c]) + arrow + 8);
-        for (const QStringList& r : model_->rows)
-            if (c < r.size()) width = std::max(width, textWidth(r[c]));
+        for (const QStringList& r : model_->rows) {
+            if (c >= r.size() || !mightExceed(r[c], width)) continue;
+            auto known = measured.constFind(r[c]);
+            if (known == measured.cend()) known = measured.insert(r[c], fm.horizontalAdvance(r[c]) + margins);
+            width = std::max(width, *known);
+        }
         setColumnWidth(c, width);
     }
 }

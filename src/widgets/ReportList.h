@@ -86,6 +86,7 @@ private:
     void sortRows();
     void fitColumns();
     int textWidth(const QString& text) const;
+    int cellMargins() const;
     ReportModel* model_;
     QList<Kind> kinds_;
     QList<int> minWidths_;
