@@ -10,6 +10,7 @@
 #include "TwoCampaigns.h"
 #include "save/SaveFile.h"
 #include "widgets/ReportList.h"
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -40,11 +41,4 @@ BENCHMARK(BM_SortChangesByValue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include "app/Saveeditor.h"
 #include "pages/PersonPage.h"
 #include "support/TestSupport.h"
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -104,12 +105,5 @@ BENCHMARK(BM_MemoryOf500Confirms)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gWindow.reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { gWindow.reset(); });
 }

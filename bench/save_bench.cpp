@@ -51,58 +51,44 @@ void BM_Load(benchmark::State& state) {
 }
 BENCHMARK(BM_Load);
 
-void BM_Save(benchmark::State& state) {
-    const auto& path = demoPath();
+// The demo save as loaded; null (and the benchmark skipped) when it cannot be.
+std::unique_ptr<SaveImage> loadedDemo(benchmark::State& state) {
     auto img = std::make_unique<SaveImage>();
-    if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) {
-        state.SkipWithError("load failed");
-        return;
-    }
+    if (LoadSaveImage(demoPath(), *img) == SaveIoStatus::Ok) return img;
+    state.SkipWithError("load failed");
+    return nullptr;
+}
+
+void BM_Save(benchmark::State& state) {
+    const auto img = loadedDemo(state);
+    if (!img) return;
     for (auto _ : state) {
-        if (WriteSaveImage(path, *img, false) != SaveIoStatus::Ok) state.SkipWithError("save failed");
+        if (WriteSaveImage(demoPath(), *img, false) != SaveIoStatus::Ok) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * kSaveMinSize);
 }
 BENCHMARK(BM_Save);
 
 // What the save command does: read, backup through a synced temporary file
-// and a rename, folder sync, patch, sync, read back.
-void BM_SaveWithBackupSyncAndVerify(benchmark::State& state) {
+// and a rename, folder sync, patch, sync, read back; with argument 1 also the
+// history copy the editor adds before the save (one more synced write and
+// rename, and the trimming to the newest 20 once full).
+void BM_SaveAsTheEditorDoes(benchmark::State& state) {
+    const auto img = loadedDemo(state);
+    if (!img) return;
+    const bool history = state.range(0) != 0;
     const auto& path = demoPath();
-    auto img = std::make_unique<SaveImage>();
-    if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) {
-        state.SkipWithError("load failed");
-        return;
-    }
-    for (auto _ : state) {
-        SaveWriter writer(path);
-        if (writer.open() != SaveIoStatus::Ok || !writer.writeBackup() || writer.commit(*img, true) != SaveIoStatus::Ok)
-            state.SkipWithError("save failed");
-    }
-    state.SetBytesProcessed(state.iterations() * kSaveMinSize);
-}
-BENCHMARK(BM_SaveWithBackupSyncAndVerify)->Unit(benchmark::kMillisecond);
-
-// The same with the history copy the editor adds before the save: one more
-// synced write and rename, and the trimming to the newest 20 once full.
-void BM_SaveWithHistory(benchmark::State& state) {
-    const auto& path = demoPath();
-    auto img = std::make_unique<SaveImage>();
-    if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) {
-        state.SkipWithError("load failed");
-        return;
-    }
     std::time_t when = 1800000000;
     for (auto _ : state) {
         SaveWriter writer(path);
         if (writer.open() != SaveIoStatus::Ok || !writer.writeBackup() ||
-            AddToHistory(path, writer.original().data(), writer.original().size(), ++when).empty() ||
+            (history && AddToHistory(path, writer.original().data(), writer.original().size(), ++when).empty()) ||
             writer.commit(*img, true) != SaveIoStatus::Ok)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * kSaveMinSize);
 }
-BENCHMARK(BM_SaveWithHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAsTheEditorDoes)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "pages/PersonPage.h"
 #include "pages/PersonSearchPage.h"
 #include "persons_fixture.h"
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -89,12 +90,5 @@ BENCHMARK(BM_RefreshAllPages)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gWindow.reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { gWindow.reset(); });
 }

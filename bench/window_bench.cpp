@@ -10,6 +10,7 @@
 #include "app/Saveeditor.h"
 #include "fixtures/SaveBuilder.h"
 #include "support/TestSupport.h"
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -45,11 +46,4 @@ BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }
