@@ -302,10 +302,7 @@ void TForm_Main::OpenSaveFile(const QString& path) {
 void TForm_Main::R1Click() {
     if (!maybeSave()) return;
     if (!document_->state().SavePath.isEmpty()) {
-        auto fresh = readSave(document_->state().SavePath, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"));
-        if (!fresh) return;
-        ResetEditorState();
-        adoptImage(std::move(fresh));
+        if (!reloadSave()) return;
     } else {
         LoadSaveFile();
     }
@@ -334,6 +331,14 @@ std::unique_ptr<SaveImage> TForm_Main::readSave(const QString& path, const QStri
     LoadImageFromBytes(bytes.data(), *fresh);
     readPrint_ = FingerprintOf(ToFsPath(path), bytes);
     return fresh;
+}
+
+bool TForm_Main::reloadSave() {
+    auto fresh = readSave(document_->state().SavePath, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"));
+    if (!fresh) return false;
+    ResetEditorState();
+    adoptImage(std::move(fresh));
+    return true;
 }
 
 void TForm_Main::adoptImage(std::unique_ptr<SaveImage> fresh) {
@@ -424,11 +429,7 @@ bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
     case QMessageBox::Save: return true;
     case QMessageBox::Discard:
         // The editor's changes give way to what the file holds now.
-        if (auto fresh = readSave(path, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"))) {
-            ResetEditorState();
-            adoptImage(std::move(fresh));
-            if (reloaded) *reloaded = true;
-        }
+        if (reloadSave() && reloaded) *reloaded = true;
         return false;
     default: return false;
     }
@@ -515,11 +516,7 @@ void TForm_Main::Menu_RestoreClick() {
         ui::ShowMessage(this, QStringLiteral("写入存档文件时出错，存档没有改变。"));
         return;
     }
-    if (auto fresh = readSave(save, QStringLiteral("无法重新载入存档文件：\n%1\n\n%2"))) {
-        ResetEditorState();
-        adoptImage(std::move(fresh));
-        ShowPage(PlayerTab);
-    }
+    if (reloadSave()) ShowPage(PlayerTab);
     statusBar()->showMessage(QStringLiteral("已从备份恢复 %1").arg(QDir::toNativeSeparators(save)));
 }
 

@@ -140,6 +140,9 @@ private:
     std::unique_ptr<SaveImage> readSave(const QString& path, const QString& failure);
     // Makes a freshly read image the campaign and refreshes every page.
     void adoptImage(std::unique_ptr<SaveImage> fresh);
+    // The open save read again, the editor's state dropped; false (the
+    // player told why) when it cannot be read.
+    bool reloadSave();
     // Before a save: when another program has changed the file since it was
     // loaded or saved, asks whether to write anyway, reload, or stop. True
     // to go on with the save; `reloaded` tells that the file was loaded.
