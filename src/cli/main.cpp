@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "save/FileOps.h"
 #include "save/SaveDiff.h"
 #include "save/SaveDump.h"
 #include "save/SaveFile.h"
@@ -52,8 +53,7 @@ std::string why(SaveIoStatus s) {
 bool load(const std::filesystem::path& path, SaveImage& img) {
     const SaveIoStatus s = LoadSaveImage(path, img);
     if (s == SaveIoStatus::Ok) return true;
-    const std::u8string name = path.u8string();
-    std::cerr << "velmedit-cli: " << std::string(name.begin(), name.end()) << ": " << why(s) << '\n';
+    std::cerr << "velmedit-cli: " << Utf8Path(path) << ": " << why(s) << '\n';
     return false;
 }
 

@@ -21,11 +21,6 @@ std::tm localTime(std::time_t t) {
     return tm;
 }
 
-std::string narrow(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
 fs::path widen(const std::string& s) { return fs::path(std::u8string(s.begin(), s.end())); }
 
 // A history name of `save`, parsed: its time and the number that keeps it unique.
@@ -83,10 +78,10 @@ std::vector<HistoryFile> historyOf(const fs::path& save) {
     std::error_code ec;
     const fs::path folder = BackupFolderFor(save);
     if (!fs::is_directory(fs::symlink_status(folder, ec))) return out;
-    const std::string fileName = narrow(save.filename());
+    const std::string fileName = Utf8Path(save.filename());
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         Parsed p;
-        if (!it->is_regular_file(ec) || !parseHistoryName(narrow(it->path().filename()), fileName, p)) continue;
+        if (!it->is_regular_file(ec) || !parseHistoryName(Utf8Path(it->path().filename()), fileName, p)) continue;
         out.push_back({it->path(), p});
     }
     std::sort(out.begin(), out.end(), [](const HistoryFile& a, const HistoryFile& b) {
@@ -116,7 +111,7 @@ std::string HistoryNameFor(const fs::path& save, std::time_t when) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return narrow(save.filename()) + "." + stamp + ".bak";
+    return Utf8Path(save.filename()) + "." + stamp + ".bak";
 }
 
 fs::path AddToHistory(const fs::path& save, const std::uint8_t* data, std::size_t size, std::time_t when, int keep) {

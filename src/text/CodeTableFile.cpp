@@ -10,15 +10,6 @@
 #include <windows.h>
 #endif
 
-namespace {
-
-std::string Utf8(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
-
-}  // namespace
-
 CodeTableFileResult LoadCodeTableBeside(const std::filesystem::path& folder) {
     CodeTableFileResult r;
     r.path = folder / kCodeTableFileName;
@@ -44,9 +35,9 @@ CodeTableFileResult LoadCodeTableBeside(const std::filesystem::path& folder) {
 std::string CodeTableWarning(const CodeTableFileResult& r, const char* program) {
     switch (r.status) {
     case CodeTableFileResult::Unreadable:
-        return std::string(program) + ": cannot read " + Utf8(r.path) + "; using the built-in code table\n";
+        return std::string(program) + ": cannot read " + Utf8Path(r.path) + "; using the built-in code table\n";
     case CodeTableFileResult::WrongSize:
-        return std::string(program) + ": " + Utf8(r.path) + " has " + std::to_string(r.size) + " bytes, not " +
+        return std::string(program) + ": " + Utf8Path(r.path) + " has " + std::to_string(r.size) + " bytes, not " +
                std::to_string(kCodeTableBytes) + "; using the built-in code table\n";
     default: return std::string();
     }
