@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QMessageBox>
@@ -10,10 +9,10 @@
 #include <exception>
 #include <string>
 
-#include "widgets/FsPath.h"
-#include "widgets/PageCommon.h"
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"
+#include "widgets/FsPath.h"
+#include "widgets/PageCommon.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) { ConfigureApplication(*this); }
 
