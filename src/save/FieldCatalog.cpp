@@ -340,3 +340,17 @@ bool SameValue(const SaveImage& a, const SaveImage& b, const Field& f, int recor
     if (f.mask) return ((pa[0] ^ pb[0]) & f.mask) == 0;
     return std::memcmp(pa, pb, f.width) == 0;
 }
+
+ValueRange AcceptedRange(const Field& f) {
+    if (f.value == ValueKind::Money || (f.width == 4 && f.isSigned)) return {INT32_MIN, INT32_MAX};
+    const int bits = 8 * f.width;
+    return {-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << bits) - 1};
+}
+
+ValueRange HeldRange(const Field& f) {
+    if (f.mask) return {0, f.mask};
+    if (f.value == ValueKind::Money) return {INT32_MIN, INT32_MAX};
+    const int bits = 8 * f.width;
+    if (f.isSigned) return {-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << (bits - 1)) - 1};
+    return {0, (std::int64_t(1) << bits) - 1};
+}

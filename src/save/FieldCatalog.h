@@ -90,3 +90,15 @@ std::int64_t ReadField(const SaveImage& img, const Field& f, int record);
 // The bytes of a field in the image (for Name and Bytes fields).
 const std::uint8_t* FieldBytes(const SaveImage& img, const Field& f, int record);
 bool SameValue(const SaveImage& a, const SaveImage& b, const Field& f, int record);
+
+struct ValueRange {
+    std::int64_t min, max;
+    bool contains(std::int64_t v) const { return v >= min && v <= max; }
+};
+// What a typed number may be for a field of n bytes: -2^(8n-1) .. 2^(8n)-1,
+// a negative number standing for its two's complement (-1 is "all bits
+// set"); money keeps its signed 32-bit range. A number outside is refused,
+// never wrapped.
+ValueRange AcceptedRange(const Field& f);
+// The values ReadField gives for the field: where adding to it stops.
+ValueRange HeldRange(const Field& f);
