@@ -15,8 +15,8 @@
 
 #include "fixtures/SaveBuilder.h"
 #include "save/FieldCatalog.h"
-#include "save/SaveDiff.h"
-#include "save/SaveDump.h"
+#include "report/SaveDiff.h"
+#include "report/SaveDump.h"
 #include "save/SaveFile.h"
 #include "save/SaveWalk.h"
 #include "text/GbkText.h"

@@ -8,7 +8,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 
 class QPushButton;
 class ReportList;

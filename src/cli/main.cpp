@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "save/FileOps.h"
-#include "save/SaveDiff.h"
-#include "save/SaveDump.h"
+#include "base/FileOps.h"
+#include "base/Paths.h"
+#include "report/SaveDiff.h"
+#include "report/SaveDump.h"
 #include "save/SaveFile.h"
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"

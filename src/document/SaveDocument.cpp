@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/ImageDelta.h"
+#include "save/ImageDelta.h"
 
 #include "names/NameLists.h"
 #include "portraits/PortraitArchive.h"

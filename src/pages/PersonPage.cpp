@@ -17,7 +17,7 @@
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
-#include "portraits/Pic.h"
+#include "picker/Pic.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
 #include "text/GbkText.h"

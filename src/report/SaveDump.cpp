@@ -1,9 +1,9 @@
-#include "save/SaveDump.h"
+#include "report/SaveDump.h"
 
 #include <string>
 
+#include "report/ValueText.h"
 #include "save/FieldCatalog.h"
-#include "save/SaveDiff.h"
 
 namespace {
 
