@@ -27,23 +27,24 @@ qt_ready=$(date +%s)
 log "Qt for Windows in $qt ($((qt_ready - started)) s)"
 
 # ---- cross-build ----------------------------------------------------------
-version=$(sed -n 's/^project(velmedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVELMEDIT_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$out/configure.log" ||
-  { cat "$out/configure.log" >&2; fail "configure failed"; }
-cmake --build "$build" -j "$jobs" >"$out/build.log" 2>&1 || { grep -E "error|FAILED" -A5 "$out/build.log" | head -n 60 >&2; fail "build failed"; }
-built=$(date +%s)
-log "cross-built in $((built - qt_ready)) s"
-
-# ---- Wine -----------------------------------------------------------------
 wine=$(command -v wine64 || true)
 [ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
 [ -z "$wine" ] && wine=$(command -v wine || true)
 [ -n "$wine" ] || fail "Wine not found"
 wineserver=$(command -v wineserver || true)
 [ -z "$wineserver" ] && wineserver=$(dirname "$wine")/wineserver
+version=$(sed -n 's/^project(velmedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVELMEDIT_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" >"$out/configure.log" ||
+  { cat "$out/configure.log" >&2; fail "configure failed"; }
+cmake --build "$build" -j "$jobs" >"$out/build.log" 2>&1 || { grep -E "error|FAILED" -A5 "$out/build.log" | head -n 60 >&2; fail "build failed"; }
+built=$(date +%s)
+log "cross-built in $((built - qt_ready)) s"
+
+# ---- Wine -----------------------------------------------------------------
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer on first use
 export LC_ALL=C.UTF-8                        # Wine hands file names over as UTF-8
@@ -91,6 +92,9 @@ done
 export QT_QPA_FONTDIR="$("$wine" winepath -w "$fonts" 2>/dev/null | tr -d '\r')"
 
 tests_dir="$build/tests"
+# Qt's Chinese texts beside the test programs, as in the player's folder.
+mkdir -p "$tests_dir/translations"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtbase_zh_TW.qm "$tests_dir/translations/"
 if [ -n "${VELMEDIT_WIN_TESTS:-}" ]; then
   names=$VELMEDIT_WIN_TESTS
 else
@@ -125,7 +129,7 @@ for n in $names; do
   grep -E "^SKIP" -A1 "$results/$n.txt" 2>/dev/null | sed 's/^/          /' || true
 done
 # The core's tests and the fuzz corpora (no Qt) through CTest, Wine as the emulator.
-(cd "$build" && ctest -R '^(core_|.*_fuzz)' -j "$jobs" --output-on-failure >"$results/ctest-core.txt" 2>&1) ||
+(cd "$build" && ctest -R '^(core_|layers|.*_fuzz$)' -j "$jobs" --output-on-failure >"$results/ctest-core.txt" 2>&1) ||
   { tail -n 40 "$results/ctest-core.txt"; failed=$((failed + 1)); }
 log "test programs under Wine: $((tests_ended - tests_began)) s, $failed failed"
 [ "$failed" = 0 ] || fail "$failed test run(s) failed (reports in $results)"
@@ -176,8 +180,8 @@ editor=$!
 caption=
 for _ in $(seq 120); do
   sleep 1
-  # A dialog that asks for the install folder first: dismiss it.
-  for w in $(xdotool search --onlyvisible --name "安装目录|选择" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
+  # The folder question (no game here) and the about box come first: close them.
+  for w in $(xdotool search --name "安装目录|关于" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
   caption=$(xdotool search --name "Save001.tnh" getwindowname 2>/dev/null | head -n1 || true)
   [ -n "$caption" ] && break
 done

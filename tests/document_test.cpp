@@ -369,22 +369,19 @@ private slots:
                 ++dialogs;  // the open dialog
                 if (auto* dlg = qobject_cast<QDialog*>(d)) dlg->reject();
             };
-            // The question's own form, seen as the player sees it.
+            // The question's own form, seen as the player sees it (before it
+            // is answered: a timer of its own may come too late).
             QString title, save, discard, cancel;
             bool cancelIsDefaultAndEscape = false;
-            QTimer probe;
-            probe.setInterval(2);
-            connect(&probe, &QTimer::timeout, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box || box->text() != kQuestion || !title.isEmpty()) return;
+            boxes.onMessageBox = [&](QMessageBox* box) {
+                if (box->text() != kQuestion || !title.isEmpty()) return;
                 title = box->windowTitle();
                 save = box->button(QMessageBox::Save)->text();
                 discard = box->button(QMessageBox::Discard)->text();
                 cancel = box->button(QMessageBox::Cancel)->text();
                 cancelIsDefaultAndEscape = box->defaultButton() == box->button(QMessageBox::Cancel) &&
                                            box->escapeButton() == box->button(QMessageBox::Cancel);
-            });
-            probe.start();
+            };
             if (place == "close") closed = w->close();
             else if (place == "exit") Find<QAction>(w.get(), "Menu_Exit")->trigger();
             else if (place == "open") w->Menu_OpenClick();

@@ -162,7 +162,7 @@ private slots:
         const QString dir = LookupInstallDirAtStartup(nullptr);
         QCOMPARE(shown, dialogShown);
         QVERIFY(answerer.log.texts.isEmpty());
-        if (expected == "game") QCOMPARE(dir, prefix.game());
+        if (expected == "game") QCOMPARE(dir, QDir::toNativeSeparators(prefix.game()));
         else if (expected == "settings") QCOMPARE(dir, work.path() + "/fromSettings");
         else if (expected == "picked") {
             QCOMPARE(dir, QDir::toNativeSeparators(work.path() + "/picked"));
@@ -175,6 +175,10 @@ private slots:
     void mainWindowOpensArchiveFromRegistry() {
         WinePrefixDir prefix(userRegWith(kInstallKeyHeader + "\n\"InstallInfo\"=\"c:\\\\games\\\\TENHE\\\\\"\n"));
         QDir(prefix.game()).rename("grp", "GRP");
+        // The folder's name as it is now: Wine keeps "grp" on a rename that changes only case.
+        QString folder;
+        for (const QString& e : QDir(prefix.game()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (e.compare(QLatin1String("grp"), Qt::CaseInsensitive) == 0) folder = e;
         QVERIFY(fixtures::WritePortraitArchive(ToPath(prefix.game() + "/GRP/GrpFaces.TNH")));
         QTemporaryDir work;
         TestSources sources;
@@ -182,7 +186,7 @@ private slots:
         SourcesGuard guard(&sources);
         TForm_Main w;
         QVERIFY(w.portraitArchive());
-        QCOMPARE(w.portraitArchive()->path(), prefix.game() + "/GRP/GrpFaces.TNH");
+        QCOMPARE(w.portraitArchive()->path(), QDir::toNativeSeparators(prefix.game() + '/' + folder + "/GrpFaces.TNH"));
     }
 
     void wineRegistryValue_data() {

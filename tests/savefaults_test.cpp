@@ -50,6 +50,7 @@ QStringList entries(const fs::path& dir) {
     return names;
 }
 
+#ifndef _WIN32
 // Runs fn on another thread; false when it has not returned within a few
 // seconds (an open that waits on a FIFO). The hung thread is left behind.
 bool returnsPromptly(std::function<void()> fn) {
@@ -58,6 +59,7 @@ bool returnsPromptly(std::function<void()> fn) {
     std::thread([task] { (*task)(); }).detach();
     return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
 }
+#endif
 
 // A save folder with the demo save, and its old backup holding other bytes.
 struct SaveFolder {

@@ -188,10 +188,11 @@ QString ResolvePathIgnoringCase(const QString& base, const QStringList& componen
         if (wanted.isEmpty()) continue;
         QString name = wanted;
         if (exists) {
-            const QString exact = (endsWithSeparator(path) ? path : path + QLatin1Char('/')) + wanted;
-            if (!QFileInfo::exists(exact)) {
-                const QStringList entries = QDir(path).entryList(
-                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            // The name as it is on disk, also where the system ignores case
+            // (Windows) and the wanted spelling would open it anyway.
+            const QStringList entries = QDir(path).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            if (!entries.contains(wanted)) {
                 for (const QString& entry : entries) {
                     if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
                         name = entry;
@@ -204,7 +205,9 @@ QString ResolvePathIgnoringCase(const QString& base, const QStringList& componen
         path += name;
         exists = exists && QFileInfo(path).isDir();
     }
-    return path;
+    // One kind of separator: a base read as "C:/..." joined with "\\grp"
+    // would otherwise show both.
+    return QDir::toNativeSeparators(path);
 }
 
 // ---- Wine ---------------------------------------------------------------

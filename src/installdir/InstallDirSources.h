@@ -49,6 +49,7 @@ bool WriteSettingsFile(const InstallDirSources& sources, const QString& dir);
 // name differs only in letter case when the exact name is missing (the game
 // comes from a system whose file names ignore case). Missing parts are kept
 // as given. No separator is doubled after a base ending in '/' or '\'.
+// The result has the system's own separators throughout.
 QString ResolvePathIgnoringCase(const QString& base, const QStringList& components);
 
 // Wine, for systems without the Windows registry.

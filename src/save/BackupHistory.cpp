@@ -151,10 +151,13 @@ std::vector<BackupEntry> ListBackups(const fs::path& save) {
         const auto size = fs::file_size(bak, ec);
         if (!ec) e.size = size;
         const auto written = fs::last_write_time(bak, ec);
+        // To the nearest second: where the system keeps whole seconds only
+        // (MinGW's runtime), cutting off the fraction made a .bak written in
+        // the same second as a history copy look older than it.
         if (!ec)
-            e.time = std::chrono::system_clock::to_time_t(
-                std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                    written - fs::file_time_type::clock::now() + std::chrono::system_clock::now()));
+            e.time = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                std::chrono::round<std::chrono::seconds>(written - fs::file_time_type::clock::now() +
+                                                         std::chrono::system_clock::now())));
         // In its place by time among the history copies.
         auto at = std::find_if(out.begin(), out.end(), [&](const BackupEntry& h) { return h.time <= e.time; });
         out.insert(at, e);

@@ -45,6 +45,13 @@ QString PrepareGameFolder() {
     if (game.isEmpty()) {
         // The user's settings (recent saves, window place) go to Qt's test folder.
         QStandardPaths::setTestModeEnabled(true);
+        // On Windows they live in the registry, which test mode does not move:
+        // a key of the tests' own, one per program. (Without an organization
+        // Qt keeps nothing there at all, and no option would be remembered.)
+        if (QCoreApplication::organizationName().isEmpty())
+            QCoreApplication::setOrganizationName(QStringLiteral("velmedit-tests"));
+        // The tests fill in Qt's own file dialog; Windows would show its own.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
         LoadCodeTable();
         // One game folder beside the test programs, the same for all of them:
         // they share velmedit.ini and run in parallel, so whichever wrote it
@@ -97,6 +104,7 @@ BoxAnswerer::BoxAnswerer(QMessageBox::StandardButton button) : button_(button), 
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
             log.texts << box->text();
             log.titles << box->windowTitle();
+            if (onMessageBox) onMessageBox(box);
             QAbstractButton* b = box->button(button_);
             if (!b) b = box->button(QMessageBox::Ok);
             if (b) b->click();

@@ -53,6 +53,8 @@ public:
     BoxLog log;
     // Other modal dialogs (not message boxes) are handed to this, if set.
     std::function<void(QWidget*)> onDialog;
+    // Each message box is shown to this, if set, before it is answered.
+    std::function<void(QMessageBox*)> onMessageBox;
 
 private:
     QMessageBox::StandardButton button_;
