@@ -154,6 +154,7 @@ log "$out/$folder_name.zip ($(du -k "$out/$folder_name.zip" | cut -f1) KB)"
 # ---- the zip in a fresh prefix, as a player unzips it ---------------------
 player="$out/player"
 rm -rf "$player" && mkdir -p "$player"
+build_winepath=$WINEPATH
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_FONTDIR QT_QPA_PLATFORM
 export WINEPREFIX="$player/prefix"
 new_prefix "$WINEPREFIX"
@@ -161,8 +162,10 @@ new_prefix "$WINEPREFIX"
 app="$player/$folder_name"
 demo="$player/存档"
 mkdir -p "$demo"
-"$wine" "$build/make_demo_save.exe" "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 ||
+# (The fixture tool takes narrow arguments: made here, then moved into the Chinese-named folder.)
+(cd "$player" && WINEPATH=$build_winepath "$wine" "$build/make_demo_save.exe" Save001.tnh >/dev/null 2>&1) ||
   fail "make_demo_save.exe failed"
+mv "$player/Save001.tnh" "$demo/"
 cp "$demo/Save001.tnh" "$demo/Save002.tnh"
 # One change between the two saves: person 17's leadership (byte 37 of its record).
 printf '\x78' | dd of="$demo/Save002.tnh" bs=1 seek=$((59677 + 87 * 17 + 37)) conv=notrunc status=none
@@ -175,7 +178,7 @@ log "velmedit-cli.exe diff from the folder: $(head -n1 "$player/diff.txt")"
 # The editor from the folder, the save given as its argument. No game is
 # installed in this prefix: the first start asks for the game's folder.
 shot="$out/velmedit-wine.png"
-(cd "$app" && "$wine" velmedit.exe "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$player/velmedit.log" 2>&1) &
+(cd "$app" && exec "$wine" velmedit.exe "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$player/velmedit.log" 2>&1) &
 editor=$!
 caption=
 for _ in $(seq 120); do
@@ -188,7 +191,7 @@ done
 sleep 3
 import -window root "$shot" 2>/dev/null || true
 WINEPREFIX="$player/prefix" "$wineserver" -k >/dev/null 2>&1 || true
-wait "$editor" 2>/dev/null || true
+wait "$editor" 2>/dev/null || true  # stopped with its prefix
 [ -n "$caption" ] || fail "velmedit.exe showed no window naming Save001.tnh (see $player/velmedit.log)"
 log "velmedit.exe from the zip opened the save: \"$caption\"; screenshot $shot"
 
