@@ -5,10 +5,10 @@
 #   setup.sh --windows  only what cross-building the Qt-free core for Windows
 #                       and running its tests under Wine need
 set -eu
-core="cmake g++ make doctest-dev"
+core="cmake g++ make doctest-dev nlohmann-json3-dev"
 case "${1:-}" in
   --bench) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk libbenchmark-dev" ;;
-  --windows) pkgs="cmake make doctest-dev g++-mingw-w64-x86-64-posix wine64" ;;
+  --windows) pkgs="cmake make doctest-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix wine64" ;;
   *) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk" ;;
 esac
 if ! command -v dpkg >/dev/null 2>&1; then

@@ -35,6 +35,9 @@ std::string RecordText(RecordKind kind, int record, const ImageNames& names);
 std::string FieldLabelText(const Field& f, const ImageNames& names);
 // The field's value in the image of `names`, as a player reads it.
 std::string ValueText(const Field& f, int record, const ImageNames& names);
+// How a stored value `v` (as ReadField gives it) of the field would read;
+// for fields of numbers (not names or byte rows).
+std::string ValueTextOf(const Field& f, int record, std::int64_t v, const ImageNames& names);
 // The stored value itself: the number, or the bytes in hex.
 std::string RawText(const Field& f, int record, const SaveImage& img);
 

@@ -1,0 +1,215 @@
+#include "batch/FieldEdit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "save/Calendar.h"
+#include "save/ForceOps.h"
+#include "text/GbkText.h"
+#include "text/Jislib.h"
+
+extern const std::uint8_t kBuiltinGbkTable[];
+extern const std::size_t kBuiltinGbkTableSize;
+
+namespace {
+
+std::uint8_t* bytesOf(SaveImage& img, const Field& f, int record) {
+    return reinterpret_cast<std::uint8_t*>(&img) + f.offset + std::size_t(record - f.first) * f.stride;
+}
+
+// Unicode -> GBK code (first byte high), from the table the decoder uses.
+const std::unordered_map<char32_t, std::uint16_t>& gbkCodes() {
+    static const std::unordered_map<char32_t, std::uint16_t> codes = [] {
+        std::unordered_map<char32_t, std::uint16_t> m;
+        constexpr int kTrails = 0xFE - 0x40 + 1;
+        for (std::size_t i = 0; i + 1 < kBuiltinGbkTableSize; i += 2) {
+            const char32_t c = char32_t(kBuiltinGbkTable[i] | (kBuiltinGbkTable[i + 1] << 8));
+            if (!c) continue;
+            const std::size_t n = i / 2;
+            const auto code = std::uint16_t(((0x81 + n / kTrails) << 8) | (0x40 + n % kTrails));
+            m.emplace(c, code);  // the first (lowest) code wins
+        }
+        return m;
+    }();
+    return codes;
+}
+
+// One character of UTF-8; 0 with `ok` false when malformed.
+char32_t nextChar(const std::string& s, std::size_t& p, bool& ok) {
+    const auto b = static_cast<unsigned char>(s[p]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || p + std::size_t(extra) >= s.size()) {
+        ok = false;
+        return 0;
+    }
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int i = 1; i <= extra; ++i) {
+        const auto t = static_cast<unsigned char>(s[p + std::size_t(i)]);
+        if ((t & 0xC0) != 0x80) {
+            ok = false;
+            return 0;
+        }
+        c = (c << 6) | (t & 0x3F);
+    }
+    p += std::size_t(extra) + 1;
+    return c;
+}
+
+// "186年4月15日" -> year, month, day.
+bool parseDate(const std::string& text, std::int64_t& y, std::int64_t& m, std::int64_t& d) {
+    const std::string marks[3] = {"年", "月", "日"};
+    std::int64_t* parts[3] = {&y, &m, &d};
+    std::size_t p = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = text.find(marks[i], p);
+        if (at == std::string::npos) return false;
+        const auto n = ParseInteger(std::string_view(text).substr(p, at - p));
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) return false;
+        *parts[i] = *n;
+        p = at + marks[i].size();
+    }
+    return p == text.size();
+}
+
+}  // namespace
+
+std::int64_t FieldNumber(const SaveImage& img, const Field& f, int record) {
+    const std::int64_t v = ReadField(img, f, record);
+    if (f.value == ValueKind::Bit) return v != 0;
+    if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
+    return v;
+}
+
+bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    std::uint8_t* p = bytesOf(img, f, record);
+    if (f.mask) {
+        const std::uint8_t bits = f.value == ValueKind::Bit ? (v ? f.mask : 0) : std::uint8_t(v & f.mask);
+        const auto now = std::uint8_t((p[0] & ~f.mask) | bits);
+        const bool changed = now != p[0];
+        p[0] = now;
+        return changed;
+    }
+    std::uint8_t want[4];
+    const auto u = static_cast<std::uint64_t>(v);
+    for (int i = 0; i < 4; ++i) want[i] = std::uint8_t(u >> (8 * i));
+    const std::size_t n = f.width <= 4 ? f.width : 0;
+    // The image holds numbers in the machine's order: store through the same types ReadField reads.
+    std::uint8_t native[4];
+    switch (n) {
+    case 1: native[0] = want[0]; break;
+    case 2: {
+        const auto x = std::uint16_t(u);
+        std::memcpy(native, &x, 2);
+        break;
+    }
+    case 4: {
+        const auto x = std::uint32_t(u);
+        std::memcpy(native, &x, 4);
+        break;
+    }
+    default: return false;
+    }
+    const bool changed = std::memcmp(p, native, n) != 0;
+    std::memcpy(p, native, n);
+    return changed;
+}
+
+bool CopyField(SaveImage& to, const SaveImage& from, const Field& f, int record) {
+    std::uint8_t* p = bytesOf(to, f, record);
+    const std::uint8_t* q = FieldBytes(from, f, record);
+    if (f.mask) {
+        const auto now = std::uint8_t((p[0] & ~f.mask) | (q[0] & f.mask));
+        const bool changed = now != p[0];
+        p[0] = now;
+        return changed;
+    }
+    const bool changed = std::memcmp(p, q, f.width) != 0;
+    std::memmove(p, q, f.width);
+    return changed;
+}
+
+std::optional<std::int64_t> ParseInteger(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (s.empty() || s.size() > 20) return std::nullopt;
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std::string& text,
+                                          const ImageNames& names) {
+    using V = ValueKind;
+    switch (f.value) {
+    case V::Number:
+    case V::Money:
+    case V::Name:
+    case V::Bytes: return std::nullopt;
+    case V::Bit:
+    case V::YesNo:
+        if (text == "是") return 1;
+        if (text == "否") return 0;
+        return std::nullopt;
+    case V::Date: {
+        std::int64_t y = 0, m = 0, d = 0;
+        if (!parseDate(text, y, m, d)) return std::nullopt;
+        const SaveImage& img = names.image();
+        const std::int32_t counter =
+            CounterFromDate(std::int32_t(y), std::int32_t(m), std::int32_t(d), img.StartYear, img.StartMonth, img.StartDay);
+        // Only a date that reads back as written (no 13月, no 31日).
+        if (ValueTextOf(f, record, counter, names) != text) return std::nullopt;
+        return counter;
+    }
+    case V::CorpsTarget:
+        // What a target means hangs on each corps's policy: only 无 reads the same for all.
+        if (text == "无") return 255;
+        return std::nullopt;
+    default: break;
+    }
+    const ValueRange held = HeldRange(f);
+    // The pages store "nobody", "none", "no" with all bits set.
+    const std::int64_t allBits = f.isSigned ? -1 : held.max;
+    if (ValueTextOf(f, record, allBits, names) == text) return allBits;
+    if (f.value == V::Person) {
+        // "17.袁绍": the number must name that person.
+        const std::size_t dot = text.find('.');
+        if (dot == std::string::npos) return std::nullopt;
+        const auto k = ParseInteger(std::string_view(text).substr(0, dot));
+        if (!k || *k < 0 || *k >= kPersonCount || names.personNumbered(int(*k)) != text) return std::nullopt;
+        return *k;
+    }
+    // Every list the pages offer is shorter than this.
+    const std::int64_t last = std::min<std::int64_t>(held.max, 1023);
+    for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v)
+        if (ValueTextOf(f, record, v, names) == text) return v;
+    return std::nullopt;
+}
+
+bool EncodeName(const std::string& text, std::uint8_t* out, std::size_t size) {
+    std::vector<char> gb;
+    const auto& codes = gbkCodes();
+    for (std::size_t p = 0; p < text.size();) {
+        bool ok = true;
+        const char32_t c = nextChar(text, p, ok);
+        if (!ok || c == 0) return false;
+        if (c < 0x80) {
+            gb.push_back(char(c));
+            continue;
+        }
+        const auto it = codes.find(c);
+        if (it == codes.end()) return false;
+        gb.push_back(char(it->second >> 8));
+        gb.push_back(char(it->second & 0xFF));
+    }
+    if (gb.size() > size) return false;
+    gb.resize(size + 1, '\0');
+    ToGameText(gb.data());
+    // Only what reads back as written: a character without a game code would not.
+    std::vector<std::uint8_t> bytes(gb.begin(), gb.begin() + std::ptrdiff_t(size));
+    if (GameTextToUtf8(bytes.data(), size) != text) return false;
+    std::memcpy(out, bytes.data(), size);
+    return true;
+}
