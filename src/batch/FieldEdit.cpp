@@ -188,6 +188,32 @@ std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std:
     return std::nullopt;
 }
 
+std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names) {
+    using V = ValueKind;
+    switch (f.value) {
+    case V::Number:
+    case V::Money:
+    case V::Name:
+    case V::Bytes:
+    case V::Date: return {};
+    case V::CorpsTarget: return {"无"};
+    case V::Bit:
+    case V::YesNo: return {"是", "否"};
+    default: break;
+    }
+    const ValueRange held = HeldRange(f);
+    const std::int64_t last = std::min<std::int64_t>(held.max, f.value == V::Person ? kPersonCount - 1 : 1023);
+    std::vector<std::string> out;
+    auto add = [&](std::string text) {
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+    };
+    for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v) add(ValueTextOf(f, f.first, v, names));
+    add(ValueTextOf(f, f.first, f.isSigned ? -1 : held.max, names));
+    // "--" stands for a force or corps that is gone: no value to choose.
+    out.erase(std::remove(out.begin(), out.end(), std::string("--")), out.end());
+    return out;
+}
+
 bool EncodeName(const std::string& text, std::uint8_t* out, std::size_t size) {
     std::vector<char> gb;
     const auto& codes = gbkCodes();

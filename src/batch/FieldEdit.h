@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "save/FieldCatalog.h"
 #include "save/SaveDiff.h"
@@ -32,6 +33,10 @@ std::optional<std::int64_t> ParseInteger(std::string_view s);
 // pages store (all bits set) is taken. Numbers are not texts here.
 std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std::string& text,
                                           const ImageNames& names);
+
+// The texts a value of the field may be written as, in the order of the
+// values they stand for (for a chooser); empty for numbers, names, byte rows.
+std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names);
 
 // A name field's bytes from UTF-8 text: GB2312 taken to game text, zero
 // padded. False when a character has no GB code or the text is too long.
