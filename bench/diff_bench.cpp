@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TwoCampaigns.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "save/SaveFile.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "FuzzCheck.h"
 #include "batch/SavePatch.h"
 #include "fixtures/SaveBuilder.h"
-#include "save/SaveDiff.h"
-#include "save/SaveDump.h"
+#include "report/SaveDiff.h"
+#include "report/SaveDump.h"
 #include "save/SaveFile.h"
 #include "text/Jislib.h"
 

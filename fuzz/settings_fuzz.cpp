@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "FuzzCheck.h"
-#include "portraits/InstallDirSources.h"
+#include "installdir/InstallDirSources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

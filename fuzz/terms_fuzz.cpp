@@ -10,7 +10,7 @@
 #include "FuzzCheck.h"
 #include "batch/BatchTerms.h"
 #include "fixtures/SaveBuilder.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "save/SaveFile.h"
 #include "text/Jislib.h"
 

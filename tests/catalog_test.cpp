@@ -15,8 +15,8 @@
 
 #include "fixtures/SaveBuilder.h"
 #include "save/FieldCatalog.h"
-#include "save/SaveDiff.h"
-#include "save/SaveDump.h"
+#include "report/SaveDiff.h"
+#include "report/SaveDump.h"
 #include "save/SaveFile.h"
 #include "save/SaveWalk.h"
 #include "text/GbkText.h"
@@ -311,16 +311,37 @@ private slots:
         QFETCH(QByteArray, gbk);
         const std::string utf8 = GbkToUtf8(gbk.constData(), std::size_t(gbk.size()));
         QTEST(QString::fromStdString(utf8), "text");
+        // And back, where the bytes were whole characters.
+        QFETCH(QString, text);
+        if (!text.contains(QChar(0xFFFD))) {
+            bool ok = false;
+            const QByteArray back = text.toUtf8();
+            QCOMPARE(QByteArray::fromStdString(Utf8ToGbk(back.constData(), std::size_t(back.size()), &ok)), gbk);
+            QVERIFY(ok);
+        }
+    }
+
+    void gbkLacksACharacter() {
+        bool ok = true;
+        const QByteArray text = QStringLiteral("关가").toUtf8();
+        QCOMPARE(QByteArray::fromStdString(Utf8ToGbk(text.constData(), std::size_t(text.size()), &ok)),
+                 QByteArray("\xb9\xd8?"));
+        QVERIFY(!ok);
     }
 
     // The whole table agrees with the toolkit's decoder for GB2312.
     void gbkMatchesTheToolkit() {
-        QStringDecoder dec("GBK");
+        if (!QStringDecoder("GBK").isValid()) QSKIP("this Qt has no GBK decoder (built without ICU)");
         for (int lead = 0xA1; lead <= 0xF7; ++lead)
             for (int trail = 0xA1; trail <= 0xFE; ++trail) {
                 const char two[2] = {char(lead), char(trail)};
                 const QString want = QStringDecoder("GBK").decode(QByteArrayView(two, 2));
                 const QString got = QString::fromStdString(GbkToUtf8(two, 2));
+                bool ok = false;
+                const QByteArray back = got.toUtf8();
+                if (!got.contains(QChar(0xFFFD)))
+                    QCOMPARE(QByteArray::fromStdString(Utf8ToGbk(back.constData(), std::size_t(back.size()), &ok)),
+                             QByteArray(two, 2));
                 if (want != got && !want.contains(QChar(0xFFFD)) && !got.contains(QChar(0xFFFD)))
                     QFAIL(qPrintable(QStringLiteral("%1 %2: %3 vs %4").arg(lead, 0, 16).arg(trail, 0, 16).arg(got, want)));
             }

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstring>
 
@@ -105,12 +107,15 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(1000, 'x'));
         f.close();
-        const QString fifo = path("fifo.tnh");
-        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
         QTest::newRow("missing") << path("none.tnh") << "no such file";
         QTest::newRow("short") << shortFile << "too short to be a save file";
         QTest::newRow("folder") << dir_.path() << "cannot be opened";
+#ifndef _WIN32
+        // Windows has no FIFO a path can name.
+        const QString fifo = path("fifo.tnh");
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
         QTest::newRow("fifo") << fifo << "cannot be opened";
+#endif
     }
     void badFiles() {
         QFETCH(QString, file);

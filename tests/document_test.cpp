@@ -22,14 +22,14 @@
 #include <memory>
 
 #include "app/Saveeditor.h"
-#include "document/ImageDelta.h"
+#include "save/ImageDelta.h"
 #include "document/SaveDocument.h"
 #include "fixtures/SaveBuilder.h"
 #include "names/NameLists.h"
 #include "pages/CityPage.h"
 #include "pages/PersonPage.h"
 #include "persons_fixture.h"
-#include "portraits/Pic.h"
+#include "picker/Pic.h"
 #include "save/ForceOps.h"
 #include "save/SaveFile.h"
 #include "support/TestSupport.h"

@@ -13,8 +13,8 @@
 
 #include "app/Saveeditor.h"
 #include "fixtures/PortraitArchiveBuilder.h"
-#include "portraits/InstallDirSources.h"
-#include "portraits/Installdir.h"
+#include "installdir/InstallDirSources.h"
+#include "installdir/Installdir.h"
 #include "portraits/PortraitArchive.h"
 #include "support/TestSupport.h"
 

@@ -1,11 +1,12 @@
 // The built-in name lists: sizes, and the entries that are easy to get wrong.
-#include <QStringEncoder>
 #include <QtTest>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "names/NameLists.h"
+#include "text/GbkText.h"
 
 using namespace names;
 
@@ -44,16 +45,14 @@ class NamesTest : public QObject {
 private slots:
     // Every entry is present and can be shown and sorted in GBK.
     void everyEntryIsGbkText() {
-        QStringEncoder gbk("GBK");
-        QVERIFY(gbk.isValid());
         for (const List& l : AllLists()) {
             for (int k = 0; k < l.count; ++k) {
                 const QString s = QString::fromUtf8(l.items[k]);
                 QVERIFY2(!s.isEmpty() && !s.contains(QChar::ReplacementCharacter),
                          qPrintable(QStringLiteral("%1[%2]").arg(l.name).arg(k)));
-                QByteArray bytes = gbk.encode(s);
-                QVERIFY2(!gbk.hasError(), qPrintable(QStringLiteral("%1[%2] %3").arg(l.name).arg(k).arg(s)));
-                Q_UNUSED(bytes);
+                bool ok = false;
+                Utf8ToGbk(l.items[k], std::strlen(l.items[k]), &ok);
+                QVERIFY2(ok, qPrintable(QStringLiteral("%1[%2] %3").arg(l.name).arg(k).arg(s)));
             }
         }
     }

@@ -18,7 +18,7 @@
 #include "pages/PersonPage.h"
 #include "pages/PersonSearchPage.h"
 #include "persons_fixture.h"
-#include "portraits/Pic.h"
+#include "picker/Pic.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
 

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QComboBox>
 #include <QDialog>
-#include <QStringEncoder>
 #include <QTabWidget>
 #include <QtTest>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "pages/PlayerPage.h"
 #include "widgets/ReportList.h"
 #include "support/TestSupport.h"
+#include "text/GbkText.h"
 #include "text/Jislib.h"
 
 namespace persons_fixture {
@@ -24,8 +24,8 @@ namespace persons_fixture {
 // Game-text bytes of a name as the save stores it: GBK, through the codec,
 // then zeros to the end of the 5-byte field.
 inline QByteArray StoredName(const QString& text) {
-    QStringEncoder enc("GBK");
-    QByteArray gb = enc.encode(text);
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray gb = QByteArray::fromStdString(Utf8ToGbk(utf8.constData(), std::size_t(utf8.size())));
     gb.append('\0');
     ToGameText(gb.data());
     gb.chop(1);

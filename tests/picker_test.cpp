@@ -9,7 +9,7 @@
 
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
-#include "portraits/Pic.h"
+#include "picker/Pic.h"
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 #include "support/TestSupport.h"

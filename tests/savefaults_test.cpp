@@ -21,9 +21,9 @@
 
 #include "app/Saveeditor.h"
 #include "fixtures/SaveBuilder.h"
-#include "portraits/InstallDirSources.h"
+#include "installdir/InstallDirSources.h"
 #include "portraits/PortraitArchive.h"
-#include "save/FileOps.h"
+#include "base/FileOps.h"
 #include "save/SaveFile.h"
 #include "support/FaultyFileOps.h"
 #include "support/TestSupport.h"

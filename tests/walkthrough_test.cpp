@@ -13,8 +13,8 @@
 #include "app/Saveeditor.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/ReportList.h"
-#include "portraits/Installdir.h"
-#include "portraits/Pic.h"
+#include "installdir/Installdir.h"
+#include "picker/Pic.h"
 #include "save/ForceOps.h"
 #include "support/TestSupport.h"
 

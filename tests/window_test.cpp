@@ -27,8 +27,8 @@
 #include "app/Saveeditor.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
-#include "portraits/InstallDirSources.h"
-#include "portraits/Installdir.h"
+#include "installdir/InstallDirSources.h"
+#include "installdir/Installdir.h"
 #include "save/SaveFile.h"
 #include "support/TestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "app/RestoreDialog.h"
 #include "app/Saveeditor.h"
 #include "document/SaveDocument.h"
-#include "portraits/Installdir.h"
+#include "installdir/Installdir.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
 #include "text/Jislib.h"

@@ -9,6 +9,10 @@
 #include <exception>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"
 #include "widgets/FsPath.h"
@@ -55,6 +59,32 @@ QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale) {
         delete translator;
     }
     return nullptr;
+}
+
+QByteArray PlatformWithFontEngine(const QByteArray& requested, bool underWine) {
+    if (!underWine) return requested;
+    if (requested.isEmpty()) return QByteArrayLiteral("windows:fontengine=freetype");
+    // Options follow the platform's name, each after a colon.
+    const QList<QByteArray> parts = requested.split(':');
+    if (parts.first() != "windows") return requested;
+    for (const QByteArray& option : parts)
+        if (option.startsWith("fontengine=")) return requested;  // the user's choice stands
+    return requested + QByteArrayLiteral(":fontengine=freetype");
+}
+
+bool RunningUnderWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
+#endif
+}
+
+void ChooseFontEngine() {
+    const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray chosen = PlatformWithFontEngine(requested, RunningUnderWine());
+    if (chosen != requested) qputenv("QT_QPA_PLATFORM", chosen);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -23,6 +23,16 @@ void ConfigureApplication(QApplication& app);
 class QTranslator;
 QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale);
 
+// Under Wine, the windows platform's default font engine draws no text in
+// line edits (every number box looks empty); FreeType draws it. Given the
+// platform asked for (QT_QPA_PLATFORM, empty when unset), returns the one to
+// use: the windows platform with FreeType under Wine, else what was asked.
+QByteArray PlatformWithFontEngine(const QByteArray& requested, bool underWine);
+// True when this Windows program runs under Wine (ntdll exports wine_get_version).
+bool RunningUnderWine();
+// Sets QT_QPA_PLATFORM for this system; call before the application object is made.
+void ChooseFontEngine();
+
 // Loads the code table: the built-in one, or a player's own codetable.bin
 // beside the executable.
 void LoadProgramCodeTable();

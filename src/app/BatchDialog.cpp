@@ -13,7 +13,7 @@
 #include "batch/FieldEdit.h"
 #include "document/SaveDocument.h"
 #include "save/ForceOps.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 
 class QPushButton;
 class ReportList;

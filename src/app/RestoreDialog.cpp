@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/ChangesDialog.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "save/SaveFile.h"
 #include "widgets/FsPath.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "save/BackupHistory.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "save/SaveImage.h"
 
 class QTreeWidget;

@@ -43,7 +43,7 @@
 #include "pages/PersonPage.h"
 #include "pages/PersonSearchPage.h"
 #include "pages/PlayerPage.h"
-#include "portraits/Installdir.h"
+#include "installdir/Installdir.h"
 #include "portraits/PortraitArchive.h"
 #include "save/SaveFile.h"
 #include "save/ForceOps.h"

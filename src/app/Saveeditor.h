@@ -11,7 +11,7 @@
 #include "document/SaveDocument.h"
 #include "save/BackupHistory.h"
 #include "save/FieldCatalog.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "save/SaveImage.h"
 
 class QAction;

@@ -6,6 +6,7 @@
 #include "app/Saveeditor.h"
 
 int main(int argc, char** argv) {
+    ChooseFontEngine();
     Application app(argc, argv);
     try {
         LoadProgramCodeTable();

@@ -6,8 +6,9 @@
 
 #include "batch/FieldEdit.h"
 #include "save/ForceOps.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "text/GbkText.h"
+#include "text/NameEncode.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "save/FieldCatalog.h"
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 
 // The field's value as the lists compare it: money signed, a bit 0 or 1,
 // other fields as ReadField gives them. Not for names and byte rows.
@@ -37,7 +37,3 @@ std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std:
 // The texts a value of the field may be written as, in the order of the
 // values they stand for (for a chooser); empty for numbers, names, byte rows.
 std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names);
-
-// A name field's bytes from UTF-8 text: GB2312 taken to game text, zero
-// padded. False when a character has no GB code or the text is too long.
-bool EncodeName(const std::string& text, std::uint8_t* out, std::size_t size);

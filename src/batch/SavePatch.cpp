@@ -8,6 +8,7 @@
 
 #include "batch/FieldEdit.h"
 #include "save/FieldCatalog.h"
+#include "text/NameEncode.h"
 
 namespace {
 

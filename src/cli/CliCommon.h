@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "save/SaveDiff.h"
+#include "report/SaveDiff.h"
 #include "save/SaveFile.h"
 
 namespace cli {

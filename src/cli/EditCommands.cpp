@@ -7,7 +7,8 @@
 #include "batch/SavePatch.h"
 #include "cli/CliCommon.h"
 #include "save/BackupHistory.h"
-#include "save/FileOps.h"
+#include "base/FileOps.h"
+#include "base/Paths.h"
 
 namespace cli {
 namespace {

@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "base/FileOps.h"
+#include "base/Paths.h"
 #include "cli/CliCommon.h"
-#include "save/FileOps.h"
-#include "save/SaveDiff.h"
-#include "save/SaveDump.h"
+#include "report/SaveDiff.h"
+#include "report/SaveDump.h"
 #include "save/SaveFile.h"
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"
@@ -29,6 +30,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -90,9 +92,22 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
 // name opens; bytes elsewhere.
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {
-    _setmode(_fileno(stdout), _O_BINARY);  // UTF-8 bytes as they are, "\n" line ends
+    // UTF-8 bytes as they are and "\n" line ends, on both streams, as on Linux.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // A console window shows the same UTF-8 as Chinese; its own code page
+    // comes back when the program ends. Redirected output is not touched.
+    const UINT consolePage = GetConsoleOutputCP();
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+                         GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+    if (console) SetConsoleOutputCP(CP_UTF8);
     std::vector<std::filesystem::path> args(argv + 1, argv + argc);
-    return run(ProgramFolder(nullptr), args);
+    const int status = run(ProgramFolder(nullptr), args);
+    std::fflush(stdout);
+    std::cerr.flush();
+    if (console && consolePage) SetConsoleOutputCP(consolePage);
+    return status;
 }
 #else
 int main(int argc, char** argv) {

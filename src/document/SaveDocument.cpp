@@ -2,18 +2,18 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
-#include <QStringDecoder>
 #include <QStringListModel>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
 #include <cstring>
 
-#include "document/ImageDelta.h"
+#include "save/ImageDelta.h"
 
 #include "names/NameLists.h"
 #include "portraits/PortraitArchive.h"
 #include "save/ForceOps.h"
+#include "text/GbkText.h"
 #include "text/Jislib.h"
 
 namespace {
@@ -236,9 +236,7 @@ void SaveDocument::RefreshPersonNames() {
             char buf[6] = {};
             for (int i = 0; i < 5 && field[i]; ++i) buf[i] = char(field[i]);
             FromGameText(buf);
-            static const QStringDecoder::Flag flags = QStringDecoder::Flag::Stateless;
-            QStringDecoder dec("GBK", flags);
-            return QString(dec.decode(QByteArrayView(buf, qsizetype(std::strlen(buf)))));
+            return QString::fromStdString(GbkToUtf8(buf, std::strlen(buf)));
         };
         const QString name = decode(img.Xing[k - 650]) + decode(img.Ming[k - 650]);
         const QString shown = name.isEmpty() ? QStringLiteral("新%1").arg(k - 650) : name;

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -19,9 +17,10 @@
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
-#include "portraits/Pic.h"
+#include "picker/Pic.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
+#include "text/GbkText.h"
 #include "text/Jislib.h"
 #include "widgets/SearchableCombo.h"
 
@@ -89,20 +88,20 @@ QString decodeName(const std::uint8_t* field) {
     char buf[kNameFieldSize + 1] = {};
     for (int i = 0; i < kNameFieldSize && field[i]; ++i) buf[i] = char(field[i]);
     FromGameText(buf);
-    QStringDecoder dec("GBK");
-    return dec.decode(QByteArrayView(buf, qsizetype(std::strlen(buf))));
+    return QString::fromStdString(GbkToUtf8(buf, std::strlen(buf)));
 }
 
 enum class NameFit { Ok, TooLong, NoCode };
 
 // The game-text form of a typed name, zero-padded to the field's 5 bytes.
 NameFit encodeName(const QString& text, std::uint8_t out[kNameFieldSize]) {
-    QStringEncoder enc("GBK");
-    const QByteArray gb = enc.encode(text);
-    if (enc.hasError() || gb.contains('\0')) return NameFit::NoCode;
-    if (gb.size() > kNameFieldSize - 1) return NameFit::TooLong;
+    bool encoded = false;
+    const QByteArray utf8 = text.toUtf8();
+    const std::string gb = Utf8ToGbk(utf8.constData(), std::size_t(utf8.size()), &encoded);
+    if (!encoded || gb.find('\0') != std::string::npos) return NameFit::NoCode;
+    if (gb.size() > std::size_t(kNameFieldSize - 1)) return NameFit::TooLong;
     char buf[kNameFieldSize + 1] = {};
-    std::memcpy(buf, gb.constData(), size_t(gb.size()));
+    std::memcpy(buf, gb.data(), gb.size());
     ToGameText(buf);
     std::memset(out, 0, kNameFieldSize);
     std::memcpy(out, buf, std::strlen(buf));

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "portraits/core/PortraitData.h"
-#include "save/FileOps.h"
+#include "base/FileOps.h"
 #include "widgets/FsPath.h"
 
 std::unique_ptr<PortraitArchive> PortraitArchive::Open(const QString& path) {

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "save/FileOps.h"
+#include "base/FileOps.h"
+#include "base/Paths.h"
 #include "save/SaveFile.h"
 
 namespace fs = std::filesystem;

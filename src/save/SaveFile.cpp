@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "save/FileOps.h"
+#include "base/FileOps.h"
 #include "save/SaveWalk.h"
 
 static_assert(savewalk::kSpyOffset + savewalk::kSpySize == std::size_t(kSaveMinSize));

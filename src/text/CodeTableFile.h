@@ -22,7 +22,3 @@ CodeTableFileResult LoadCodeTableBeside(const std::filesystem::path& folder);
 // The line for standard error when a file was there and not used, starting
 // with `program` (empty when there is nothing to say).
 std::string CodeTableWarning(const CodeTableFileResult& result, const char* program);
-
-// The folder of the running program (`argv0` is the fallback where the
-// system cannot say).
-std::filesystem::path ProgramFolder(const char* argv0);

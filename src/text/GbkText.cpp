@@ -1,5 +1,7 @@
 #include "text/GbkText.h"
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "text/Jislib.h"
@@ -33,7 +35,66 @@ void append(std::string& out, char32_t c) {
     }
 }
 
+// Unicode (BMP) -> GBK code, 0 where GBK has none; the first code wins
+// where two map to one character.
+const std::array<std::uint16_t, 0x10000>& reverseTable() {
+    static const std::unique_ptr<std::array<std::uint16_t, 0x10000>> table = [] {
+        auto t = std::make_unique<std::array<std::uint16_t, 0x10000>>();
+        t->fill(0);
+        for (int lead = kLeadFirst; lead <= kLeadLast; ++lead)
+            for (int trail = kTrailFirst; trail <= kTrailLast; ++trail) {
+                const char32_t c = lookup(std::uint8_t(lead), std::uint8_t(trail));
+                if (c >= 0x80 && c < 0x10000 && !(*t)[c]) (*t)[c] = std::uint16_t(lead << 8 | trail);
+            }
+        return t;
+    }();
+    return *table;
+}
+
+// The next code point of UTF-8 text; a malformed byte reads as U+FFFD.
+char32_t nextUtf8(const std::uint8_t* s, std::size_t size, std::size_t& p) {
+    const std::uint8_t b = s[p];
+    int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (b >= 0xF8 || (b >= 0x80 && b < 0xC0) || p + std::size_t(extra) >= size) {
+        ++p;
+        return U'\uFFFD';
+    }
+    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        if ((s[p + i] & 0xC0) != 0x80) {
+            ++p;
+            return U'\uFFFD';
+        }
+        c = c << 6 | (s[p + i] & 0x3F);
+    }
+    p += std::size_t(extra) + 1;
+    return c;
+}
+
 }  // namespace
+
+std::string Utf8ToGbk(const char* data, std::size_t size, bool* ok) {
+    std::string out;
+    out.reserve(size);
+    if (ok) *ok = true;
+    const auto* s = reinterpret_cast<const std::uint8_t*>(data);
+    for (std::size_t p = 0; p < size;) {
+        const char32_t c = nextUtf8(s, size, p);
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        const std::uint16_t g = c < 0x10000 ? reverseTable()[c] : 0;
+        if (g) {
+            out += char(g >> 8);
+            out += char(g & 0xFF);
+        } else {
+            out += '?';
+            if (ok) *ok = false;
+        }
+    }
+    return out;
+}
 
 std::string GbkToUtf8(const char* data, std::size_t size) {
     std::string out;

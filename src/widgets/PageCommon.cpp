@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStringEncoder>
+
+#include "text/GbkText.h"
 
 namespace ui {
 
@@ -73,8 +74,8 @@ bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) {
 }
 
 QByteArray GbkSortKey(const QString& text) {
-    QStringEncoder enc("GBK");
-    QByteArray bytes = enc.encode(text);
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray bytes = QByteArray::fromStdString(Utf8ToGbk(utf8.constData(), std::size_t(utf8.size())));
     // Fold ASCII letters only; a trail byte of a two-byte character is never
     // touched because only bytes below 0x80 are folded.
     for (char& c : bytes)

@@ -3,7 +3,7 @@
 // game's own key is written only under Wine, never in a player's registry.
 #include <string>
 
-#include "portraits/core/InstallRegistry.h"
+#include "installdir/core/InstallRegistry.h"
 #include "support/CoreTest.h"
 
 #ifdef _WIN32

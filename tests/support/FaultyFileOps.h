@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "save/FileOps.h"
+#include "base/FileOps.h"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-#include "document/ImageDelta.h"
+#include "save/ImageDelta.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "save/FileOps.h"
+#include "base/FileOps.h"
 
 #include <atomic>
 #include <cerrno>

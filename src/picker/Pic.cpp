@@ -1,4 +1,4 @@
-#include "portraits/Pic.h"
+#include "picker/Pic.h"
 
 #include <QFrame>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
-#include "save/SaveDump.h"
+#include "report/SaveDump.h"
 
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "batch/FieldEdit.h"
+#include "report/ValueText.h"
+#include "text/NameEncode.h"
 #include "save/FieldCatalog.h"
-#include "save/SaveDiff.h"
 
 namespace {
 

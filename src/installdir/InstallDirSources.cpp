@@ -1,4 +1,4 @@
-#include "portraits/InstallDirSources.h"
+#include "installdir/InstallDirSources.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "save/FileOps.h"
+#include "base/FileOps.h"
 
-#include "portraits/core/InstallRegistry.h"
+#include "installdir/core/InstallRegistry.h"
 #include "widgets/FsPath.h"
 
 namespace {

@@ -89,9 +89,3 @@ ReadStatus ReadFileStart(const std::filesystem::path& path, std::size_t max, std
 // every failure before the rename; a temporary file is never left behind
 // on a failure the program sees.
 bool WriteFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size);
-
-// A path as UTF-8 text, for messages and names compared as text.
-inline std::string Utf8Path(const std::filesystem::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}

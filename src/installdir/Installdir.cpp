@@ -1,4 +1,4 @@
-#include "portraits/Installdir.h"
+#include "installdir/Installdir.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 #include <QTreeView>
 
 #include "widgets/PageCommon.h"
-#include "portraits/InstallDirSources.h"
+#include "installdir/InstallDirSources.h"
 
 TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDirSources::Current(), parent) {}
 

@@ -1,4 +1,4 @@
-#include "portraits/core/InstallRegistry.h"
+#include "installdir/core/InstallRegistry.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

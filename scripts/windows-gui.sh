@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# The whole editor as Windows programs: cross-builds velmedit.exe,
+# velmedit-cli.exe and every test program with MinGW-w64 against Qt for
+# Windows, runs every test program under Wine (offscreen, on a virtual X
+# display, in a private prefix), starts the editor on the demo save and
+# checks its caption, and lays out and zips the player's folder, then opens
+# a save from the unzipped folder in a fresh prefix. Fails when anything fails.
+#   scripts/windows-gui.sh            (everything lands in build-win/)
+# Environment: VELMEDIT_CACHE (default ~/.cache/velmedit) holds Qt for Windows;
+# VELMEDIT_WIN_TESTS="a_test b_test" runs only those test programs.
+set -eu
+cd "$(dirname "$0")/.."
+root=$PWD
+started=$(date +%s)
+scripts/setup.sh --windows-gui
+
+out="$root/build-win"
+build="$out/build"
+cache=${VELMEDIT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmedit}
+jobs=$(nproc)
+mkdir -p "$out"
+log() { echo "windows-gui: $*"; }
+fail() { echo "windows-gui: $*" >&2; exit 1; }
+
+qt=$(scripts/windows-qt.sh "$cache")
+qt_ready=$(date +%s)
+log "Qt for Windows in $qt ($((qt_ready - started)) s)"
+
+# ---- cross-build ----------------------------------------------------------
+version=$(sed -n 's/^project(velmedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVELMEDIT_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$out/configure.log" ||
+  { cat "$out/configure.log" >&2; fail "configure failed"; }
+cmake --build "$build" -j "$jobs" >"$out/build.log" 2>&1 || { grep -E "error|FAILED" -A5 "$out/build.log" | head -n 60 >&2; fail "build failed"; }
+built=$(date +%s)
+log "cross-built in $((built - qt_ready)) s"
+
+# ---- Wine -----------------------------------------------------------------
+wine=$(command -v wine64 || true)
+[ -z "$wine" ] && [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
+[ -z "$wine" ] && wine=$(command -v wine || true)
+[ -n "$wine" ] || fail "Wine not found"
+wineserver=$(command -v wineserver || true)
+[ -z "$wineserver" ] && wineserver=$(dirname "$wine")/wineserver
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="  # no Mono or Gecko installer on first use
+export LC_ALL=C.UTF-8                        # Wine hands file names over as UTF-8
+unset WAYLAND_DISPLAY
+
+# Wine's desktop needs an X display even for Qt's offscreen platform.
+display=
+for n in $(seq 90 130); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+[ -n "$display" ] || fail "no free X display number"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+prefixes=()
+cleanup() {
+  for p in "${prefixes[@]}"; do WINEPREFIX=$p "$wineserver" -k >/dev/null 2>&1 || true; done
+  kill "$xvfb" >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+
+new_prefix() {  # a fresh private prefix, booted and idle
+  local p=$1
+  prefixes+=("$p")
+  rm -rf "$p"
+  WINEPREFIX=$p "$wine" wineboot --init >"$p.boot.log" 2>&1 || { cat "$p.boot.log" >&2; fail "cannot set up $p"; }
+  WINEPREFIX=$p "$wineserver" -w
+}
+
+# ---- the test programs under Wine -----------------------------------------
+export WINEPREFIX="$out/wineprefix"
+new_prefix "$WINEPREFIX"
+# DLLs not beside the test programs: Qt's and MinGW's runtime.
+libgcc=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+WINEPATH="$("$wine" winepath -w "$qt/bin" 2>/dev/null | tr -d '\r');$("$wine" winepath -w "$libgcc" 2>/dev/null | tr -d '\r');$("$wine" winepath -w /usr/x86_64-w64-mingw32/lib 2>/dev/null | tr -d '\r')"
+export WINEPATH
+export QT_PLUGIN_PATH="$("$wine" winepath -w "$qt/plugins" 2>/dev/null | tr -d '\r')"
+# The offscreen platform on Windows reads fonts from this folder only.
+fonts="$out/fonts"
+mkdir -p "$fonts"
+for f in /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf; do
+  [ -f "$f" ] && ln -sf "$f" "$fonts/"
+done
+export QT_QPA_FONTDIR="$("$wine" winepath -w "$fonts" 2>/dev/null | tr -d '\r')"
+
+tests_dir="$build/tests"
+if [ -n "${VELMEDIT_WIN_TESTS:-}" ]; then
+  names=$VELMEDIT_WIN_TESTS
+else
+  names=$(cd tests && ls *_test.cpp | sed 's/\.cpp$//')
+fi
+results="$out/test-results"
+rm -rf "$results" && mkdir -p "$results"
+run_test() {  # NAME: runs tests/NAME.exe, its Qt Test report in test-results/NAME.txt
+  local name=$1 report="$results/$1.txt" begin end rc=0
+  begin=$(date +%s)
+  QT_QPA_PLATFORM=offscreen timeout 600 "$wine" "$tests_dir/$name.exe" \
+    -o "$("$wine" winepath -w "$report" 2>/dev/null | tr -d '\r'),txt" >"$results/$name.out" 2>&1 || rc=$?
+  end=$(date +%s)
+  echo "$rc $((end - begin)) $name" >"$results/$name.status"
+}
+export -f run_test
+export wine tests_dir results
+tests_began=$(date +%s)
+printf '%s\n' $names | xargs -P "$jobs" -I{} bash -c 'run_test {}'
+tests_ended=$(date +%s)
+failed=0
+for n in $names; do
+  read -r rc secs _ <"$results/$n.status"
+  if [ "$rc" = 0 ]; then
+    echo "  passed  $n ($secs s)"
+  else
+    echo "  FAILED  $n ($secs s, exit $rc)"
+    grep -E "^(FAIL|QFATAL|QWARN|   Loc|   Actual|   Expected)" "$results/$n.txt" 2>/dev/null | head -n 40 || true
+    tail -n 5 "$results/$n.out" || true
+    failed=$((failed + 1))
+  fi
+  grep -E "^SKIP" -A1 "$results/$n.txt" 2>/dev/null | sed 's/^/          /' || true
+done
+# The core's tests and the fuzz corpora (no Qt) through CTest, Wine as the emulator.
+(cd "$build" && ctest -R '^(core_|.*_fuzz)' -j "$jobs" --output-on-failure >"$results/ctest-core.txt" 2>&1) ||
+  { tail -n 40 "$results/ctest-core.txt"; failed=$((failed + 1)); }
+log "test programs under Wine: $((tests_ended - tests_began)) s, $failed failed"
+[ "$failed" = 0 ] || fail "$failed test run(s) failed (reports in $results)"
+
+# ---- the player's folder --------------------------------------------------
+folder_name="velmedit-$version-win64"
+folder="$out/$folder_name"
+rm -rf "$folder" && mkdir -p "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/translations"
+cp "$build/velmedit.exe" "$build/velmedit-cli.exe" "$folder/"
+cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$folder/"
+cp "$libgcc/libstdc++-6.dll" "$libgcc/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$folder/"
+cp "$qt/plugins/platforms/qwindows.dll" "$folder/plugins/platforms/"
+cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/plugins/styles/"
+cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtbase_zh_TW.qm "$folder/translations/"
+cp src/resources/guide.html "$folder/"
+# Notepad reads UTF-8 with a byte-order mark; lines end as Windows ends them.
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' packaging/windows/使用说明.txt; } >"$folder/使用说明.txt"
+x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/plugins/*/*.dll
+(cd "$out" && rm -f "$folder_name.zip" && zip -qr9 "$folder_name.zip" "$folder_name")
+log "$out/$folder_name.zip ($(du -k "$out/$folder_name.zip" | cut -f1) KB)"
+
+# ---- the zip in a fresh prefix, as a player unzips it ---------------------
+player="$out/player"
+rm -rf "$player" && mkdir -p "$player"
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_FONTDIR QT_QPA_PLATFORM
+export WINEPREFIX="$player/prefix"
+new_prefix "$WINEPREFIX"
+(cd "$player" && unzip -q "$out/$folder_name.zip")
+app="$player/$folder_name"
+demo="$player/存档"
+mkdir -p "$demo"
+"$wine" "$build/make_demo_save.exe" "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >/dev/null 2>&1 ||
+  fail "make_demo_save.exe failed"
+cp "$demo/Save001.tnh" "$demo/Save002.tnh"
+# One change between the two saves: person 17's leadership (byte 37 of its record).
+printf '\x78' | dd of="$demo/Save002.tnh" bs=1 seek=$((59677 + 87 * 17 + 37)) conv=notrunc status=none
+
+(cd "$demo" && "$wine" "$app/velmedit-cli.exe" diff Save001.tnh Save002.tnh >"$player/diff.txt" 2>"$player/diff.err") && rc=0 || rc=$?
+[ "$rc" = 1 ] || { cat "$player/diff.err" >&2; fail "velmedit-cli.exe diff: exit $rc, expected 1"; }
+grep -q "$(printf '统率\t')" "$player/diff.txt" || { cat "$player/diff.txt" >&2; fail "velmedit-cli.exe diff: no 统率 line"; }
+log "velmedit-cli.exe diff from the folder: $(head -n1 "$player/diff.txt")"
+
+# The editor from the folder, the save given as its argument. No game is
+# installed in this prefix: the first start asks for the game's folder.
+shot="$out/velmedit-wine.png"
+(cd "$app" && "$wine" velmedit.exe "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$player/velmedit.log" 2>&1) &
+editor=$!
+caption=
+for _ in $(seq 120); do
+  sleep 1
+  # A dialog that asks for the install folder first: dismiss it.
+  for w in $(xdotool search --onlyvisible --name "安装目录|选择" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
+  caption=$(xdotool search --name "Save001.tnh" getwindowname 2>/dev/null | head -n1 || true)
+  [ -n "$caption" ] && break
+done
+sleep 3
+import -window root "$shot" 2>/dev/null || true
+WINEPREFIX="$player/prefix" "$wineserver" -k >/dev/null 2>&1 || true
+wait "$editor" 2>/dev/null || true
+[ -n "$caption" ] || fail "velmedit.exe showed no window naming Save001.tnh (see $player/velmedit.log)"
+log "velmedit.exe from the zip opened the save: \"$caption\"; screenshot $shot"
+
+ended=$(date +%s)
+log "passed (Qt $((qt_ready - started)) s, build $((built - qt_ready)) s, tests $((tests_ended - tests_began)) s, total $((ended - started)) s)"

@@ -1,0 +1,2 @@
+// The layer check must refuse this: text is plain C++.
+#include <QString>
