@@ -6,7 +6,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(CORE base text names save report portraits/core installdir/core)
+set(CORE base text names save report batch portraits/core installdir/core)
 
 set(allow_base "")
 set(allow_text base)
@@ -15,6 +15,7 @@ set(allow_save base)
 set(allow_portraits/core base)
 set(allow_installdir/core base)
 set(allow_report base text names save)
+set(allow_batch base text names save report)
 set(allow_cli ${CORE})
 set(allow_widgets ${CORE})
 set(allow_portraits ${CORE} widgets)
@@ -24,7 +25,7 @@ set(allow_picker ${CORE} widgets portraits)
 set(allow_document ${CORE} widgets portraits)
 set(allow_pages ${CORE} widgets portraits picker document)
 set(allow_app ${CORE} widgets portraits installdir about picker document pages)
-set(ORDER base text names save portraits/core installdir/core report cli widgets
+set(ORDER base text names save portraits/core installdir/core report batch cli widgets
           portraits installdir about picker document pages app)
 
 # Plain C++ folders: no Qt header either.

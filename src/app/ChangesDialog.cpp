@@ -2,12 +2,14 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -73,6 +75,12 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
         buttons->addWidget(save);
         buttons->addWidget(cancel);
     } else {
+        if (mode == Mode::Compare) {
+            takeButton_ = ui::NamedButton("Btn_TakeValues", QStringLiteral("采用所选"));
+            takeButton_->setVisible(false);
+            connect(takeButton_, &QPushButton::clicked, this, &TForm_Changes::Btn_TakeValuesClick);
+            buttons->addWidget(takeButton_);
+        }
         auto* close = ui::NamedButton("Btn_ChangesClose", QStringLiteral("关闭"));
         close->setDefault(true);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,3 +104,23 @@ RecordKind TForm_Changes::chosenKind() const {
 }
 
 int TForm_Changes::chosenRecord() const { return chosen_ >= 0 ? diffs_[std::size_t(chosen_)].record : 0; }
+
+void TForm_Changes::allowTakingValues(TakeValues take) {
+    if (!takeButton_) return;
+    take_ = std::move(take);
+    takeButton_->setVisible(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void TForm_Changes::Btn_TakeValuesClick() {
+    if (!take_) return;
+    std::vector<int> rows;
+    for (const QModelIndex& i : list_->selectionModel()->selectedRows()) rows.push_back(list_->givenRow(i.row()));
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    std::vector<Difference> chosen;
+    for (const int r : rows)
+        if (r >= 0 && r < int(diffs_.size())) chosen.push_back(diffs_[std::size_t(r)]);
+    take_(chosen);
+    reject();  // the list shows the campaign as it was: it has served
+}

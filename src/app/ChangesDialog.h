@@ -6,6 +6,7 @@
 // asks for that record to be shown on its page.
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 #include "report/SaveDiff.h"
@@ -23,6 +24,11 @@ public:
                   QWidget* parent = nullptr);
 
     int changeCount() const { return int(diffs_.size()); }
+    // Compare: rows can be selected, several at once, and 采用所选 hands the
+    // selected differences (whose 原值 is the other save's) to `take`, then
+    // closes the list.
+    using TakeValues = std::function<void(const std::vector<Difference>&)>;
+    void allowTakingValues(TakeValues take);
     // After exec(): the row double-clicked, if any.
     bool recordChosen() const { return chosen_ >= 0; }
     RecordKind chosenKind() const;
@@ -30,8 +36,11 @@ public:
 
 private:
     void rowDoubleClicked(int row);
+    void Btn_TakeValuesClick();
 
     ReportList* list_ = nullptr;
     std::vector<Difference> diffs_;
     int chosen_ = -1;
+    TakeValues take_;
+    QPushButton* takeButton_ = nullptr;
 };

@@ -79,5 +79,6 @@ void TForm_Restore::ListView_RestoreDblClick(QTreeWidgetItem* item) {
     if (LoadSaveImage(pathOf(item), *backup) != SaveIoStatus::Ok) return;
     // The same list as 查看修改: 原值 is the backup, 新值 the save on disk.
     TForm_Changes dialog(*backup, *onDisk_, TForm_Changes::Mode::Compare, item->text(3), this);
+    if (take_) dialog.allowTakingValues([&](const std::vector<Difference>& chosen) { take_(*backup, chosen); });
     dialog.exec();
 }

@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "save/BackupHistory.h"
+#include "report/SaveDiff.h"
 #include "save/SaveImage.h"
 
 class QTreeWidget;
@@ -20,6 +22,10 @@ public:
     TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage* onDisk, QWidget* parent = nullptr);
     // The backup picked with "恢复"; empty after cancel.
     QString ChosenBackup;
+    // The differences a double-click shows offer 采用所选: `take` stores the
+    // backup's values of the selected fields.
+    using TakeValues = std::function<void(const SaveImage& backup, const std::vector<Difference>&)>;
+    void allowTakingValues(TakeValues take) { take_ = std::move(take); }
 
 private:
     void Btn_RestoreClick();
@@ -27,4 +33,5 @@ private:
 
     QTreeWidget* list_ = nullptr;
     const SaveImage* onDisk_;
+    TakeValues take_;
 };

@@ -31,6 +31,8 @@
 #include <filesystem>
 
 #include "about/Help.h"
+#include "app/BatchDialog.h"
+#include "batch/FieldEdit.h"
 #include "app/ChangesDialog.h"
 #include "app/RestoreDialog.h"
 #include "app/Options.h"
@@ -188,6 +190,8 @@ void TForm_Main::buildMenu() {
     edit->addSeparator();
     add(edit, "Menu_Changes", QStringLiteral("查看修改(&V)…"), QKeySequence(Qt::CTRL | Qt::Key_D),
         &TForm_Main::Menu_ChangesClick);
+    add(edit, "Menu_Batch", QStringLiteral("批量修改(&B)…"), QKeySequence(Qt::CTRL | Qt::Key_B),
+        &TForm_Main::Menu_BatchClick);
 
     QMenu* dir = menuBar()->addMenu(QStringLiteral("目录(&D)"));
     dir->setObjectName("Menu_Dir");
@@ -479,6 +483,15 @@ void TForm_Main::Menu_ChangesClick() {
     runChangesDialog(dialog);
 }
 
+void TForm_Main::Menu_BatchClick() {
+    if (!document_->isLoaded()) {
+        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        return;
+    }
+    TForm_Batch dialog(*document_, this);
+    dialog.exec();
+}
+
 void TForm_Main::Menu_ReviewBeforeSaveClick(bool checked) {
     if (!WriteOption(QLatin1String(kOptionReviewBeforeSave), checked))
         statusBar()->showMessage(QStringLiteral("无法保存选项：设置文件夹不可写。"));
@@ -524,6 +537,8 @@ void TForm_Main::Menu_RestoreClick() {
     QString chosen;
     {
         TForm_Restore dialog(backups, readable ? onDisk.get() : nullptr, this);
+        dialog.allowTakingValues(
+            [this](const SaveImage& backup, const std::vector<Difference>& chosen) { TakeValues(backup, chosen); });
         if (dialog.exec() == QDialog::Accepted) chosen = dialog.ChosenBackup;
     }
     if (chosen.isEmpty()) return;
@@ -558,7 +573,25 @@ void TForm_Main::CompareWithFile(const QString& path) {
     // compared as what a save would make of it.
     other->SpyFlag = image().SpyFlag;
     TForm_Changes dialog(*other, image(), TForm_Changes::Mode::Compare, fileNameOf(path), this);
+    dialog.allowTakingValues([&](const std::vector<Difference>& chosen) { TakeValues(*other, chosen); });
     runChangesDialog(dialog);
+}
+
+void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference>& chosen) {
+    // Only what a save writes: a value the file keeps as it is would change nothing.
+    std::vector<Difference> taken;
+    for (const Difference& d : chosen)
+        if (d.field->storage == Storage::Written) taken.push_back(d);
+    if (taken.empty()) {
+        ui::ShowMessage(this, QStringLiteral("所选的项目不写入存档，没有采用。"));
+        return;
+    }
+    SaveImage& img = image();
+    const bool stored = document_->edit(QStringLiteral("采用其它存档的值"), QStringLiteral("%1 项").arg(taken.size()), [&] {
+        for (const Difference& d : taken) CopyField(img, other, *d.field, d.record);
+        return true;
+    });
+    if (stored) document_->showImageAgain();
 }
 
 void TForm_Main::ShowRecord(RecordKind kind, int index) {

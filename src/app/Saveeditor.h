@@ -11,6 +11,7 @@
 #include "document/SaveDocument.h"
 #include "save/BackupHistory.h"
 #include "save/FieldCatalog.h"
+#include "report/SaveDiff.h"
 #include "save/SaveImage.h"
 
 class QAction;
@@ -84,11 +85,14 @@ public:
     void I1Click();
     void Menu_HelpClick();
     void Menu_ChangesClick();
+    void Menu_BatchClick();
     void Menu_CompareClick();
     void Menu_RestoreClick();
     void Menu_ReviewBeforeSaveClick(bool checked);
     // Compares the image now with the save at `path` in the changes list.
     void CompareWithFile(const QString& path);
+    // 采用所选: stores `other`'s values of the chosen fields as one step.
+    void TakeValues(const SaveImage& other, const std::vector<Difference>& chosen);
 
     // Page indexes of PageControl.
     enum Page {

@@ -1,9 +1,14 @@
-// velmedit-cli: the editor's comparison and dump without a display.
+// velmedit-cli: the editor's comparison, dump and edits without a display.
 //   velmedit-cli diff A.tnh B.tnh   one difference a line: record, label,
 //                                   value in A, value in B (tab separated)
 //   velmedit-cli dump A.tnh         the whole campaign as JSON
-// Output is UTF-8. Exit status as diff(1): 0 same (or dumped), 1 different,
-// 2 trouble (usage, a file that cannot be read), with a message on stderr.
+//   velmedit-cli set [--dry-run] FILE KIND WHERE SET
+//                                   the batch terms of the editor
+//   velmedit-cli apply [--dry-run] FILE PATCH.json
+//                                   a patch in the shape dump prints
+// Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
+// 1 different, 2 trouble (usage, a file that cannot be read, a term or a
+// patch not taken), with a message on stderr.
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +20,7 @@
 
 #include "base/FileOps.h"
 #include "base/Paths.h"
+#include "cli/CliCommon.h"
 #include "report/SaveDiff.h"
 #include "report/SaveDump.h"
 #include "save/SaveFile.h"
@@ -29,33 +35,20 @@
 
 namespace {
 
-constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
+using cli::kSame;
+using cli::kDifferent;
+using cli::kTrouble;
 
 const char* const kUsage =
     "usage: velmedit-cli diff A.tnh B.tnh\n"
-    "       velmedit-cli dump A.tnh\n";
-
-std::string why(SaveIoStatus s) {
-    switch (s) {
-    case SaveIoStatus::Ok: return "ok";
-    case SaveIoStatus::NotFound: return "no such file";
-    case SaveIoStatus::OpenFailed: return "cannot be opened";
-    case SaveIoStatus::TooShort: return "too short to be a save file";
-    case SaveIoStatus::ReadFailed: return "read failed";
-    case SaveIoStatus::WriteFailed: return "write failed";
-    case SaveIoStatus::NotRegular: return "cannot be opened";
-    case SaveIoStatus::LinkLoop: return "cannot be opened";
-    case SaveIoStatus::TooLarge: return "larger than 64 MiB, not a save file";
-    case SaveIoStatus::Changed: return "changed by another program meanwhile";
-    case SaveIoStatus::VerifyFailed: return "reads back other than written";
-    }
-    return "unknown error";
-}
+    "       velmedit-cli dump A.tnh\n"
+    "       velmedit-cli set [--dry-run] FILE KIND WHERE SET\n"
+    "       velmedit-cli apply [--dry-run] FILE PATCH.json\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
     const SaveIoStatus s = LoadSaveImage(path, img);
     if (s == SaveIoStatus::Ok) return true;
-    std::cerr << "velmedit-cli: " << Utf8Path(path) << ": " << why(s) << '\n';
+    std::cerr << "velmedit-cli: " << Utf8Path(path) << ": " << cli::Why(s) << '\n';
     return false;
 }
 
@@ -68,25 +61,8 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
         auto a = std::make_unique<SaveImage>();
         auto b = std::make_unique<SaveImage>();
         if (!load(args[1], *a) || !load(args[2], *b)) return kTrouble;
-        // Row by row into a large output buffer: a list of every field of
-        // two unrelated campaigns is some 90 000 lines.
-        static char buffer[1 << 16];
-        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
         const std::vector<Difference> diffs = DiffImages(*a, *b);
-        DifferenceDescriber describer(*a, *b);
-        DifferenceText row;
-        std::string line;
-        for (const Difference& d : diffs) {
-            describer.describe(d, row);
-            line.clear();
-            line.append(row.recordText).append(1, '\t').append(row.label).append(1, '\t');
-            line.append(row.before).append(1, '\t').append(row.after).append(1, '\n');
-            std::fwrite(line.data(), 1, line.size(), stdout);
-        }
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::cerr << "velmedit-cli: cannot write the output\n";
-            return kTrouble;
-        }
+        if (!cli::PrintDifferences(*a, *b, diffs)) return kTrouble;
         return diffs.empty() ? kSame : kDifferent;
     }
     if (command == "dump" && args.size() == 2) {
@@ -101,6 +77,10 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
             return kTrouble;
         }
         return kSame;
+    }
+    if (command == "set" || command == "apply") {
+        const int status = command == "set" ? cli::RunSet(args) : cli::RunApply(args);
+        if (status >= 0) return status;
     }
     std::cerr << kUsage;
     return kTrouble;

@@ -65,6 +65,9 @@ public:
     // whether the image changed.
     bool edit(const QString& action, const QString& subject, const std::function<bool()>& change);
     QUndoStack* undoStack() const { return undoStack_; }
+    // After an edit of records no single page stands for (a batch, values
+    // taken from another save): every page shows the image again.
+    void showImageAgain() { afterHistoryStep(); }
     void undo();
     void redo();
     // What the status bar says after an edit of that name; `outcome` 0: no

@@ -1,82 +1,72 @@
 #include "report/SaveDump.h"
 
+#include <cstring>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "report/ValueText.h"
+#include "text/NameEncode.h"
 #include "save/FieldCatalog.h"
 
 namespace {
 
-void quoted(std::ostream& out, const std::string& s) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string q;
-    q.reserve(s.size() + 2);
-    q += '"';
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            q += '\\';
-            q += ch;
-        } else if (c < 0x20) {
-            q += "\\u00";
-            q += kHex[c >> 4];
-            q += kHex[c & 15];
-        } else {
-            q += ch;
-        }
-    }
-    q += '"';
-    out << q;
-}
+using Json = nlohmann::ordered_json;
 
-void value(std::ostream& out, const Field& f, int r, const ImageNames& names) {
+Json value(const Field& f, int r, const ImageNames& names) {
     const SaveImage& img = names.image();
     switch (f.value) {
-    case ValueKind::Name:
-        quoted(out, ValueText(f, r, names));
-        return;
+    case ValueKind::Name: {
+        // As text where the text gives these very bytes back (so a patch
+        // made from the dump restores them); otherwise as the bytes.
+        const std::string text = ValueText(f, r, names);
+        std::uint8_t back[kNameFieldSize];
+        if (f.width == kNameFieldSize && EncodeName(text, back, f.width) &&
+            std::memcmp(back, FieldBytes(img, f, r), f.width) == 0)
+            return text;
+        [[fallthrough]];
+    }
     case ValueKind::Bytes: {
         const std::uint8_t* p = FieldBytes(img, f, r);
-        out << '[';
-        for (int i = 0; i < f.width; ++i) out << (i ? "," : "") << int(p[i]);
-        out << ']';
-        return;
+        Json bytes = Json::array();
+        for (int i = 0; i < f.width; ++i) bytes.push_back(int(p[i]));
+        return bytes;
     }
-    case ValueKind::Bit:
-        out << (ReadField(img, f, r) ? "true" : "false");
-        return;
-    default:
-        out << ReadField(img, f, r);
+    case ValueKind::Bit: return ReadField(img, f, r) != 0;
+    default: return ReadField(img, f, r);
     }
 }
 
 }  // namespace
 
 void DumpJson(const SaveImage& img, std::ostream& out) {
+    // One record a line: a dump stays readable and a line-based diff of two
+    // dumps names the records that differ.
     const ImageNames names(img);
-    out << "{\n";
+    std::string text = "{\n";
     for (int k = 0; k < kRecordKindCount; ++k) {
         const auto kind = RecordKind(k);
-        out << (k ? ",\n" : "") << "  \"" << KindName(kind) << "\": ";
+        text += k ? ",\n  \"" : "  \"";
+        text += KindName(kind);
+        text += "\": ";
         const bool single = kind == RecordKind::Game;
-        if (!single) out << "[\n";
+        if (!single) text += "[\n";
         for (int r = 0; r < RecordCount(kind); ++r) {
-            out << (r ? ",\n" : "") << (single ? "{" : "    {");
-            bool first = true;
+            Json rec = Json::object();
             if (!single) {
-                out << "\"id\": " << r << ", \"record\": ";
-                quoted(out, RecordText(kind, r, names));
-                first = false;
+                rec["id"] = r;
+                rec["record"] = RecordText(kind, r, names);
             }
             for (const Field& f : FieldsOf(kind)) {
                 if (!HoldsRecord(f, r) || f.storage == Storage::EditorOnly) continue;
-                out << (first ? "" : ", ") << '"' << f.name << "\": ";
-                value(out, f, r, names);
-                first = false;
+                rec[f.name] = value(f, r, names);
             }
-            out << '}';
+            if (r) text += ",\n";
+            if (!single) text += "    ";
+            // A name the code table cannot read is already U+FFFD; replace keeps any other slip printable.
+            text += rec.dump(-1, ' ', false, Json::error_handler_t::replace);
         }
-        if (!single) out << "\n  ]";
+        if (!single) text += "\n  ]";
     }
-    out << "\n}\n";
+    text += "\n}\n";
+    out << text;
 }

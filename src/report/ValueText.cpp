@@ -142,7 +142,11 @@ std::string ValueText(const Field& f, int r, const ImageNames& names) {
     const SaveImage& img = names.image();
     if (f.value == ValueKind::Name) return GameTextToUtf8(FieldBytes(img, f, r), f.width);
     if (f.value == ValueKind::Bytes) return hexBytes(FieldBytes(img, f, r), f.width);
-    const std::int64_t v = ReadField(img, f, r);
+    return ValueTextOf(f, r, ReadField(img, f, r), names);
+}
+
+std::string ValueTextOf(const Field& f, int r, std::int64_t v, const ImageNames& names) {
+    const SaveImage& img = names.image();
     using V = ValueKind;
     switch (f.value) {
     case V::Number: return num(v);

@@ -3,6 +3,7 @@
 // through the catalogue and the names the image gives.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "save/FieldCatalog.h"
@@ -32,5 +33,8 @@ std::string RecordText(RecordKind kind, int record, const ImageNames& names);
 std::string FieldLabelText(const Field& f, const ImageNames& names);
 // The field's value in the image of `names`, as a player reads it.
 std::string ValueText(const Field& f, int record, const ImageNames& names);
+// How a stored value `v` (as ReadField gives it) of the field would read;
+// for fields of numbers (not names or byte rows).
+std::string ValueTextOf(const Field& f, int record, std::int64_t v, const ImageNames& names);
 // The stored value itself: the number, or the bytes in hex.
 std::string RawText(const Field& f, int record, const SaveImage& img);

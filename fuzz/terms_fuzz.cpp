@@ -1,0 +1,54 @@
+// The batch terms as a player or a script types them: the first byte picks
+// the kind, the rest is the conditions, a line break, then the changes. A
+// term is taken or named in the message; a batch changes only fields the
+// save writes, of the kind named, of records the conditions chose.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "batch/BatchTerms.h"
+#include "fixtures/SaveBuilder.h"
+#include "report/SaveDiff.h"
+#include "save/SaveFile.h"
+#include "text/Jislib.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::unique_ptr<SaveImage> demo = [] {
+        LoadCodeTable();
+        auto img = std::make_unique<SaveImage>();
+        const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
+        LoadImageFromBytes(bytes.data(), *img);
+        return img;
+    }();
+    if (size == 0) return 0;
+    const auto kind = RecordKind(data[0] % kRecordKindCount);
+    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::size_t cut = text.find('\n');
+    const std::string where = text.substr(0, cut);
+    const std::string set = cut == std::string::npos ? std::string() : text.substr(cut + 1);
+
+    BatchTerms terms;
+    std::string error;
+    if (!ParseBatchTerms(kind, where, set, *demo, terms, error)) {
+        FUZZ_CHECK(error.rfind("无法识别：", 0) == 0 || error.rfind("超出范围：", 0) == 0);
+        return 0;
+    }
+    const std::vector<int> chosen = MatchRecords(terms, *demo);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        FUZZ_CHECK(chosen[i] >= 0 && chosen[i] < RecordCount(kind));
+        FUZZ_CHECK(i == 0 || chosen[i - 1] < chosen[i]);
+    }
+    auto after = std::make_unique<SaveImage>(*demo);
+    const int changed = ApplyBatch(terms, chosen, *after);
+    FUZZ_CHECK(changed >= 0 && std::size_t(changed) <= chosen.size());
+    std::vector<bool> isChosen(std::size_t(RecordCount(kind)), false);
+    for (const int r : chosen) isChosen[std::size_t(r)] = true;
+    for (const Difference& d : DiffImages(*demo, *after)) {
+        FUZZ_CHECK(d.field->kind == kind);
+        FUZZ_CHECK(d.field->storage == Storage::Written);
+        FUZZ_CHECK(isChosen[std::size_t(d.record)]);
+    }
+    return 0;
+}

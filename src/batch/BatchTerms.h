@@ -1,0 +1,51 @@
+#pragma once
+// The terms of a batch edit, in the pages' own words: conditions that choose
+// records of one kind ("所属势力=3 生死=正常 统率<60") and changes made to
+// each ("忠诚=100 统率+10"). A term is FIELD OP VALUE without blanks; terms
+// are separated by blanks. FIELD is a label as the changes list shows it for
+// that kind, or the catalogue name; 序号 (the record's number) and, for
+// persons, 所属势力 (the force of the person's corps) serve conditions only.
+// Shared by the batch dialog and the console program's set.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "save/FieldCatalog.h"
+#include "save/SaveImage.h"
+
+enum class TermOp : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge, Set, Add, Sub };
+
+struct BatchTerm {
+    enum class Source : std::uint8_t { Field, Number, Force };
+    std::string text;               // as written, for messages
+    Source source = Source::Field;
+    const Field* field = nullptr;   // Source::Field
+    TermOp op = TermOp::Eq;
+    std::int64_t value = 0;         // in FieldNumber's terms; -1 for 无 of 所属势力
+    std::string name;               // names: the text compared with
+    std::uint8_t nameBytes[kNameFieldSize] = {};  // names: what a set stores
+};
+
+struct BatchTerms {
+    RecordKind kind = RecordKind::Person;
+    std::vector<BatchTerm> where;
+    std::vector<BatchTerm> set;
+};
+
+// A kind as written: 武将 or persons, 城市 or cities ...; false when unknown.
+bool ParseRecordKind(const std::string& text, RecordKind& kind);
+
+// Reads both lists of terms against `img` (its names give the labels and
+// texts). On failure `error` names the first term not taken, e.g.
+// "无法识别：统帅=1", and `out` is unusable.
+bool ParseBatchTerms(RecordKind kind, const std::string& where, const std::string& set, const SaveImage& img,
+                     BatchTerms& out, std::string& error);
+
+// The records of the kind that meet every condition, ascending.
+std::vector<int> MatchRecords(const BatchTerms& terms, const SaveImage& img);
+// Makes the changes to the given records; how many records changed in some byte.
+int ApplyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveImage& img);
+
+// The force person p serves through the corps (-1: none).
+int ForceOfPerson(const SaveImage& img, int p);

@@ -1,0 +1,171 @@
+#include "batch/FieldEdit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "save/Calendar.h"
+#include "save/ForceOps.h"
+
+namespace {
+
+std::uint8_t* bytesOf(SaveImage& img, const Field& f, int record) {
+    return reinterpret_cast<std::uint8_t*>(&img) + f.offset + std::size_t(record - f.first) * f.stride;
+}
+
+// "186年4月15日" -> year, month, day.
+bool parseDate(const std::string& text, std::int64_t& y, std::int64_t& m, std::int64_t& d) {
+    const std::string marks[3] = {"年", "月", "日"};
+    std::int64_t* parts[3] = {&y, &m, &d};
+    std::size_t p = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = text.find(marks[i], p);
+        if (at == std::string::npos) return false;
+        const auto n = ParseInteger(std::string_view(text).substr(p, at - p));
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) return false;
+        *parts[i] = *n;
+        p = at + marks[i].size();
+    }
+    return p == text.size();
+}
+
+}  // namespace
+
+std::int64_t FieldNumber(const SaveImage& img, const Field& f, int record) {
+    const std::int64_t v = ReadField(img, f, record);
+    if (f.value == ValueKind::Bit) return v != 0;
+    if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
+    return v;
+}
+
+bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    std::uint8_t* p = bytesOf(img, f, record);
+    if (f.mask) {
+        const std::uint8_t bits = f.value == ValueKind::Bit ? (v ? f.mask : 0) : std::uint8_t(v & f.mask);
+        const auto now = std::uint8_t((p[0] & ~f.mask) | bits);
+        const bool changed = now != p[0];
+        p[0] = now;
+        return changed;
+    }
+    std::uint8_t want[4];
+    const auto u = static_cast<std::uint64_t>(v);
+    for (int i = 0; i < 4; ++i) want[i] = std::uint8_t(u >> (8 * i));
+    const std::size_t n = f.width <= 4 ? f.width : 0;
+    // The image holds numbers in the machine's order: store through the same types ReadField reads.
+    std::uint8_t native[4];
+    switch (n) {
+    case 1: native[0] = want[0]; break;
+    case 2: {
+        const auto x = std::uint16_t(u);
+        std::memcpy(native, &x, 2);
+        break;
+    }
+    case 4: {
+        const auto x = std::uint32_t(u);
+        std::memcpy(native, &x, 4);
+        break;
+    }
+    default: return false;
+    }
+    const bool changed = std::memcmp(p, native, n) != 0;
+    std::memcpy(p, native, n);
+    return changed;
+}
+
+bool CopyField(SaveImage& to, const SaveImage& from, const Field& f, int record) {
+    std::uint8_t* p = bytesOf(to, f, record);
+    const std::uint8_t* q = FieldBytes(from, f, record);
+    if (f.mask) {
+        const auto now = std::uint8_t((p[0] & ~f.mask) | (q[0] & f.mask));
+        const bool changed = now != p[0];
+        p[0] = now;
+        return changed;
+    }
+    const bool changed = std::memcmp(p, q, f.width) != 0;
+    std::memmove(p, q, f.width);
+    return changed;
+}
+
+std::optional<std::int64_t> ParseInteger(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (s.empty() || s.size() > 20) return std::nullopt;
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std::string& text,
+                                          const ImageNames& names) {
+    using V = ValueKind;
+    switch (f.value) {
+    case V::Number:
+    case V::Money:
+    case V::Name:
+    case V::Bytes: return std::nullopt;
+    case V::Bit:
+    case V::YesNo:
+        if (text == "是") return 1;
+        if (text == "否") return 0;
+        return std::nullopt;
+    case V::Date: {
+        std::int64_t y = 0, m = 0, d = 0;
+        if (!parseDate(text, y, m, d)) return std::nullopt;
+        const SaveImage& img = names.image();
+        const std::int32_t counter =
+            CounterFromDate(std::int32_t(y), std::int32_t(m), std::int32_t(d), img.StartYear, img.StartMonth, img.StartDay);
+        // Only a date that reads back as written (no 13月, no 31日).
+        if (ValueTextOf(f, record, counter, names) != text) return std::nullopt;
+        return counter;
+    }
+    case V::CorpsTarget:
+        // What a target means hangs on each corps's policy: only 无 reads the same for all.
+        if (text == "无") return 255;
+        return std::nullopt;
+    default: break;
+    }
+    const ValueRange held = HeldRange(f);
+    // The pages store "nobody", "none", "no" with all bits set.
+    const std::int64_t allBits = f.isSigned ? -1 : held.max;
+    if (ValueTextOf(f, record, allBits, names) == text) return allBits;
+    if (f.value == V::Person) {
+        // "17.袁绍": the number must name that person.
+        const std::size_t dot = text.find('.');
+        if (dot == std::string::npos) return std::nullopt;
+        const auto k = ParseInteger(std::string_view(text).substr(0, dot));
+        if (!k || *k < 0 || *k >= kPersonCount || names.personNumbered(int(*k)) != text) return std::nullopt;
+        return *k;
+    }
+    // Every list the pages offer is shorter than this.
+    const std::int64_t last = std::min<std::int64_t>(held.max, 1023);
+    for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v)
+        if (ValueTextOf(f, record, v, names) == text) return v;
+    return std::nullopt;
+}
+
+std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names) {
+    using V = ValueKind;
+    switch (f.value) {
+    case V::Number:
+    case V::Money:
+    case V::Name:
+    case V::Bytes:
+    case V::Date: return {};
+    case V::CorpsTarget: return {"无"};
+    case V::Bit:
+    case V::YesNo: return {"是", "否"};
+    default: break;
+    }
+    const ValueRange held = HeldRange(f);
+    const std::int64_t last = std::min<std::int64_t>(held.max, f.value == V::Person ? kPersonCount - 1 : 1023);
+    std::vector<std::string> out;
+    auto add = [&](std::string text) {
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
+    };
+    for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v) add(ValueTextOf(f, f.first, v, names));
+    add(ValueTextOf(f, f.first, f.isSigned ? -1 : held.max, names));
+    // "--" stands for a force or corps that is gone: no value to choose.
+    out.erase(std::remove(out.begin(), out.end(), std::string("--")), out.end());
+    return out;
+}

@@ -1,0 +1,131 @@
+// set and apply: an edit of one save, written as the editor writes it.
+#include <ctime>
+#include <functional>
+#include <memory>
+
+#include "batch/BatchTerms.h"
+#include "batch/SavePatch.h"
+#include "cli/CliCommon.h"
+#include "save/BackupHistory.h"
+#include "base/FileOps.h"
+#include "base/Paths.h"
+
+namespace cli {
+namespace {
+
+// A patch is a dump at most: a few MiB.
+constexpr std::uint64_t kPatchMaxSize = std::uint64_t(64) << 20;
+
+// Makes the change to a copy of the save's image; false (after saying why)
+// when it is not taken.
+using Change = std::function<bool(const SaveImage& before, SaveImage& after)>;
+
+// Reads the save, changes it, prints what changed and, unless a dry run,
+// writes it the way the editor saves: the .bak through a synced temporary
+// file and a rename, the copy in the backup history, then the patched file,
+// synced and read back. Nothing is written when nothing changes.
+int editSave(const std::filesystem::path& path, bool dryRun, const Change& change) {
+    const std::string name = Utf8Path(path);
+    SaveWriter writer(path);
+    std::vector<std::uint8_t> bytes;
+    // A dry run needs no right to write.
+    const SaveIoStatus opened = dryRun ? ReadSaveFile(path, bytes) : writer.open();
+    if (opened != SaveIoStatus::Ok) {
+        Complain(name + ": " + Why(opened));
+        return kTrouble;
+    }
+    auto before = std::make_unique<SaveImage>();
+    LoadImageFromFileBytes(dryRun ? bytes : writer.original(), *before);
+    auto after = std::make_unique<SaveImage>(*before);
+    if (!change(*before, *after)) return kTrouble;
+    const std::vector<Difference> diffs = DiffImages(*before, *after, false);
+    if (diffs.empty() || dryRun) return PrintDifferences(*before, *after, diffs) ? kSame : kTrouble;
+
+    if (!writer.writeBackup()) {
+        Complain(name + ": cannot write the backup " + Utf8Path(BackupPathFor(path)) + "; nothing written");
+        return kTrouble;
+    }
+    const auto& original = writer.original();
+    if (AddToHistory(path, original.data(), original.size(), std::time(nullptr)).empty()) {
+        Complain(name + ": cannot keep the save in " + Utf8Path(BackupFolderFor(path)) + "; nothing written");
+        return kTrouble;
+    }
+    const SaveIoStatus written = writer.commit(*after, true);
+    if (written != SaveIoStatus::Ok) {
+        const bool untouched = written == SaveIoStatus::Changed || written == SaveIoStatus::OpenFailed ||
+                               written == SaveIoStatus::ReadFailed;
+        Complain(name + ": " + Why(written) +
+                 (untouched ? "; nothing written"
+                            : "; the save as it was is in " + Utf8Path(BackupPathFor(path))));
+        return kTrouble;
+    }
+    return PrintDifferences(*before, *after, diffs) ? kSame : kTrouble;
+}
+
+// Takes "--dry-run" where it may stand (right after the command).
+bool takeDryRun(std::vector<std::filesystem::path>& rest) {
+    if (!rest.empty() && rest.front() == "--dry-run") {
+        rest.erase(rest.begin());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int RunSet(const std::vector<std::filesystem::path>& args) {
+    std::vector<std::filesystem::path> rest(args.begin() + 1, args.end());
+    const bool dryRun = takeDryRun(rest);
+    if (rest.size() != 4) return -1;
+    RecordKind kind{};
+    const std::string kindText = Utf8Path(rest[1]);
+    if (!ParseRecordKind(kindText, kind)) {
+        Complain("unknown kind \"" + kindText + "\" (武将 persons, 势力 forces, 军团 corps, 城市 cities, 军势 troops, "
+                 "部队 units, 宝物 items, 地域 forts, 游戏 game)");
+        return kTrouble;
+    }
+    const std::string where = Utf8Path(rest[2]), set = Utf8Path(rest[3]);
+    return editSave(rest[0], dryRun, [&](const SaveImage& before, SaveImage& after) {
+        BatchTerms terms;
+        std::string error;
+        if (!ParseBatchTerms(kind, where, set, before, terms, error)) {
+            Complain(error);
+            return false;
+        }
+        ApplyBatch(terms, MatchRecords(terms, before), after);
+        return true;
+    });
+}
+
+int RunApply(const std::vector<std::filesystem::path>& args) {
+    std::vector<std::filesystem::path> rest(args.begin() + 1, args.end());
+    const bool dryRun = takeDryRun(rest);
+    if (rest.size() != 2) return -1;
+    // The patch is read whole before the save is opened.
+    std::vector<std::uint8_t> patch;
+    const ReadStatus read = ReadWholeFile(rest[1], kPatchMaxSize, patch);
+    if (read != ReadStatus::Ok) {
+        Complain(Utf8Path(rest[1]) + ": " +
+                 (read == ReadStatus::NotFound   ? "no such file"
+                  : read == ReadStatus::TooLarge ? "larger than 64 MiB, not a patch"
+                                                 : "cannot be read"));
+        return kTrouble;
+    }
+    const std::string patchName = Utf8Path(rest[1]);
+    return editSave(rest[0], dryRun, [&](const SaveImage&, SaveImage& after) {
+        std::string error;
+        PatchOutcome outcome;
+        const std::string_view json(reinterpret_cast<const char*>(patch.data()), patch.size());
+        if (!ApplyJsonPatch(json, after, error, &outcome)) {
+            Complain(patchName + ": " + error);
+            return false;
+        }
+        if (outcome.notWritten)
+            Complain(patchName + ": " + std::to_string(outcome.notWritten) +
+                     " values of fields the save does not write were left as they are (the first: " +
+                     outcome.firstNotWritten + ")");
+        return true;
+    });
+}
+
+}  // namespace cli

@@ -1,0 +1,171 @@
+// 采用所选: values of chosen fields taken from another save (与其它存档比较)
+// or from a backup (恢复备份's differences) into the campaign being edited,
+// as one step, leaving today's other work as it is.
+#include <QAbstractItemView>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "app/ChangesDialog.h"
+#include "app/Saveeditor.h"
+#include "fixtures/SaveBuilder.h"
+#include "save/SaveFile.h"
+#include "support/TestSupport.h"
+#include "widgets/ReportList.h"
+
+using namespace testing_support;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+std::unique_ptr<SaveImage> demoImage() {
+    auto img = std::make_unique<SaveImage>();
+    const auto bytes = fixtures::BuildDemoSave();
+    LoadImageFromBytes(bytes.data(), *img);
+    return img;
+}
+
+QByteArray bytesOf(const SaveImage& img) {
+    std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
+    StoreImageToBytes(img, bytes.data());
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+void store(TForm_Main* w, const std::function<void(SaveImage&)>& change) {
+    w->document().edit(QStringLiteral("确认修改"), QStringLiteral("测试"), [&] {
+        change(w->image());
+        return true;
+    });
+}
+
+// Selects the rows of the list whose 项目 is one of `labels` and clicks 采用所选.
+void takeRows(QDialog* d, const QStringList& labels, QStringList* seen = nullptr) {
+    auto* list = Find<ReportList>(d, "ListView_Changes");
+    QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (int r = 0; r < list->rowCount(); ++r) {
+        if (seen) *seen << list->cell(r, 0) + ' ' + list->cell(r, 1);
+        if (labels.contains(list->cell(r, 1)))
+            list->selectionModel()->select(list->model()->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    auto* take = Find<QPushButton>(d, "Btn_TakeValues");
+    QCOMPARE(take->text(), QStringLiteral("采用所选"));
+    take->click();
+}
+
+}  // namespace
+
+class TakeValuesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // 查看修改 offers nothing to take: its 原值 is the file's own.
+    void onlyWhereAnotherSaveIsShown() {
+        auto w = OpenDemo();
+        TForm_Changes view(w->document().baseline(), w->image(), TForm_Changes::Mode::View);
+        QVERIFY(!view.findChild<QPushButton*>(QStringLiteral("Btn_TakeValues")));
+    }
+
+    void fromAnotherSave() {
+        const QString path = WriteDemoSave(QStringLiteral("Save010.tnh"));
+        auto other = demoImage();
+        other->Tongshuai[17] = 1;
+        other->Wuli[17] = 2;
+        other->CityPop[0] = 3;
+        const QString otherPath = WriteDemoSave(QStringLiteral("Save011.tnh"));
+        QFile f(otherPath);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytesOf(*other));
+        f.close();
+
+        auto w = MakeMainWindow();
+        w->OpenSaveFile(path);
+        store(w.get(), [](SaveImage& img) { img.Meili[17] = 9; });  // today's work
+        QUndoStack* history = w->document().undoStack();
+        const int steps = history->count();
+        QStringList rows;
+        {
+            BoxAnswerer answer;
+            answer.onDialog = [&](QWidget* d) {
+                if (d->objectName() == QLatin1String("Form_Changes"))
+                    takeRows(static_cast<QDialog*>(d), {QStringLiteral("统率"), QStringLiteral("人口(百)")}, &rows);
+            };
+            w->CompareWithFile(otherPath);
+        }
+        QCOMPARE(rows, (QStringList{"武将 17.袁绍 统率", "武将 17.袁绍 武力", "武将 17.袁绍 魅力", "城市 0.襄平 人口(百)"}));
+        QCOMPARE(history->count(), steps + 1);
+        QCOMPARE(history->undoText(), QStringLiteral("采用其它存档的值：2 项"));
+
+        auto want = demoImage();
+        want->Meili[17] = 9;
+        want->Tongshuai[17] = 1;
+        want->CityPop[0] = 3;
+        QVERIFY(w->WriteSaveFile());
+        QCOMPARE(readAll(path), bytesOf(*want));
+        // One undo puts both back, today's work stays.
+        w->Menu_UndoClick();
+        QCOMPARE(int(w->image().Tongshuai[17]), int(demoImage()->Tongshuai[17]));
+        QCOMPARE(int(w->image().CityPop[0]), int(demoImage()->CityPop[0]));
+        QCOMPARE(int(w->image().Meili[17]), 9);
+    }
+
+    // One person back from a backup: the backup's differences from the file,
+    // two rows chosen of three, nothing else changes.
+    void fromABackup() {
+        const QString path = WriteDemoSave(QStringLiteral("Save012.tnh"));
+        auto w = MakeMainWindow();
+        w->OpenSaveFile(path);
+        store(w.get(), [](SaveImage& img) {
+            img.Tongshuai[17] = 120;
+            img.Wuli[17] = 1;
+            img.Zhili[18] = 2;
+        });
+        QVERIFY(w->WriteSaveFile());  // the demo goes to the .bak and the history
+        store(w.get(), [](SaveImage& img) { img.Zhengzhi[17] = 5; });  // today's work, unsaved
+        QUndoStack* history = w->document().undoStack();
+        const int steps = history->count();
+        QStringList rows;
+        {
+            BoxAnswerer answer;
+            bool busy = false, done = false;
+            answer.onDialog = [&](QWidget* d) {
+                if (d->objectName() == QLatin1String("Form_Changes")) {
+                    takeRows(static_cast<QDialog*>(d), {QStringLiteral("统率"), QStringLiteral("武力")}, &rows);
+                    done = true;
+                } else if (d->objectName() == QLatin1String("Form_Restore") && !busy) {
+                    auto* restore = static_cast<QDialog*>(d);
+                    if (done) {
+                        restore->reject();
+                        return;
+                    }
+                    busy = true;
+                    // From the event loop, so that the differences it opens are answered too.
+                    QTimer::singleShot(0, restore, [&, restore] {
+                        auto* list = Find<QTreeWidget>(restore, "ListView_Restore");
+                        emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+                        busy = false;
+                    });
+                }
+            };
+            w->Menu_RestoreClick();
+        }
+        QCOMPARE(rows, (QStringList{"武将 17.袁绍 统率", "武将 17.袁绍 武力", "武将 18.阎象 智力"}));
+        QCOMPARE(history->count(), steps + 1);
+        QCOMPARE(history->undoText(), QStringLiteral("采用其它存档的值：2 项"));
+        auto want = demoImage();
+        want->Zhili[18] = 2;
+        want->Zhengzhi[17] = 5;
+        QVERIFY(w->WriteSaveFile());
+        QCOMPARE(readAll(path), bytesOf(*want));
+    }
+};
+
+QTEST_MAIN(TakeValuesTest)
+#include "takevalues_test.moc"
