@@ -14,25 +14,15 @@
 
 #include <cstring>
 
+#include "cli_run.h"
 #include "fixtures/SaveBuilder.h"
 #include "save/SaveFile.h"
 #include "text/Jislib.h"
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VELMEDIT_CLI), args);
-    if (!p.waitForFinished(30000)) qFatal("velmedit-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using cli_run::Run;
+using cli_run::RunCli;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli_run.h"
 #include "fixtures/SaveBuilder.h"
 #include "save/BackupHistory.h"
 #include "save/SaveFile.h"
@@ -17,19 +18,8 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(VELMEDIT_CLI), args);
-    if (!p.waitForFinished(30000)) qFatal("velmedit-cli did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using cli_run::Run;
+using cli_run::RunCli;
 
 QByteArray Bytes(const QString& path) {
     QFile f(path);

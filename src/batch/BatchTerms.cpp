@@ -272,7 +272,7 @@ int ApplyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveIma
                 const std::int64_t now = FieldNumber(img, f, r);
                 v = std::clamp(t.op == TermOp::Add ? now + t.value : now - t.value, held.min, held.max);
             }
-            any |= StoreField(img, f, r, v);
+            any |= SetFieldValue(img, f, r, v);
         }
         changed += any;
     }

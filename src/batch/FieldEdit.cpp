@@ -39,7 +39,7 @@ std::int64_t FieldNumber(const SaveImage& img, const Field& f, int record) {
     return v;
 }
 
-bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
+bool SetFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v) {
     std::uint8_t* p = bytesOf(img, f, record);
     if (f.mask) {
         const std::uint8_t bits = f.value == ValueKind::Bit ? (v ? f.mask : 0) : std::uint8_t(v & f.mask);

@@ -20,7 +20,7 @@ std::int64_t FieldNumber(const SaveImage& img, const Field& f, int record);
 // Stores `v` (in FieldNumber's terms: a bit is set by any nonzero value; a
 // field of several bits takes only its own bits) keeping the low bits of
 // the field's width. True when a byte changed.
-bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v);
+bool SetFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v);
 // The field's bytes (only its bits, for a field of some bits of a byte)
 // from another image. True when a byte changed.
 bool CopyField(SaveImage& to, const SaveImage& from, const Field& f, int record);

@@ -132,10 +132,10 @@ private:
             // Not written by a save: the file keeps its bytes whatever the image says.
             SaveImage& probe = scratch();
             std::memcpy(FieldBytesMut(probe, f, r), now, f.width);
-            if (StoreField(probe, f, r, n)) note(at);
+            if (SetFieldValue(probe, f, r, n)) note(at);
             return;
         }
-        StoreField(img_, f, r, n);
+        SetFieldValue(img_, f, r, n);
     }
 
     void put(const Field& f, int r, const std::uint8_t* bytes, const std::string& at) {
