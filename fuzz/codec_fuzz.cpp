@@ -1,9 +1,12 @@
 // Names through the game-text codec with the built-in table, both ways, on
-// any bytes (the properties are in CodecChecks.h).
+// any bytes (the properties are in CodecChecks.h); and the GBK table both
+// ways, on any bytes read as GBK and as UTF-8.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "CodecChecks.h"
+#include "text/GbkText.h"
 #include "text/Jislib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,5 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(copy, name, 6);
     FromGameText(ToGameText(copy));
     FUZZ_CHECK(std::strlen(copy) == std::strlen(name));
+    // GBK: decoding never fails; text that decoded whole encodes back to
+    // bytes that decode to the same text.
+    const char* raw = reinterpret_cast<const char*>(data);
+    const std::string utf8 = GbkToUtf8(raw, size);
+    bool whole = false;
+    const std::string gbk = Utf8ToGbk(utf8.data(), utf8.size(), &whole);
+    if (whole) FUZZ_CHECK(GbkToUtf8(gbk.data(), gbk.size()) == utf8);
+    // Any bytes as UTF-8: never more than two bytes out per byte in.
+    FUZZ_CHECK(Utf8ToGbk(raw, size).size() <= 2 * size);
     return 0;
 }
