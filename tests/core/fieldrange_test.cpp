@@ -53,7 +53,7 @@ TEST_CASE("a typed number is stored as its two's complement, or refused whole") 
         {"CityPop", 3, 65535, true, 65535},
         {"CityPop", 3, 99999, false, 61},
         {"CityPop", 3, -32768, true, 32768},
-        {"CityMoney", 3, -7, true, -7},            // money reads signed
+        {"CityMoney", 3, -7, true, 0xFFFFFFF9},    // its complement; the value texts read money signed
         {"CityMoney", 3, INT32_MAX, true, INT32_MAX},
         {"Money", 0, INT32_MIN, true, INT32_MIN},
         {"Tongshuai", kMainPersonCount, 1, false, 0},  // a record the field does not hold
