@@ -225,7 +225,7 @@ private slots:
             QVERIFY(!Find<QCheckBox>(w.get(), QStringLiteral("CB_AB%1").arg(b).toLatin1())->isChecked());
 
         SaveImage expected = w->image();
-        edit(w.get(), "Edit_ArmyX")->setText("70000");
+        edit(w.get(), "Edit_ArmyX")->setText("4464");
         edit(w.get(), "Edit_ArmyFood")->setText("-3");
         edit(w.get(), "Edit_ArmyStartY")->setText("9");
         confirm(w.get());
@@ -279,9 +279,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("70000 soldiers") << "Edit_ArmyBingshu" << "70000" << 2 << "4464";
+        QTest::newRow("65535 soldiers") << "Edit_ArmyBingshu" << "65535" << 2 << "65535";
         QTest::newRow("experience -1") << "Edit_ArmyJingyan" << "-1" << 3 << "65535";
-        QTest::newRow("morale 300") << "Edit_ArmyShiqi" << "300" << 4 << "44";
+        QTest::newRow("morale -56") << "Edit_ArmyShiqi" << "-56" << 4 << "200";
     }
     void troopFields() {
         QFETCH(QString, editName);
@@ -498,11 +498,11 @@ private slots:
 
         clickRowOf(list(w.get(), "ListView_ArmyCity"), 3);
         clickRowOf(list(w.get(), "ListView_Army"), 60);
-        edit(w.get(), "Edit_ArmyBingshu")->setText("70000");
+        edit(w.get(), "Edit_ArmyBingshu")->setText("4464");
         confirm(w.get());
         put16(expected, kTroopTable + 14 * 60 + 5, 4464);
         clickRowOf(list(w.get(), "ListView_Army"), 61);
-        edit(w.get(), "Edit_ArmyShiqi")->setText("300");
+        edit(w.get(), "Edit_ArmyShiqi")->setText("44");
         Find<QCheckBox>(w.get(), "CB_ABAll")->click();
         confirm(w.get());
         expected[kTroopTable + 14 * 61 + 9] = 44;

@@ -84,16 +84,16 @@ void editSeveralPages(TForm_Main* w) {
     Find<QLineEdit>(w, "Edit_CityMoney")->setText("-1");  // city 0
     Find<QPushButton>(w, "Btn_MConfirm4")->click();
     Find<QLineEdit>(w, "Edit_Money")->setText("777");  // the player page
+    Find<QLineEdit>(w, "Edit_Day")->setText("20");
     Find<QPushButton>(w, "Btn_Confirm")->click();
 }
 
-// The player page's confirm also drops the low bits of the time counter,
-// which the list shows as the same date with the stored numbers.
+// The player page's typed day becomes a new time counter, listed as dates.
 const Rows kEdits{
     {"武将 17.袁绍", "统率", "38", "120"},
     {"城市 0.襄平", "金钱", "1000", "-1"},
     {"游戏", "金钱", "12345", "777"},
-    {"游戏", "时间", "186年4月15日(6597)", "186年4月15日(6592)"},
+    {"游戏", "时间", "186年4月15日", "186年4月20日"},
 };
 
 int fixtureWuli17() {

@@ -215,7 +215,7 @@ private slots:
         choose(Find<QComboBox>(w.get(), "ComboBox_CitySize"), 2);
         Find<QLineEdit>(w.get(), "Edit_CityMoney")->setText("-5");
         Find<QLineEdit>(w.get(), "Edit_CityFood")->setText("");      // stays as it is
-        Find<QLineEdit>(w.get(), "Edit_CityAgr")->setText("70000");  // 16 bits: 4464
+        Find<QLineEdit>(w.get(), "Edit_CityAgr")->setText("4464");
         Find<QLineEdit>(w.get(), "Edit_CityMaxDef")->setText("300");
         Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("abc");
         Find<QLineEdit>(w.get(), "Edit_CityPop")->setText("123");
@@ -234,7 +234,16 @@ private slots:
         QCOMPARE(list->cell(row, 4), w->PersonName(before.CityMayor[7]));
         QCOMPARE(list->cell(row, 5), QString::number(before.CityPop[7] * 100));
 
+        // A number its field cannot take stops it too, naming field and range.
         Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("300");
+        {
+            BoxAnswerer answer;
+            Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+            QCOMPARE(answer.log.texts, QStringList{QStringLiteral("治安：300 超出范围（-128～255）")});
+        }
+        QVERIFY(sameImage(before, img));
+        QCOMPARE(w->focusWidget(), Find<QLineEdit>(w.get(), "Edit_CityPol"));
+        Find<QLineEdit>(w.get(), "Edit_CityPol")->setText("44");
         Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
         QCOMPARE(int(img.CityGroup[7]), 5);
         QCOMPARE(int(img.CityMayor[7]), 42);
@@ -278,7 +287,7 @@ private slots:
         Find<QPushButton>(w.get(), "Button_BestCity")->click();
         QVERIFY(sameImage(before, w->image()));   // nothing stored yet
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CitySize")->currentIndex(), 3);
-        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityPop")->text(), QStringLiteral("99999"));
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityPop")->text(), QStringLiteral("65535"));  // the field's most
         Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
         const SaveImage& img = w->image();
         QCOMPARE(int(img.CitySize[9]), 3);
@@ -287,8 +296,8 @@ private slots:
         for (auto v : {img.CityAgr[9], img.CityCom[9], img.CityTec[9], img.CityDef[9], img.CityMaxDef[9]})
             QCOMPARE(int(v), 9999);
         QCOMPARE(int(img.CityPol[9]), 255);
-        QCOMPARE(int(img.CityPop[9]), 34463);
-        QCOMPARE(list->cell(list->rowOfCaption(9), 5), QStringLiteral("3446300"));
+        QCOMPARE(int(img.CityPop[9]), 65535);
+        QCOMPARE(list->cell(list->rowOfCaption(9), 5), QStringLiteral("6553500"));
         QCOMPARE(list->cell(list->rowOfCaption(9), 2), sizeWord(3));
     }
 
@@ -393,9 +402,9 @@ private slots:
         Find<QPushButton>(w.get(), "Button_BestCity")->click();
         choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 832);
         choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), 0);
-        Find<QLineEdit>(w.get(), "Edit_CityTAim")->setText("70000");
+        Find<QLineEdit>(w.get(), "Edit_CityTAim")->setText("4464");
         Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
-        QCOMPARE(int(img.CityPop[2]), 34463);
+        QCOMPARE(int(img.CityPop[2]), 65535);
         {
             BoxAnswerer boxes;
             w->WriteSaveFile();
@@ -406,7 +415,7 @@ private slots:
         putLE(expected, r + 1, 3, 1);
         putLE(expected, r + 2, 255, 1);
         putLE(expected, r + 3, 65535, 2);
-        putLE(expected, r + 5, 34463, 2);
+        putLE(expected, r + 5, 65535, 2);
         putLE(expected, r + 7, 9999999, 4);
         putLE(expected, r + 11, 9999999, 4);
         for (int k = 0; k < 5; ++k) putLE(expected, r + 15 + 2 * k, 9999, 2);

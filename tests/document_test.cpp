@@ -98,7 +98,7 @@ const std::vector<EditKind>& editKinds() {
          }},
         {"all friends", "所有亲密度最高", [](TForm_Main* w) { press(w, "Btn_AllFriend"); }},
         {"long life", "所有武将老不死", [](TForm_Main* w) { press(w, "Button_LongLongLife"); }},
-        {"portrait pick", "更换头像：武将 ", [](TForm_Main* w) {
+        {"portrait pick and confirm", "确认修改：武将 ", [](TForm_Main* w) {
              BoxAnswerer answer;
              answer.onDialog = [](QWidget* d) {
                  if (auto* pic = qobject_cast<TfrmPic*>(d)) {
@@ -107,6 +107,7 @@ const std::vector<EditKind>& editKinds() {
                  }
              };
              QTest::mouseClick(Find<QLabel>(w, "Image_Face"), Qt::LeftButton);
+             press(w, "Btn_MConfirm");
          }},
         {"treasure confirm", "确认修改：宝物 5.", [](TForm_Main* w) {
              selectRecord(w, "ListView_Item", 5);

@@ -240,7 +240,14 @@ private slots:
         pickRow(w.get(), "ListBox_ForceRelation", 1);
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ForceRelation")->text(), QString::number(3 * 3 + 1));
         QVERIFY(!Find<QCheckBox>(w.get(), "CB_Ally")->isChecked());
-        type(w.get(), "Edit_ForceRelation", "300");  // low 8 bits
+        {
+            BoxAnswerer refused;
+            type(w.get(), "Edit_ForceRelation", "300");
+            click(w.get(), "Button_ForceRelation");
+            QCOMPARE(refused.log.texts, QStringList{QStringLiteral("友好：300 超出范围（-128～255）")});
+            QCOMPARE(w->image().Relation[3][1], std::uint8_t(3 * 3 + 1));
+        }
+        type(w.get(), "Edit_ForceRelation", "44");
         Find<QCheckBox>(w.get(), "CB_Ally")->setChecked(true);
         click(w.get(), "Button_ForceRelation");
         QCOMPARE(w->image().Relation[3][1], std::uint8_t(44));

@@ -178,7 +178,7 @@ private slots:
         SelectFort(w.get(), 9);
         Choose(Facility(w.get()), 0);
         Choose(Group(w.get()), 3);  // corps 7
-        Def(w.get())->setText("70000");
+        Def(w.get())->setText("4464");
         MaxDef(w.get())->setText("-1");
         Confirm(w.get());
         const SaveImage& img = w->image();
@@ -248,7 +248,7 @@ private slots:
         SelectFort(w.get(), 30);
         QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(30), ColCorps), QStringLiteral("--"));
         QCOMPARE(Group(w.get())->currentIndex(), 0);
-        Def(w.get())->setText("70000");
+        Def(w.get())->setText("4464");
         Confirm(w.get());
         BoxAnswerer answer;
         w->WriteSaveFile();

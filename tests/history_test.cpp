@@ -368,6 +368,7 @@ private slots:
                 w->image().Tongshuai[17] = 60;
                 return true;
             });
+        w->document().showImageAgain();  // the pages show what was stored, as after any edit
         QStringList asked;
         int listed = 0;
         QTimer answer;

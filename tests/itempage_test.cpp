@@ -162,18 +162,18 @@ private slots:
         QCOMPARE(Owner(w.get())->currentIndex(), 832);  // treasure 0 is unowned
     }
 
-    void confirmStoresAndShowsTyped() {
+    void confirmStoresAndShowsStored() {
         auto w = Loaded();
         SelectItem(w.get(), 5);
-        Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("70000");
+        Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("4464");
         Choose(Kind(w.get()), 4);
-        Find<QLineEdit>(w.get(), "Edit_ItemAdd")->setText("300");
+        Find<QLineEdit>(w.get(), "Edit_ItemAdd")->setText("44");
         Find<QLineEdit>(w.get(), "Edit_ItemValue")->setText("-1");
         Choose(Owner(w.get()), 12);
         Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
 
         const SaveImage& img = w->image();
-        QCOMPARE(int(img.ItemImage[5]), 70000 & 0xFFFF);
+        QCOMPARE(int(img.ItemImage[5]), 4464);
         QCOMPARE(int(img.ItemSort[5]), 4);
         QCOMPARE(int(img.ItemAdd[5]), 44);
         QCOMPARE(int(img.ItemValue[5]), 255);
@@ -181,9 +181,11 @@ private slots:
         ReportList* list = List(w.get());
         const int row = list->rowOfCaption(5);
         QCOMPARE(list->cell(row, ColKind), Kinds(4));
-        // The typed text until the next load, and the numbered owner.
-        QCOMPARE(list->cell(row, ColAdd), QStringLiteral("300"));
-        QCOMPARE(list->cell(row, ColValue), QStringLiteral("-1"));
+        // What was stored, and the numbered owner until the next load.
+        QCOMPARE(list->cell(row, ColAdd), QStringLiteral("44"));
+        QCOMPARE(list->cell(row, ColValue), QStringLiteral("255"));
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemAdd")->text(), QStringLiteral("44"));
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemValue")->text(), QStringLiteral("255"));
         QCOMPARE(list->cell(row, ColOwner), QStringLiteral("12.") + QString::fromUtf8(names::PersonRoster[12]));
         // Other rows are untouched.
         QCOMPARE(list->cell(list->rowOfCaption(6), ColAdd), QStringLiteral("6"));
@@ -285,9 +287,9 @@ private slots:
         auto w = OpenDemo(&path);
         SelectItem(w.get(), 50);  // the demo's owner 832
         QCOMPARE(Owner(w.get())->currentIndex(), 832);
-        Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("70000");
+        Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("4464");
         Choose(Kind(w.get()), 4);
-        Find<QLineEdit>(w.get(), "Edit_ItemAdd")->setText("300");
+        Find<QLineEdit>(w.get(), "Edit_ItemAdd")->setText("44");
         Find<QLineEdit>(w.get(), "Edit_ItemValue")->setText("7");
         Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
         SelectItem(w.get(), 60);

@@ -39,6 +39,7 @@ void modify(TForm_Main* w) {
         w->image().Money += 1;
         return true;
     });
+    w->document().showImageAgain();  // the pages show what was stored, as after any edit
     QVERIFY(w->document().isModified());
 }
 

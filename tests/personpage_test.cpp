@@ -260,34 +260,60 @@ private slots:
         QCOMPARE(int(img.Group[p]), 255);
     }
 
-    void numbersStoredAtFieldWidth_data() {
+    // A number is stored at the field's width when the field can take it
+    // (a negative one as its two's complement, which the page then shows);
+    // anything else refuses the whole confirm, naming the field and its range.
+    void numbersStoredOrRefused_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("leadership 300") << "Edit_MTongshuai" << "300" << 44;
-        QTest::newRow("closeness -1") << "Edit_MFriend" << "-1" << 255;
-        QTest::newRow("loyalty 256") << "Edit_MZhongcheng" << "256" << 0;
-        QTest::newRow("story -1") << "Edit_MStory" << "-1" << 65535;
-        QTest::newRow("portrait 70000") << "Edit_MFace" << "70000" << 4464;
-        QTest::newRow("fame 65536") << "Edit_MShengwang" << "65536" << 0;
-        QTest::newRow("service start") << "Edit_MShiguan" << "+190" << 190;
+        QTest::addColumn<int>("stored");    // -1: refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("leadership 300") << "Edit_MTongshuai" << "300" << -1 << "统率：300 超出范围（-128～255）";
+        QTest::newRow("leadership 255") << "Edit_MTongshuai" << "255" << 255 << "";
+        QTest::newRow("might -5") << "Edit_MWuli" << "-5" << 251 << "";
+        QTest::newRow("closeness -1") << "Edit_MFriend" << "-1" << 255 << "";
+        QTest::newRow("closeness -129") << "Edit_MFriend" << "-129" << -1 << "亲密度：-129 超出范围（-128～255）";
+        QTest::newRow("loyalty 256") << "Edit_MZhongcheng" << "256" << -1 << "忠诚：256 超出范围（-128～255）";
+        QTest::newRow("story -1") << "Edit_MStory" << "-1" << 65535 << "";
+        QTest::newRow("portrait 70000") << "Edit_MFace" << "70000" << -1 << "头像：70000 超出范围（-32768～65535）";
+        QTest::newRow("fame 65536") << "Edit_MShengwang" << "65536" << -1 << "声望：65536 超出范围（-32768～65535）";
+        QTest::newRow("service start") << "Edit_MShiguan" << "+190" << 190 << "";
+        QTest::newRow("troops 70000") << "Edit_Bingshu" << "70000" << -1 << "私兵·数量：70000 超出范围（-32768～65535）";
     }
-    void numbersStoredAtFieldWidth() {
+    void numbersStoredOrRefused() {
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(int, stored);
+        QFETCH(QString, message);
         auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        const auto before = std::make_unique<SaveImage>(img);
+        edit(w.get(), "Edit_MZhili")->setText("77");  // an earlier box, stored only with the rest
         w->findChild<QLineEdit*>(box)->setText(text);
+        BoxAnswerer answer;
         press(w.get(), "Btn_MConfirm");
-        const SaveImage& img = w->image();
         const int value = box == "Edit_MTongshuai"    ? img.Tongshuai[17]
+                          : box == "Edit_MWuli"       ? img.Wuli[17]
                           : box == "Edit_MFriend"     ? img.Friend[17]
                           : box == "Edit_MZhongcheng" ? img.Zhongcheng[17]
                           : box == "Edit_MStory"      ? img.Story[17]
                           : box == "Edit_MFace"       ? img.Face[17]
                           : box == "Edit_MShengwang"  ? img.Shengwang[17]
+                          : box == "Edit_Bingshu"     ? img.Bingshu[17]
                                                       : img.Shiguan[17];
-        QCOMPARE(value, stored);
+        if (stored < 0) {
+            QCOMPARE(answer.log.texts, QStringList{message});
+            QVERIFY(std::memcmp(before.get(), &img, sizeof(SaveImage)) == 0);
+            QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>(box));
+            QCOMPARE(w->findChild<QLineEdit*>(box)->text(), text);
+            QVERIFY(!w->document().undoStack()->canUndo());
+        } else {
+            QVERIFY2(answer.log.texts.isEmpty(), qPrintable(answer.log.texts.join('|')));
+            QCOMPARE(value, stored);
+            QCOMPARE(int(img.Zhili[17]), 77);
+            // The box shows what was stored.
+            QCOMPARE(w->findChild<QLineEdit*>(box)->text(), QString::number(stored));
+        }
     }
 
     void emptyNumberLeavesField() {
@@ -541,8 +567,8 @@ private slots:
         check(w.get(), "CB_SB7")->setChecked(true);
         QCOMPARE(int(img.Weapons[40]), 0x85);  // nothing stored before the confirm
 
-        edit(w.get(), "Edit_Bingshu")->setText("70000");
-        edit(w.get(), "Edit_Shiqi")->setText("300");
+        edit(w.get(), "Edit_Bingshu")->setText("4464");
+        edit(w.get(), "Edit_Shiqi")->setText("44");
         edit(w.get(), "Edit_Jingyan")->clear();
         Choose(combo(w.get(), "ComboBox_Bingzhong"), 14);
         press(w.get(), "Btn_MConfirm");
@@ -596,15 +622,22 @@ private slots:
         QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
         QCOMPARE(opened, 1);
         QCOMPARE(edit(w.get(), "Edit_MFace")->text(), face);
-        // A pick is stored at once, as one step; a cancelled pick stores nothing.
-        QCOMPARE(w->document().undoStack()->count(), slot >= 0 ? 1 : 0);
-        QCOMPARE(QString::number(w->image().Face[17]), slot >= 0 ? face : QStringLiteral("17"));
+        // A pick fills the box only: 确认修改 stores it with the rest of the
+        // page, 撤销修改 takes it back.
+        QCOMPARE(w->document().undoStack()->count(), 0);
+        QCOMPARE(int(w->image().Face[17]), 17);
         if (slot >= 0) {
             QCOMPARE(QString::number(PortraitNumber(slot)), face);
-            w->Menu_UndoClick();
-            QCOMPARE(int(w->image().Face[17]), 17);
+            QVERIFY(w->personPage()->hasUnconfirmedEdits());
+            press(w.get(), "Btn_MCancel");
             QCOMPARE(edit(w.get(), "Edit_MFace")->text(), QStringLiteral("17"));
+            QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
+            press(w.get(), "Btn_MConfirm");
+            QCOMPARE(QString::number(w->image().Face[17]), face);
+            QCOMPARE(w->document().undoStack()->count(), 1);
+            QCOMPARE(w->document().undoStack()->undoText(), QStringLiteral("确认修改：武将 17.") + w->PersonName(17));
         }
+        QVERIFY(!w->personPage()->hasUnconfirmedEdits());
     }
 
     void portraitAbove1593ShowsTheLast() {

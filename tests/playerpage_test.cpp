@@ -7,7 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUndoStack>
 #include <QtTest>
+#include <cstring>
+#include <memory>
 
 #include "fixtures/SaveBuilder.h"
 #include "widgets/PageCommon.h"
@@ -140,7 +143,9 @@ private slots:
         QCOMPARE(w->image().ElapsedTime, elapsed);
     }
 
-    void untouchedConfirmKeepsAllButLowBits() {
+    // Date boxes that still show the counter's date keep the counter whole
+    // (no change of 时间 the player never made); a typed date is computed.
+    void untouchedConfirmKeepsTheCounter() {
         auto w = CampaignWindow();
         setGameState(w->image());
         w->playerPage()->FillPlayerPage();
@@ -149,7 +154,13 @@ private slots:
         press(w.get(), "Btn_Confirm");
         QVERIFY(answer.log.texts.isEmpty());
         const SaveImage& img = w->image();
-        QCOMPARE(img.ElapsedTime, 2920);
+        QCOMPARE(img.ElapsedTime, 2927);
+        QVERIFY(!w->document().undoStack()->canUndo());
+        QVERIFY(!w->playerPage()->hasUnconfirmedEdits());
+        edit(w.get(), "Edit_Day")->setText("7");
+        QVERIFY(w->playerPage()->hasUnconfirmedEdits());
+        press(w.get(), "Btn_Confirm");
+        QCOMPARE(img.ElapsedTime, 2920 + 8);
         QCOMPARE(int(img.Player), 17);
         QCOMPARE(img.Money, -5);
         QCOMPARE(int(img.ChenQing), 7);
@@ -223,30 +234,45 @@ private slots:
         QCOMPARE(int(img.Player), 40);
     }
 
-    void storedAtFieldWidth_data() {
+    // Stored at the field's width (a negative number as its two's complement,
+    // which the box then shows), or refused whole with the field's range.
+    void storedOrRefused_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("stored");
-        QTest::newRow("陈情 300") << "Edit_ChenQing" << "300" << qint64(44);
-        QTest::newRow("experience 70000") << "Edit_ExpShuizhan" << "70000" << qint64(4464);
-        QTest::newRow("experience -1") << "Edit_ExpNongye" << "-1" << qint64(65535);
-        QTest::newRow("money -5") << "Edit_Money" << "-5" << qint64(-5);
-        QTest::newRow("record max") << "Edit_QurLiansheng" << "2147483647" << qint64(2147483647);
+        QTest::addColumn<QString>("message");  // empty: stored
+        QTest::newRow("陈情 300") << "Edit_ChenQing" << "300" << qint64(7) << "陈情：300 超出范围（-128～255）";
+        QTest::newRow("陈情 -56") << "Edit_ChenQing" << "-56" << qint64(200) << "";
+        QTest::newRow("experience 70000") << "Edit_ExpShuizhan" << "70000" << qint64(-1)
+                                          << "经验·水战：70000 超出范围（-32768～65535）";
+        QTest::newRow("experience -1") << "Edit_ExpNongye" << "-1" << qint64(65535) << "";
+        QTest::newRow("money -5") << "Edit_Money" << "-5" << qint64(-5) << "";
+        QTest::newRow("record max") << "Edit_QurLiansheng" << "2147483647" << qint64(2147483647) << "";
     }
-    void storedAtFieldWidth() {
+    void storedOrRefused() {
         QFETCH(QString, box);
         QFETCH(QString, text);
         QFETCH(qint64, stored);
+        QFETCH(QString, message);
         auto w = CampaignWindow();
+        const auto before = std::make_unique<SaveImage>(w->image());
         w->findChild<QLineEdit*>(box)->setText(text);
+        BoxAnswerer answer;
         press(w.get(), "Btn_Confirm");
         const SaveImage& img = w->image();
+        if (!message.isEmpty()) {
+            QCOMPARE(answer.log.texts, QStringList{message});
+            QVERIFY(std::memcmp(before.get(), &img, sizeof(SaveImage)) == 0);
+            QCOMPARE(w->focusWidget(), w->findChild<QLineEdit*>(box));
+            return;
+        }
         const qint64 value = box == "Edit_ChenQing"      ? img.ChenQing
                              : box == "Edit_ExpShuizhan" ? img.Exp[12]
                              : box == "Edit_ExpNongye"   ? img.Exp[0]
                              : box == "Edit_Money"       ? img.Money
                                                          : img.QurLiansheng;
         QCOMPARE(value, stored);
+        QCOMPARE(w->findChild<QLineEdit*>(box)->text(), QString::number(stored));
     }
 
     void badNumberStopsConfirm() {
@@ -299,7 +325,8 @@ private slots:
         Choose(player, 30);
         press(w.get(), "Btn_Confirm");
         QCOMPARE(int(w->image().Player), 30);
-        QCOMPARE(group->title(), caption);  // the page is not refilled by a confirm
+        // The page shows what was stored.
+        QCOMPARE(group->title(), QStringLiteral("玩家控制武将30.") + w->PersonName(30));
         press(w.get(), "Btn_Cancel");
         QCOMPARE(group->title(), QStringLiteral("玩家控制武将30.") + w->PersonName(30));
     }

@@ -111,16 +111,16 @@ private slots:
         QCOMPARE(uchar(after[relation]), uchar(123));
         QCOMPARE(uchar(after[morale]), uchar(66));
         QCOMPARE(u16(after, def), 4321u);
-        // Nothing else moved, apart from the counter's low bits that a player
-        // confirm always clears.
+        // Nothing else moved: the player page's untouched date keeps the counter.
         std::set<int> allowed{money, money + 1, money + 2, money + 3, wuli, value, pop, pop + 1,
-                              relation, morale, def, def + 1, 75};
+                              relation, morale, def, def + 1};
         for (int i = 0; i < before.size(); ++i)
             if (before[i] != after[i] && !allowed.count(i))
                 QFAIL(qPrintable(QStringLiteral("byte %1 changed").arg(i)));
 
         // Reload reads it all back, once the unsaved change is given up.
         w->image().Money = 0;
+        w->document().showImageAgain();
         {
             BoxAnswerer answer(QMessageBox::Discard);
             w->R1Click();

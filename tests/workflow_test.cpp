@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QtTest>
 
 #include "app/Saveeditor.h"
+#include "pages/CityPage.h"
 #include "fixtures/SaveBuilder.h"
 #include "save/SaveFile.h"
 #include "support/TestSupport.h"
@@ -87,6 +90,7 @@ private slots:
         const auto stored = w->image().Tongshuai[17];
         w->image().Tongshuai[17] = stored + 1;
         w->image().SpyFlag = true;
+        w->RefreshAllPages();  // the pages show the image: nothing typed is unconfirmed
         Find<QTabWidget>(w.get(), "PageControl")->setCurrentIndex(4);
         BoxAnswerer answer(QMessageBox::Discard);  // the reload asks first
         w->R1Click();
@@ -94,6 +98,75 @@ private slots:
         QCOMPARE(w->image().Tongshuai[17], stored);
         QVERIFY(!w->image().SpyFlag);
         QCOMPARE(Find<QTabWidget>(w.get(), "PageControl")->currentIndex(), 0);
+    }
+
+    // Values typed and not confirmed are work too: the question before a
+    // reload names their pages, with or without unsaved changes.
+    void unconfirmedValuesNamedBeforeTheyAreLost_data() {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("reloaded");
+        const QString pages = QStringLiteral("武将修改 页还有未确认的修改\n城市修改 页还有未确认的修改");
+        QTest::newRow("only unconfirmed, given up")
+            << false << int(QMessageBox::Discard) << pages + QStringLiteral("\n是否放弃这些修改？") << true;
+        QTest::newRow("only unconfirmed, kept")
+            << false << int(QMessageBox::Cancel) << pages + QStringLiteral("\n是否放弃这些修改？") << false;
+        QTest::newRow("with unsaved changes")
+            << true << int(QMessageBox::Discard)
+            << QStringLiteral("当前存档有尚未保存的修改，是否保存？\n") + pages << true;
+    }
+    void unconfirmedValuesNamedBeforeTheyAreLost() {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(bool, reloaded);
+        QString path;
+        auto w = OpenDemo(&path);
+        QVERIFY(w->pagesWithUnconfirmedEdits().isEmpty());
+        auto* leadership = Find<QLineEdit>(w.get(), "Edit_MTongshuai");
+        const QString shown = leadership->text();
+        leadership->setText(QString::number((shown.toInt() + 1) % 256));
+        Find<QLineEdit>(w.get(), "Edit_CityPop")->setText(QStringLiteral("-1"));
+        if (modified) w->document().edit(QStringLiteral("x"), QString(), [&] { return bool(++w->image().Wuli[3]); });
+        BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+        w->R1Click();
+        QCOMPARE(answerer.log.texts, QStringList{question});
+        QCOMPARE(leadership->text() == shown, reloaded);
+        // Typed back to what the record holds, nothing is lost and nothing asked.
+        if (!reloaded) {
+            leadership->setText(shown);
+            w->cityPage()->Btn_MCancel4Click();
+            QVERIFY(w->pagesWithUnconfirmedEdits().isEmpty());
+        }
+    }
+
+    // Ctrl+Z in a box with nothing of its own to undo takes back the
+    // document's last step; with typing of its own, the typing first.
+    void undoKeysInABoxReachTheDocument() {
+        auto w = OpenDemo();
+        ShowMainWindow(w.get());
+        w->ShowPage(TForm_Main::PersonTab);
+        auto* leadership = Find<QLineEdit>(w.get(), "Edit_MTongshuai");
+        const auto stored = w->image().Tongshuai[17];
+        leadership->setText(QString::number((stored + 1) % 256));
+        Find<QPushButton>(w.get(), "Btn_MConfirm")->click();
+        QCOMPARE(int(w->image().Tongshuai[17]), (stored + 1) % 256);
+        leadership->setFocus();
+        QVERIFY(QTest::qWaitFor([&] { return leadership->hasFocus(); }));
+        QVERIFY(!leadership->isUndoAvailable());
+        QTest::keyClick(leadership, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->image().Tongshuai[17], stored);
+        QCOMPARE(leadership->text(), QString::number(stored));
+        QTest::keyClick(leadership, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(int(w->image().Tongshuai[17]), (stored + 1) % 256);
+        // The box's own typing is undone first, the document left alone.
+        QTest::keyClick(leadership, Qt::Key_End);
+        QTest::keyClicks(leadership, QStringLiteral("9"));
+        QVERIFY(leadership->isUndoAvailable());
+        QTest::keyClick(leadership, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(leadership->text(), QString::number((stored + 1) % 256));
+        QCOMPARE(int(w->image().Tongshuai[17]), (stored + 1) % 256);
     }
 
     void refusedOpenChangesNothing_data() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -243,9 +244,35 @@ void TForm_Main::Menu_RedoClick() {
 
 // ---- open, reload, save -------------------------------------------------
 
+QStringList TForm_Main::pagesWithUnconfirmedEdits() const {
+    const std::pair<QWidget*, bool> pages[] = {
+        {playerPage_, playerPage_->hasUnconfirmedEdits()}, {personPage_, personPage_->hasUnconfirmedEdits()},
+        {itemPage_, itemPage_->hasUnconfirmedEdits()},     {cityPage_, cityPage_->hasUnconfirmedEdits()},
+        {armyPage_, armyPage_->hasUnconfirmedEdits()},     {fortPage_, fortPage_->hasUnconfirmedEdits()}};
+    QStringList names;
+    for (const auto& [page, unconfirmed] : pages)
+        if (unconfirmed) names << pageControl_->tabText(pageControl_->indexOf(page)).trimmed().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return names;
+}
+
 bool TForm_Main::maybeSave() {
-    if (!document_->isModified()) return true;
-    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), QString::fromUtf8(kUnsavedQuestion),
+    // Typed but unconfirmed values are work too: the question names their pages.
+    QStringList lines;
+    for (const QString& page : pagesWithUnconfirmedEdits()) lines << page + QStringLiteral(" 页还有未确认的修改");
+    const bool modified = document_->isModified();
+    if (!modified && lines.isEmpty()) return true;
+    if (!modified) {
+        lines << QStringLiteral("是否放弃这些修改？");
+        QMessageBox box(QMessageBox::Warning, ui::AppTitle(), lines.join('\n'),
+                        QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("放弃"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+        box.setDefaultButton(QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Discard;
+    }
+    lines.prepend(QString::fromUtf8(kUnsavedQuestion));
+    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), lines.join('\n'),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
@@ -801,6 +828,21 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
     // A drop on a text box or a list of this window opens the save too,
     // instead of pasting its path.
     const QEvent::Type t = e->type();
+    if (t == QEvent::ShortcutOverride) {
+        // Ctrl+Z and Ctrl+Y in a text box with nothing of its own to undo or
+        // redo go to the document's history, as the status bar promises:
+        // left unclaimed, the override lets the menu's shortcut run.
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (edit && edit->window() == this) {
+            const QKeySequence pressed(key->keyCombination());
+            const bool undo = key->matches(QKeySequence::Undo) || pressed == undoAction_->shortcut();
+            bool redo = key->matches(QKeySequence::Redo);
+            for (const QKeySequence& k : redoAction_->shortcuts()) redo = redo || pressed == k;
+            if ((undo && !edit->isUndoAvailable()) || (redo && !undo && !edit->isRedoAvailable())) return true;
+        }
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return QMainWindow::eventFilter(watched, e);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return QMainWindow::eventFilter(watched, e);

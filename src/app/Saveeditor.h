@@ -67,9 +67,14 @@ public:
     void OpenDroppedFile(const QString& path);
 
     // Before a command throws the campaign away (close, open, reload, a
-    // recent file): when it is modified, asks whether to save it. True to go
-    // on: not modified, "不保存", or "保存" and the save succeeded.
+    // recent file): when it is modified, asks whether to save it, naming the
+    // pages with unconfirmed values too (with only those, whether to give
+    // them up). True to go on: nothing to lose, "不保存"/"放弃", or "保存"
+    // and the save succeeded.
     bool maybeSave();
+    // The pages (as their tabs name them) whose boxes show other than their
+    // records: values typed and not yet confirmed.
+    QStringList pagesWithUnconfirmedEdits() const;
 
     // Menu handlers.
     void Menu_OpenClick();

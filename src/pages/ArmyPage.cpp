@@ -404,6 +404,27 @@ void ArmyPage::CB_ABAllClick() {
 
 // ---- committing ---------------------------------------------------------
 
+std::vector<ui::FieldBox> ArmyPage::troopBoxes() const {
+    using ui::CatalogField;
+    return {{bingshu_, &CatalogField("ArmyBingshu")},
+            {jingyan_, &CatalogField("ArmyJingyan")},
+            {shiqi_, &CatalogField("ArmyShiqi")}};
+}
+
+std::vector<ui::FieldBox> ArmyPage::unitBoxes() const {
+    using ui::CatalogField;
+    return {{x_, &CatalogField("ArmyX")},         {y_, &CatalogField("ArmyY")},
+            {money_, &CatalogField("ArmyMoney")}, {food_, &CatalogField("ArmyFood")},
+            {startX_, &CatalogField("ArmyStartX")}, {startY_, &CatalogField("ArmyStartY")}};
+}
+
+bool ArmyPage::hasUnconfirmedEdits() const {
+    const int t = doc_.state().CurrentTroop;
+    const int p = doc_.state().CurrentUnit;
+    return (t >= 0 && t < kTroopCount && ui::BoxesDiffer(troopBoxes(), doc_.image(), t)) ||
+           (p >= 0 && p < kPersonCount && ui::BoxesDiffer(unitBoxes(), doc_.image(), p));
+}
+
 void ArmyPage::Btn_MConfirm5Click() {
     // Before the first load the boxes show nothing to store.
     if (cityList_->rowCount() == 0) return;
@@ -411,10 +432,13 @@ void ArmyPage::Btn_MConfirm5Click() {
     const int p = doc_.state().CurrentUnit;
     const bool troop = t >= 0 && t < kTroopCount;
     const bool unit = p >= 0 && p < kPersonCount;
-    std::vector<QLineEdit*> boxes;
-    if (troop) boxes = {bingshu_, jingyan_, shiqi_};
-    if (unit) boxes.insert(boxes.end(), {x_, y_, money_, food_, startX_, startY_});
-    if (!ui::CheckNumberBoxes(boxes)) return;
+    std::vector<ui::FieldBox> boxes;
+    if (troop) boxes = troopBoxes();
+    if (unit) {
+        const std::vector<ui::FieldBox> more = unitBoxes();
+        boxes.insert(boxes.end(), more.begin(), more.end());
+    }
+    if (!ui::CheckFieldBoxes(boxes)) return;
     QStringList named;
     if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.PersonName(p);
     if (troop) named << QStringLiteral("部队 ") + QString::number(t);

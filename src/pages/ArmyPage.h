@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "widgets/PageCommon.h"
+
 class SaveDocument;
 class ReportList;
 class ClickLabel;
@@ -34,7 +36,12 @@ public:
     // current unit and troop show it, the lists keeping order and selection.
     void ShowImageAgain();
 
+    // Whether a number box shows other than the record it was filled from.
+    bool hasUnconfirmedEdits() const;
+
 private:
+    std::vector<ui::FieldBox> troopBoxes() const;
+    std::vector<ui::FieldBox> unitBoxes() const;
     void ListView_ArmyCitySelect(int row);
     void ListView_ArmyOutCastSelect(int row);
     void ListView_ArmySelect(int row);

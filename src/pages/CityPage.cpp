@@ -40,7 +40,8 @@ QComboBox* namedCombo(const char* name) {
 }
 
 
-// Stores a typed number in a field of any width: only its low bits are kept.
+// Stores a checked number in a field of any width (a negative one as its
+// two's complement).
 template <class Field>
 bool storeOptional(const QLineEdit* edit, Field& field) {
     bool present = false;
@@ -253,14 +254,32 @@ void CityPage::ShowCity() {
     dAim_->setText(QString::number(img.CityDAim[c]));
 }
 
+std::vector<ui::FieldBox> CityPage::numberBoxes() const {
+    using ui::CatalogField;
+    return {{money_, &CatalogField("CityMoney")}, {food_, &CatalogField("CityFood")},
+            {agr_, &CatalogField("CityAgr")},     {com_, &CatalogField("CityCom")},
+            {tec_, &CatalogField("CityTec")},     {def_, &CatalogField("CityDef")},
+            {maxDef_, &CatalogField("CityMaxDef")}, {pol_, &CatalogField("CityPol")},
+            {pop_, &CatalogField("CityPop")},     {aAim_, &CatalogField("CityAAim")},
+            {cAim_, &CatalogField("CityCAim")},   {tAim_, &CatalogField("CityTAim")},
+            {dAim_, &CatalogField("CityDAim")}};
+}
+
+bool CityPage::hasUnconfirmedEdits() const {
+    const int c = doc_.state().CurrentCity;
+    return c >= 0 && c < kCityCount && ui::BoxesDiffer(numberBoxes(), doc_.image(), c);
+}
+
 void CityPage::Btn_MConfirm4Click() {
     const int c = doc_.state().CurrentCity;
     // Before the first load the boxes show nothing to store.
     if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
-    if (!ui::CheckNumberBoxes({money_, food_, agr_, com_, tec_, def_, maxDef_, pol_, pop_, aAim_, cAim_, tAim_, dAim_}))
-        return;
+    if (!ui::CheckFieldBoxes(numberBoxes())) return;
+    bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("城市 %1.%2").arg(c).arg(QString::fromUtf8(names::Cities[c])),
-              [this, c] { return storeCity(c); });
+              [this, c, &stored] { return stored = storeCity(c); });
+    // The page shows what was stored.
+    if (stored) ShowCity();
 }
 
 bool CityPage::storeCity(int c) {
@@ -320,7 +339,7 @@ void CityPage::Button_BestCityClick() {
     food_->setText(QStringLiteral("9999999"));
     for (QLineEdit* e : {agr_, com_, tec_, def_, maxDef_}) e->setText(QStringLiteral("9999"));
     pol_->setText(QStringLiteral("255"));
-    pop_->setText(QStringLiteral("99999"));
+    pop_->setText(QStringLiteral("65535"));  // the most the two-byte field holds
 }
 
 void CityPage::Button3Click() {

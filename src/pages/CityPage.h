@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
+
+#include "widgets/PageCommon.h"
 
 class SaveDocument;
 class ReportList;
@@ -31,7 +34,11 @@ public:
     // current city show it, the list keeping its order and selection.
     void ShowImageAgain();
 
+    // Whether a number box shows other than the record it was filled from.
+    bool hasUnconfirmedEdits() const;
+
 private:
+    std::vector<ui::FieldBox> numberBoxes() const;
     void ListView_CitySelect(int row);
     void ShowCity();
     // The cells of city c's row of ListView_City.

@@ -535,7 +535,7 @@ void ForcePage::Button_ForceRelationClick() {
     const int f = ForceAtPosition(img, st.ForceRow);
     const int g = ForceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) return;
-    if (!ui::CheckNumberBoxes({relation_})) return;
+    if (!ui::CheckFieldBoxes({{relation_, &ui::CatalogField("Relation[0]")}})) return;
     const QString subject = utf8("外交 ") + doc_.SovereignName(f) + utf8(" → ") + doc_.SovereignName(g);
     doc_.edit(utf8("确认修改"), subject, [&] {
         SaveImage& image = doc_.image();
@@ -599,7 +599,9 @@ void ForcePage::Button1Click() {
 // ---- force confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm6Click() {
-    if (!ui::CheckNumberBoxes({outCastMoney_, outCastFood_})) return;
+    if (!ui::CheckFieldBoxes({{outCastMoney_, &ui::CatalogField("ArmyMoney")},
+                              {outCastFood_, &ui::CatalogField("ArmyFood")}}))
+        return;
     const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
     const int k = king_->currentIndex();
     QString action = utf8("确认修改");

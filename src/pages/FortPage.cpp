@@ -175,12 +175,23 @@ void FortPage::Btn_MCancel7Click() {
     maxDef_->setText(QString::number(img.FortMaxDef[k]));
 }
 
+std::vector<ui::FieldBox> FortPage::numberBoxes() const {
+    return {{def_, &ui::CatalogField("FortDef")}, {maxDef_, &ui::CatalogField("FortMaxDef")}};
+}
+
+bool FortPage::hasUnconfirmedEdits() const {
+    const int k = doc_.state().CurrentFort;
+    return k >= 0 && k < kFortCount && ui::BoxesDiffer(numberBoxes(), doc_.image(), k);
+}
+
 void FortPage::Btn_MConfirm7Click() {
     const int k = doc_.state().CurrentFort;
     if (k < 0 || k >= kFortCount) return;
-    if (!ui::CheckNumberBoxes({def_, maxDef_}, false)) return;
+    if (!ui::CheckFieldBoxes(numberBoxes(), false)) return;
+    bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("地域 %1.%2").arg(k).arg(names_->itemText(k)),
-              [this, k] { return storeFort(k); });
+              [this, k, &stored] { return stored = storeFort(k); });
+    if (stored) Btn_MCancel7Click();  // the page shows what was stored
 }
 
 bool FortPage::storeFort(int k) {

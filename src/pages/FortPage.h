@@ -2,6 +2,9 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <vector>
+
+#include "widgets/PageCommon.h"
 
 class SaveDocument;
 class ReportList;
@@ -30,7 +33,11 @@ public:
     // current site show it, the list keeping its order and selection.
     void ShowImageAgain();
 
+    // Whether a number box shows other than the record it was filled from.
+    bool hasUnconfirmedEdits() const;
+
 private:
+    std::vector<ui::FieldBox> numberBoxes() const;
     QString facilityText(int sort) const;
     QStringList fortRow(int k) const;
     // The confirm's stores, once every number box has been checked.

@@ -179,11 +179,24 @@ void ItemPage::Btn_MCanel3Click() {
     owner_->setCurrentIndex(std::min<int>(img.ItemOwner[k], kNobody));
 }
 
+std::vector<ui::FieldBox> ItemPage::numberBoxes() const {
+    return {{image_, &ui::CatalogField("ItemImage")},
+            {add_, &ui::CatalogField("ItemAdd")},
+            {value_, &ui::CatalogField("ItemValue")}};
+}
+
+bool ItemPage::hasUnconfirmedEdits() const {
+    const int k = doc_.state().CurrentItem;
+    return k >= 0 && k < kItemCount && ui::BoxesDiffer(numberBoxes(), doc_.image(), k);
+}
+
 void ItemPage::Btn_MConfirm3Click() {
     const int k = doc_.state().CurrentItem;
     if (k < 0 || k >= kItemCount) return;
-    if (!ui::CheckNumberBoxes({image_, add_, value_}, false)) return;
-    doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k] { return storeItem(k); });
+    if (!ui::CheckFieldBoxes(numberBoxes(), false)) return;
+    bool stored = false;
+    doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k, &stored] { return stored = storeItem(k); });
+    if (stored) Btn_MCanel3Click();  // the page shows what was stored
 }
 
 bool ItemPage::storeItem(int k) {
@@ -203,11 +216,11 @@ bool ItemPage::storeItem(int k) {
 
     if (!ui::ReadInt(add_, v)) return false;
     img.ItemAdd[k] = std::uint8_t(v);
-    show(ColAdd, add_->text());
+    show(ColAdd, QString::number(img.ItemAdd[k]));
 
     if (!ui::ReadInt(value_, v)) return false;
     img.ItemValue[k] = std::uint8_t(v);
-    show(ColValue, value_->text());
+    show(ColValue, QString::number(img.ItemValue[k]));
 
     const int owner = owner_->currentIndex();
     if (owner < 0) return true;  // nothing chosen: the owner stays as stored

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <vector>
+
+#include "widgets/PageCommon.h"
 
 class SaveDocument;
 class ReportList;
@@ -33,7 +36,11 @@ public:
     void Btn_OtherItemClick();
     void Label_ItemOwnerDblClick();
 
+    // Whether a number box shows other than the record it was filled from.
+    bool hasUnconfirmedEdits() const;
+
 private:
+    std::vector<ui::FieldBox> numberBoxes() const;
     QString kindText(int kind) const;
     QStringList itemRow(int k) const;
     // "宝物 3.青釭剑": how the steps of this page name treasure k.

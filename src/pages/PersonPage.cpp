@@ -29,29 +29,31 @@ namespace {
 using U8Field = std::uint8_t (SaveImage::*)[kPersonCount];
 using U16Field = std::uint16_t (SaveImage::*)[kPersonCount];
 
-// The sixteen number edits in the order the confirm stores them.
+// The sixteen number edits in the order the confirm stores them, with the
+// catalogue field each one holds.
 struct NumberEdit {
     const char* name;
+    const char* field;
     U8Field u8;
     U16Field u16;
 };
 const NumberEdit kNumberEdits[16] = {
-    {"Edit_MStory", nullptr, &SaveImage::Story},
-    {"Edit_MFace", nullptr, &SaveImage::Face},
-    {"Edit_MEnterYear", nullptr, &SaveImage::EnterYear},
-    {"Edit_MBornYear", nullptr, &SaveImage::BornYear},
-    {"Edit_MDeadYear", nullptr, &SaveImage::DeadYear},
-    {"Edit_MFriend", &SaveImage::Friend, nullptr},
-    {"Edit_MTongshuai", &SaveImage::Tongshuai, nullptr},
-    {"Edit_MWuli", &SaveImage::Wuli, nullptr},
-    {"Edit_MZhili", &SaveImage::Zhili, nullptr},
-    {"Edit_MZhengzhi", &SaveImage::Zhengzhi, nullptr},
-    {"Edit_MMeili", &SaveImage::Meili, nullptr},
-    {"Edit_MXiangxing", &SaveImage::Xiangxing, nullptr},
-    {"Edit_MZhongcheng", &SaveImage::Zhongcheng, nullptr},
-    {"Edit_MGongji", nullptr, &SaveImage::Gongji},
-    {"Edit_MShengwang", nullptr, &SaveImage::Shengwang},
-    {"Edit_MShiguan", nullptr, &SaveImage::Shiguan},
+    {"Edit_MStory", "Story", nullptr, &SaveImage::Story},
+    {"Edit_MFace", "Face", nullptr, &SaveImage::Face},
+    {"Edit_MEnterYear", "EnterYear", nullptr, &SaveImage::EnterYear},
+    {"Edit_MBornYear", "BornYear", nullptr, &SaveImage::BornYear},
+    {"Edit_MDeadYear", "DeadYear", nullptr, &SaveImage::DeadYear},
+    {"Edit_MFriend", "Friend", &SaveImage::Friend, nullptr},
+    {"Edit_MTongshuai", "Tongshuai", &SaveImage::Tongshuai, nullptr},
+    {"Edit_MWuli", "Wuli", &SaveImage::Wuli, nullptr},
+    {"Edit_MZhili", "Zhili", &SaveImage::Zhili, nullptr},
+    {"Edit_MZhengzhi", "Zhengzhi", &SaveImage::Zhengzhi, nullptr},
+    {"Edit_MMeili", "Meili", &SaveImage::Meili, nullptr},
+    {"Edit_MXiangxing", "Xiangxing", &SaveImage::Xiangxing, nullptr},
+    {"Edit_MZhongcheng", "Zhongcheng", &SaveImage::Zhongcheng, nullptr},
+    {"Edit_MGongji", "Gongji", nullptr, &SaveImage::Gongji},
+    {"Edit_MShengwang", "Shengwang", nullptr, &SaveImage::Shengwang},
+    {"Edit_MShiguan", "Shiguan", nullptr, &SaveImage::Shiguan},
 };
 
 struct Relation {
@@ -494,14 +496,36 @@ bool PersonPage::confirmNames(int p) {
 
 QString PersonPage::subject(int p) const { return QStringLiteral("武将 ") + doc_.PersonNumberedName(p); }
 
+std::vector<ui::FieldBox> PersonPage::privateTroopBoxes() const {
+    return {{editBingshu_, &ui::CatalogField("Bingshu")},
+            {editJingyan_, &ui::CatalogField("Jingyan")},
+            {editShiqi_, &ui::CatalogField("Shiqi")}};
+}
+
+std::vector<ui::FieldBox> PersonPage::numberBoxes() const {
+    std::vector<ui::FieldBox> boxes;
+    for (int i = 0; i < 16; ++i) boxes.push_back({numberEdit_[i], &ui::CatalogField(kNumberEdits[i].field)});
+    for (const ui::FieldBox& b : privateTroopBoxes()) boxes.push_back(b);
+    return boxes;
+}
+
+bool PersonPage::hasUnconfirmedEdits() const {
+    const int p = doc_.state().CurrentPerson;
+    if (p < 0 || p >= kPersonCount) return false;
+    for (int i = 0; i < 3; ++i)
+        if (editName_[i]->isEnabled() && editName_[i]->text() != shownName_[i]) return true;
+    return ui::BoxesDiffer(numberBoxes(), doc_.image(), p);
+}
+
 void PersonPage::ConfirmPersonPage() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    std::vector<QLineEdit*> boxes(std::begin(numberEdit_), std::end(numberEdit_));
-    boxes.insert(boxes.end(), {editBingshu_, editJingyan_, editShiqi_});
-    if (!ui::CheckNumberBoxes(boxes)) return;
-    doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p] { return storePersonPage(p); });
+    if (!ui::CheckFieldBoxes(numberBoxes())) return;
+    bool stored = false;
+    doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p, &stored] { return stored = storePersonPage(p); });
     doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
+    // The page shows what was stored (-5 typed into a byte reads 251).
+    if (stored) FillPersonPage();
 }
 
 bool PersonPage::storePersonPage(int p) {
@@ -575,9 +599,12 @@ bool PersonPage::confirmPrivateTroops(int p) {
 void PersonPage::Btn_MConfirm2Click() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    if (!ui::CheckNumberBoxes({editBingshu_, editJingyan_, editShiqi_})) return;
-    doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"), [this, p] { return confirmPrivateTroops(p); });
+    if (!ui::CheckFieldBoxes(privateTroopBoxes())) return;
+    bool stored = false;
+    doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"),
+              [this, p, &stored] { return stored = confirmPrivateTroops(p); });
     doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
+    if (stored) Btn_MCancel2Click();
 }
 
 // ---- other handlers ---------------------------------------------------------
@@ -605,13 +632,7 @@ void PersonPage::Image_FaceClick() {
     faceEdit->setText(text);
     imageFace_->setVisible(true);
     doc_.DrawPortrait(n, imageFace_);
-    // The pick is stored at once, as a step of its own.
-    const int p = doc_.state().CurrentPerson;
-    if (p < 0 || p >= kPersonCount) return;
-    doc_.edit(QStringLiteral("更换头像"), subject(p), [this, p, n] {
-        doc_.image().Face[p] = std::uint16_t(n);
-        return true;
-    });
+    // Stored by 确认修改 like every other box of the page.
 }
 
 void PersonPage::Btn_AllSkillsClick() {

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <vector>
+
+#include "widgets/PageCommon.h"
 
 class SaveDocument;
 class QCheckBox;
@@ -32,12 +35,17 @@ public:
     void Button_LongLongLifeClick();
     void CB_SBAllClick();
 
+    // Whether a number or name box shows other than the person's record.
+    bool hasUnconfirmedEdits() const;
+
 private:
     // Confirm steps; false stops the confirm (a message has been shown).
     bool confirmNames(int p);
     bool confirmPrivateTroops(int p);
     // The confirm's stores, once every number box has been checked.
     bool storePersonPage(int p);
+    std::vector<ui::FieldBox> privateTroopBoxes() const;
+    std::vector<ui::FieldBox> numberBoxes() const;
     // "武将 17.袁绍": how the steps of this page name person p.
     QString subject(int p) const;
 

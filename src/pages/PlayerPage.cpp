@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "document/SaveDocument.h"
@@ -37,6 +38,8 @@ const char* const kRecordBoxes[9] = {"Edit_BatHuishu", "Edit_BatShengli", "Edit_
                                      "Edit_FitHuishu", "Edit_FitShengli", "Edit_FitLiansheng",
                                      "Edit_QurHuishu", "Edit_QurShengli", "Edit_QurLiansheng"};
 const char* const kRecordLabels[3] = {"回数", "胜利", "连胜"};
+const char* const kRecordFields[9] = {"BatHuishu", "BatShengli", "BatLiansheng", "FitHuishu", "FitShengli",
+                                      "FitLiansheng", "QurHuishu", "QurShengli", "QurLiansheng"};
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, int width = 70) {
     auto* e = new QLineEdit(parent);
@@ -248,14 +251,32 @@ void PlayerPage::ComboBox_PlayerChange() {
     showPortraitOf(k);
 }
 
+std::vector<ui::FieldBox> PlayerPage::numberBoxes() const {
+    using ui::CatalogField;
+    std::vector<ui::FieldBox> boxes{{editMoney_, &CatalogField("Money")}, {editChenQing_, &CatalogField("ChenQing")}};
+    for (int i = 0; i < 13; ++i)
+        boxes.push_back({editExp_[i], &CatalogField(("Exp[" + std::to_string(i) + "]").c_str())});
+    for (int i = 0; i < 9; ++i) boxes.push_back({editRecord_[i], &CatalogField(kRecordFields[i])});
+    return boxes;
+}
+
+bool PlayerPage::hasUnconfirmedEdits() const {
+    const SaveImage& img = doc_.image();
+    const GameDate d = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    return ui::BoxDiffers(editYear_, nullptr, d.year) || ui::BoxDiffers(editMonth_, nullptr, d.month) ||
+           ui::BoxDiffers(editDay_, nullptr, d.day) || ui::BoxesDiffer(numberBoxes(), img, 0);
+}
+
 void PlayerPage::ConfirmPlayerPage() {
-    std::vector<QLineEdit*> boxes{editYear_, editMonth_, editDay_, editMoney_, editChenQing_};
-    boxes.insert(boxes.end(), std::begin(editExp_), std::end(editExp_));
-    boxes.insert(boxes.end(), std::begin(editRecord_), std::end(editRecord_));
-    if (!ui::CheckNumberBoxes(boxes)) return;
+    std::vector<ui::FieldBox> boxes{{editYear_, nullptr}, {editMonth_, nullptr}, {editDay_, nullptr}};
+    for (const ui::FieldBox& b : numberBoxes()) boxes.push_back(b);
+    if (!ui::CheckFieldBoxes(boxes)) return;
     const int player = doc_.state().ChosenPlayer;
+    bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, 832)),
-              [this] { return storePlayerPage(); });
+              [this, &stored] { return stored = storePlayerPage(); });
+    // The page shows what was stored.
+    if (stored) FillPlayerPage();
 }
 
 bool PlayerPage::storePlayerPage() {
@@ -269,9 +290,14 @@ bool PlayerPage::storePlayerPage() {
         if (!ui::ReadOptionalInt(dateBoxes[i], present, ymd[i])) return false;
         if (!present) ymd[i] = 0;
     }
-    if (ymd[0] > 0 && ymd[1] > 0 && ymd[2] > 0)
-        img.ElapsedTime = CounterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
-    else
+    // The date the counter already gives keeps the counter as it is: only
+    // a typed date becomes a new counter (which drops the low three bits).
+    const GameDate shown = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    const bool untouched = ymd[0] == shown.year && ymd[1] == shown.month && ymd[2] == shown.day;
+    if (ymd[0] > 0 && ymd[1] > 0 && ymd[2] > 0) {
+        if (!untouched)
+            img.ElapsedTime = CounterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
+    } else
         ui::ShowMessage(this, QStringLiteral("无效时间"));
 
     img.SpyFlag = checkSpy_->isChecked();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
+
+#include "widgets/PageCommon.h"
 
 class SaveDocument;
 class QCheckBox;
@@ -22,7 +25,11 @@ public:
     void Btn_TimeBackClick();
     void Button2Click();
 
+    // Whether a box shows other than the game state (the date boxes another date).
+    bool hasUnconfirmedEdits() const;
+
 private:
+    std::vector<ui::FieldBox> numberBoxes() const;
     void showPortraitOf(int person);
     // The confirm's stores, once every box has been checked.
     bool storePlayerPage();

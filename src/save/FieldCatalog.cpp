@@ -354,3 +354,12 @@ ValueRange HeldRange(const Field& f) {
     if (f.isSigned) return {-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << (bits - 1)) - 1};
     return {0, (std::int64_t(1) << bits) - 1};
 }
+
+bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    if (f.mask || f.width < 1 || f.width > 4 || !HoldsRecord(f, record) || !AcceptedRange(f).contains(v)) return false;
+    const auto bits = std::uint32_t(std::uint64_t(v));
+    std::uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(bits >> (8 * i));  // the file's byte order
+    std::memcpy(const_cast<std::uint8_t*>(FieldBytes(img, f, record)), bytes, f.width);
+    return true;
+}

@@ -102,3 +102,7 @@ struct ValueRange {
 ValueRange AcceptedRange(const Field& f);
 // The values ReadField gives for the field: where adding to it stops.
 ValueRange HeldRange(const Field& f);
+// Stores a typed number in a whole field of up to 4 bytes as its two's
+// complement at the field's width (-1 sets every bit). False, with the image
+// unchanged, for a number outside AcceptedRange or a field it cannot hold.
+bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v);

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <cstdlib>
 
+#include "save/FieldCatalog.h"
 #include "text/GbkText.h"
 
 namespace ui {
@@ -48,12 +50,50 @@ bool ReadInt(const QLineEdit* edit, qint32& value) {
     return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
 }
 
-bool CheckNumberBoxes(const std::vector<QLineEdit*>& boxes, bool emptyAllowed) {
-    for (QLineEdit* box : boxes) {
-        if (!box || (emptyAllowed && box->text().isEmpty())) continue;
+const Field& CatalogField(const char* name) {
+    const Field* f = FindField(name);
+    if (!f) std::abort();  // a binding names a field the catalogue lacks: a fault of the program itself
+    return *f;
+}
+
+QString RangeMessage(const Field& f, qint64 value) {
+    // The range as the box accepts it: a negative number stands for its
+    // two's complement, so it is shown too.
+    const ValueRange r = AcceptedRange(f);
+    return QStringLiteral("%1：%2 超出范围（%3～%4）")
+        .arg(QString::fromUtf8(f.label), QString::number(value), QString::number(r.min), QString::number(r.max));
+}
+
+bool BoxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
+    const QString text = box->text();
+    if (text.isEmpty()) return false;
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    if (!ok || text.front().isSpace() || text.back().isSpace()) return true;
+    if (!f || f->width >= 8) return v != stored;
+    const quint64 bits = f->width >= 4 ? 0xFFFFFFFFull : (quint64(1) << (8 * f->width)) - 1;
+    return (quint64(v) & bits) != (quint64(stored) & bits);
+}
+
+bool BoxesDiffer(const std::vector<FieldBox>& boxes, const SaveImage& img, int record) {
+    for (const FieldBox& b : boxes)
+        if (b.field && BoxDiffers(b.box, b.field, ReadField(img, *b.field, record))) return true;
+    return false;
+}
+
+bool CheckFieldBoxes(const std::vector<FieldBox>& boxes, bool emptyAllowed) {
+    for (const FieldBox& b : boxes) {
+        if (!b.box || (emptyAllowed && b.box->text().isEmpty())) continue;
         qint32 value = 0;
-        if (!ParseInt(box->text(), value, box)) {
-            box->setFocus(Qt::OtherFocusReason);
+        if (!ParseInt(b.box->text(), value, b.box)) {
+            b.box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (b.field && !AcceptedRange(*b.field).contains(value)) {
+            QMessageBox box(QMessageBox::Critical, AppTitle(), RangeMessage(*b.field, value), QMessageBox::Ok,
+                            boxParent(b.box));
+            box.exec();
+            b.box->setFocus(Qt::OtherFocusReason);
             return false;
         }
     }

@@ -9,6 +9,8 @@
 #include <vector>
 #include <QtGlobal>
 
+struct Field;
+struct SaveImage;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -32,11 +34,28 @@ bool ParseInt(const QString& text, qint32& value, QWidget* parent = nullptr);
 bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value);
 // A box that must hold a number (empty counts as not an integer).
 bool ReadInt(const QLineEdit* edit, qint32& value);
+// A number box and the catalogue field its number is stored in.
+struct FieldBox {
+    QLineEdit* box;
+    const Field* field;  // null for a number that is no field (a date's year)
+};
+// The catalogue field of that name; it must exist.
+const Field& CatalogField(const char* name);
 // What a confirm does before it stores anything: checks every number box of
 // its page in order. The first that holds no valid integer raises the
-// invalid-number box and takes the keyboard focus, and the result is false.
+// invalid-number box, the first whose number its field cannot take the
+// message that names the field and the range it accepts ("统率：300 超出范围
+// （-128～255）"); that box takes the keyboard focus and the result is false.
 // Empty boxes pass unless `emptyAllowed` is false.
-bool CheckNumberBoxes(const std::vector<QLineEdit*>& boxes, bool emptyAllowed = true);
+bool CheckFieldBoxes(const std::vector<FieldBox>& boxes, bool emptyAllowed = true);
+// Whether a box shows other than `stored`: text that is no number, or a
+// number whose bits at the field's width differ (-1 in a byte field is 255).
+// An empty box changes nothing. Without a field, numbers compare as they are.
+bool BoxDiffers(const QLineEdit* box, const Field* f, qint64 stored);
+// Whether any field box shows other than record `record` of `img` holds.
+bool BoxesDiffer(const std::vector<FieldBox>& boxes, const SaveImage& img, int record);
+// "统率：300 超出范围（-128～255）".
+QString RangeMessage(const Field& f, qint64 value);
 
 // A modal information box; the caption defaults to the application's title.
 void ShowMessage(QWidget* parent, const QString& text, const QString& caption = QString());

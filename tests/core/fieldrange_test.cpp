@@ -2,6 +2,7 @@
 #include <string>
 
 #include "save/FieldCatalog.h"
+#include "save/SaveImage.h"
 #include "support/CoreTest.h"
 
 TEST_CASE("accepted and held ranges by width, sign and money") {
@@ -33,4 +34,52 @@ TEST_CASE("every field's held values are accepted") {
         CHECK(AcceptedRange(f).contains(HeldRange(f).min));
         CHECK(AcceptedRange(f).contains(HeldRange(f).max));
     }
+}
+
+TEST_CASE("a typed number is stored as its two's complement, or refused whole") {
+    struct Row {
+        const char* field;
+        int record;
+        std::int64_t typed;
+        bool stored;
+        std::int64_t reads;  // what the field then reads
+    };
+    const Row rows[] = {
+        {"Wuli", 17, -5, true, 251},               // a negative byte is its complement
+        {"Wuli", 17, -1, true, 255},               // all bits set
+        {"Wuli", 17, 255, true, 255},
+        {"Tongshuai", 17, 300, false, 61},         // too large: the field keeps its value
+        {"Tongshuai", 17, -129, false, 61},
+        {"CityPop", 3, 65535, true, 65535},
+        {"CityPop", 3, 99999, false, 61},
+        {"CityPop", 3, -32768, true, 32768},
+        {"CityMoney", 3, -7, true, 0xFFFFFFF9},    // its complement; the value texts read money signed
+        {"CityMoney", 3, INT32_MAX, true, INT32_MAX},
+        {"Money", 0, INT32_MIN, true, INT32_MIN},
+        {"Tongshuai", kMainPersonCount, 1, false, 0},  // a record the field does not hold
+    };
+    for (const Row& r : rows) {
+        CAPTURE(std::string(r.field));
+        CAPTURE(r.typed);
+        const Field* f = FindField(r.field);
+        REQUIRE(f != nullptr);
+        auto img = std::make_unique<SaveImage>();
+        if (HoldsRecord(*f, r.record)) REQUIRE(StoreField(*img, *f, r.record, 61));
+        const auto before = std::make_unique<SaveImage>(*img);
+        CHECK(StoreField(*img, *f, r.record, r.typed) == r.stored);
+        if (HoldsRecord(*f, r.record)) CHECK(ReadField(*img, *f, r.record) == r.reads);
+        // Nothing but the field itself changes.
+        int others = 0;
+        for (const Field& other : FieldCatalog())
+            if (&other != f)
+                for (int k = other.first; k <= other.last; ++k) others += !SameValue(*img, *before, other, k);
+        CHECK(others == 0);
+    }
+}
+
+TEST_CASE("bit fields are never stored as numbers") {
+    const Field* bit = FindField("AllyMask[3]");
+    REQUIRE(bit != nullptr);
+    auto img = std::make_unique<SaveImage>();
+    CHECK_FALSE(StoreField(*img, *bit, 0, 1));
 }
