@@ -587,12 +587,12 @@ private slots:
         QSignalSpy pages(&doc, &SaveDocument::showPageRequested);
         emit page.findChild<ClickLabel*>("Label_CityMayor")->doubleClicked();
         QCOMPARE(lookups.count(), 1);
-        QCOMPARE(doc.lookupMode(), 1);
+        QVERIFY(doc.lookupMode() == PersonLookup::Mayor);
         doc.handBackPerson(17);
         QCOMPARE(page.findChild<QComboBox*>("ComboBox_CityMayor")->currentIndex(), 17);
         QCOMPARE(pages.count(), 1);
         QCOMPARE(pages.first().first().toInt(), int(SaveDocument::CityTab));
-        QCOMPARE(doc.lookupMode(), 0);
+        QVERIFY(doc.lookupMode() == PersonLookup::None);
 
         // "转到部队修改" asks for the garrison through the document.
         QSignalSpy garrison(&doc, &SaveDocument::cityGarrisonRequested);

@@ -48,6 +48,7 @@
 #include "portraits/PortraitArchive.h"
 #include "save/SaveFile.h"
 #include "save/ForceOps.h"
+#include "save/Troops.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
@@ -625,7 +626,7 @@ void TForm_Main::ShowRecord(RecordKind kind, int index) {
     case RecordKind::Troop:
         ShowPage(ArmyTab);
         // A garrison troop is listed with its city, a marching one with its unit.
-        if (index < 20 * kCityCount) armyPage_->SelectCity(index / 20);
+        if (GarrisonCity(index) >= 0) armyPage_->SelectCity(GarrisonCity(index));
         else selectCaption("ListView_ArmyOutCast", img.ArmyOwner[index]);
         selectCaption("ListView_Army", index);
         break;
@@ -701,8 +702,8 @@ void TForm_Main::RefreshAllPages() {
     fortPage_->RebuildFortList();
     armyPage_->RebuildUnitList();
 
-    // A stored player of 832 or more names nobody: no row is selected.
-    if (img.Player < 832) {
+    // A stored player of kNoPerson or more names nobody: no row is selected.
+    if (img.Player < kNoPerson) {
         searchPage_->SelectPersonRow(img.Player);
         state.CurrentPerson = img.Player;
     }
@@ -729,7 +730,9 @@ void TForm_Main::RefreshAllPages() {
 
 void TForm_Main::ShowPage(int index) { pageControl_->setCurrentIndex(index); }
 
-void TForm_Main::StartLookup(int mode) { document_->StartLookup(mode); }
+void TForm_Main::StartLookup(int mode) {
+    if (mode >= 0 && mode < kPersonLookupCount) document_->StartLookup(PersonLookup(mode));
+}
 
 void TForm_Main::onPageChanged(int index) {
     switch (index) {

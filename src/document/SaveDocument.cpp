@@ -22,7 +22,7 @@ QStringList numberedNames(const QStringList& bare, int count) {
     QStringList out;
     out.reserve(count);
     for (int k = 0; k < count; ++k)
-        out << (k < 832 ? QString::number(k) + '.' + bare[k] : bare[k]);
+        out << (k < kNoPerson ? QString::number(k) + '.' + bare[k] : bare[k]);
     return out;
 }
 
@@ -64,11 +64,11 @@ SaveDocument::SaveDocument(QObject* parent)
       scratch_(std::make_unique<SaveImage>()),
       undoStack_(new QUndoStack(this)) {
     copyImage(*baseline_, *image_);
-    for (int k = 0; k < 832; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
+    for (int k = 0; k < kPersonCount; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
     bareNames_ << QStringLiteral("无");
     bareModel_ = new QStringListModel(bareNames_, this);
     numbered833_ = new QStringListModel(numberedNames(bareNames_, 833), this);
-    numbered832_ = new QStringListModel(numberedNames(bareNames_, 832), this);
+    numbered832_ = new QStringListModel(numberedNames(bareNames_, kPersonCount), this);
 }
 
 SaveDocument::~SaveDocument() = default;
@@ -155,7 +155,7 @@ void SaveDocument::afterHistoryStep() {
 
 void SaveDocument::resetState() {
     image_->SpyFlag = false;
-    state_.LookupMode = 0;
+    cancelLookup();
     state_.CurrentPerson = 0;
     state_.CurrentItem = 0;
     state_.CurrentCity = 0;
@@ -182,29 +182,29 @@ void SaveDocument::selectPerson(int k) {
 
 // ---- look-ups ----------------------------------------------------------------
 
-void SaveDocument::registerLookupTarget(int mode, int page, QObject* owner, PersonReceiver receive) {
+void SaveDocument::registerLookupTarget(PersonLookup mode, int page, QObject* owner, PersonReceiver receive) {
     lookupTargets_[mode] = LookupTarget{page, owner, std::move(receive)};
 }
 
-void SaveDocument::StartLookup(int mode) {
-    state_.LookupMode = mode;
+void SaveDocument::StartLookup(PersonLookup mode) {
+    state_.LookupMode = int(mode);
     emit lookupRequested(mode);
 }
 
 void SaveDocument::handBackPerson(int person) {
     // Showing the receiving page ends the look-up, so note the mode first.
-    const int mode = state_.LookupMode;
-    state_.LookupMode = 0;
+    const PersonLookup mode = lookupMode();
+    cancelLookup();
     const auto it = lookupTargets_.find(mode);
     if (it != lookupTargets_.end()) {
         const LookupTarget& target = it->second;
         requestShowPage(target.page);
         // No person chosen: nothing to hand back, the target keeps its choice.
         const bool chosen = person >= 0 && person < kPersonCount;
-        if (target.owner && target.receive && (mode == 0 || chosen)) target.receive(chosen ? person : -1);
+        if (target.owner && target.receive && (mode == PersonLookup::None || chosen)) target.receive(chosen ? person : -1);
         emit personPicked(mode, chosen ? person : -1);
     }
-    state_.LookupMode = 0;
+    cancelLookup();
 }
 
 // ---- names -----------------------------------------------------------------
@@ -214,13 +214,13 @@ QString SaveDocument::PersonName(int k) const {
 }
 
 QString SaveDocument::BuiltInPersonName(int k) const {
-    if (k >= 0 && k < 832) return QString::fromUtf8(names::PersonRoster[k]);
-    return k == 832 ? QStringLiteral("无") : QString();
+    if (k >= 0 && k < kPersonCount) return QString::fromUtf8(names::PersonRoster[k]);
+    return k == kNoPerson ? QStringLiteral("无") : QString();
 }
 
 QString SaveDocument::PersonNumberedName(int k) const {
-    if (k < 0 || k > 832) return {};
-    return k == 832 ? bareNames_[832] : QString::number(k) + '.' + bareNames_[k];
+    if (k < 0 || k > kNoPerson) return {};
+    return k == kNoPerson ? bareNames_[kNoPerson] : QString::number(k) + '.' + bareNames_[k];
 }
 
 void SaveDocument::SetupPersonChooser(QComboBox* combo, PersonList kind) {
@@ -250,7 +250,7 @@ void SaveDocument::RefreshPersonNames() {
 
 QString SaveDocument::SovereignName(int f) const {
     const int k = Sovereign(*image_, f);
-    return k < 0 ? QStringLiteral("无") : PersonName(std::min(k, 832));
+    return k < 0 ? QStringLiteral("无") : PersonName(std::min(k, kNoPerson));
 }
 
 QString SaveDocument::CorpsRowText(int c) const {
@@ -258,10 +258,10 @@ QString SaveDocument::CorpsRowText(int c) const {
     if (!CorpsExists(img, c)) return QStringLiteral("--");
     const int first = FirstCorpsOf(img, c);
     const QString sovereign =
-        first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], 832));
+        first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], kNoPerson));
     if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
     return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
-           PersonName(std::min<int>(img.GroupLeader[c], 832));
+           PersonName(std::min<int>(img.GroupLeader[c], kNoPerson));
 }
 
 // ---- corps choosers ---------------------------------------------------------

@@ -88,21 +88,21 @@ public:
     // target, and the receiver (called only while `owner` lives). Mode 0 is
     // "修改此人": the receiver is called even without a person.
     using PersonReceiver = std::function<void(int person)>;
-    void registerLookupTarget(int mode, int page, QObject* owner, PersonReceiver receive);
+    void registerLookupTarget(PersonLookup mode, int page, QObject* owner, PersonReceiver receive);
     // A purple label was double-clicked: remember who asked.
-    void StartLookup(int mode);
-    void cancelLookup() { state_.LookupMode = 0; }
-    int lookupMode() const { return state_.LookupMode; }
+    void StartLookup(PersonLookup mode);
+    void cancelLookup() { state_.LookupMode = int(PersonLookup::None); }
+    PersonLookup lookupMode() const { return PersonLookup(state_.LookupMode); }
     // The search page hands back `person` (-1 for none chosen) to whoever asked.
     void handBackPerson(int person);
 
     // ---- names ------------------------------------------------------------
     // Person names as the lists show them (the save's names for 650..759
-    // after a load). Bare: entry 832 is "无"; out of range gives "".
+    // after a load). Bare: entry kNoPerson is "无"; out of range gives "".
     QString PersonName(int k) const;
-    QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for 832
+    QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for kNoPerson
     // The built-in name (新1..新110 for 650..759, whatever the save holds).
-    // "无" for 832. Captions use PersonName, as the lists do.
+    // "无" for kNoPerson. Captions use PersonName, as the lists do.
     QString BuiltInPersonName(int k) const;
     enum class PersonList { Bare833, Numbered833, Numbered832 };
     // Gives a person chooser its entries (shared with every list of its kind).
@@ -151,8 +151,8 @@ signals:
     // An edit was stored: what the status bar should say.
     void edited(const QString& message);
     void showPageRequested(int page);
-    void lookupRequested(int mode);
-    void personPicked(int mode, int person);
+    void lookupRequested(PersonLookup mode);
+    void personPicked(PersonLookup mode, int person);
     void currentPersonChanged(int person);
     void cityGarrisonRequested(int city);
     void recordsChanged(SaveDocument::Records kind, int index);
@@ -179,7 +179,7 @@ private:
     bool editing_ = false;
     EditorState state_;
     std::unique_ptr<PortraitArchive> archive_;
-    std::map<int, LookupTarget> lookupTargets_;
+    std::map<PersonLookup, LookupTarget> lookupTargets_;
 
     QStringList bareNames_;
     QStringListModel* bareModel_ = nullptr;

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "document/SaveDocument.h"
+#include "save/Troops.h"
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr int kNoUnit = 832;
-constexpr int kNoneLeader = 832;        // "无" of the leader chooser
-constexpr int kFirstFieldTroop = 1000;  // entries below are city garrisons
-constexpr int kGarrisonSize = 20;
 constexpr int kKindCount = 14;
 
 enum UnitColumn { UnitNumber = 0, UnitName, UnitGroup, UnitMoney, UnitFood, UnitX, UnitY };
@@ -98,14 +95,14 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     leaderLabel_->setObjectName("Label_ArmyLeader");
     ui::MakePurple(leaderLabel_);
     leaderLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
-    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(10); });
+    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::UnitLeader); });
     leader_ = new QComboBox;
     leader_->setObjectName("ComboBox_ArmyLeader");
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
     doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
-    doc_.registerLookupTarget(10, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::UnitLeader, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     x_ = ui::NumberEdit("Edit_ArmyX");
     y_ = ui::NumberEdit("Edit_ArmyY");
     money_ = ui::NumberEdit("Edit_ArmyMoney");
@@ -209,7 +206,7 @@ QStringList ArmyPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
     return {QString::number(c), QString::fromUtf8(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
-            mayor < kNoneLeader ? doc_.PersonName(mayor) : QStringLiteral("--")};
+            mayor < kNoPerson ? doc_.PersonName(mayor) : QStringLiteral("--")};
 }
 
 QStringList ArmyPage::unitRow(int p) const {
@@ -281,7 +278,7 @@ void ArmyPage::SelectAfterLoad() {
         unitList_->selectRow(0, false);
         st.CurrentUnit = unitList_->captionOf(0);
     } else {
-        st.CurrentUnit = kNoUnit;
+        st.CurrentUnit = kNoPerson;
     }
 }
 
@@ -294,10 +291,10 @@ void ArmyPage::ListView_ArmyCitySelect(int row) {
     const int c = cityList_->captionOf(row);
     if (c < 0 || c >= kCityCount) return;
     EditorState& st = doc_.state();
-    st.CurrentUnit = kNoUnit;
-    st.CurrentTroop = kGarrisonSize * c;
+    st.CurrentUnit = kNoPerson;
+    st.CurrentTroop = FirstGarrisonTroop(c);
     std::vector<QStringList> rows;
-    for (int t = kGarrisonSize * c; t < kGarrisonSize * (c + 1); ++t) rows.push_back(TroopRow(t, true));
+    for (int t = FirstGarrisonTroop(c); t < FirstGarrisonTroop(c + 1); ++t) rows.push_back(TroopRow(t, true));
     troopList_->setRows(std::move(rows));
     listedCity_ = c;
     listedUnit_ = -1;
@@ -316,14 +313,10 @@ void ArmyPage::ListView_ArmyOutCastSelect(int row) {
     EditorState& st = doc_.state();
     st.CurrentUnit = p;
     st.CurrentTroop = -1;
-    std::vector<QStringList> rows;
-    unitTroops_.clear();
-    for (int t = kFirstFieldTroop; t < kTroopCount; ++t) {
-        if (img.ArmyOwner[t] != p) continue;
-        rows.push_back(TroopRow(t, false));
-        unitTroops_.push_back(t);
-    }
+    unitTroops_ = ::TroopsOfUnit(img, p);
     unitTroopsOf_ = p;
+    std::vector<QStringList> rows;
+    for (int t : unitTroops_) rows.push_back(TroopRow(t, false));
     troopList_->setRows(std::move(rows));
     listedCity_ = -1;
     listedUnit_ = p;
@@ -343,10 +336,7 @@ void ArmyPage::ListView_ArmySelect(int row) {
 
 const std::vector<int>& ArmyPage::TroopsOfUnit(int p) {
     if (unitTroopsOf_ != p) {
-        const SaveImage& img = doc_.image();
-        unitTroops_.clear();
-        for (int t = kFirstFieldTroop; t < kTroopCount; ++t)
-            if (img.ArmyOwner[t] == p) unitTroops_.push_back(t);
+        unitTroops_ = ::TroopsOfUnit(doc_.image(), p);
         unitTroopsOf_ = p;
     }
     return unitTroops_;
@@ -366,7 +356,7 @@ void ArmyPage::ShowUnit() {
     }
     // The stored leader, so that confirming again keeps a changed leader.
     const int leader = img.ArmyLeader[p];
-    leader_->setCurrentIndex(leader >= 0 && leader < kPersonCount ? leader : kNoneLeader);
+    leader_->setCurrentIndex(leader >= 0 && leader < kPersonCount ? leader : kNoPerson);
     money_->setText(signed32(img.ArmyMoney[p]));
     food_->setText(signed32(img.ArmyFood[p]));
     x_->setText(QString::number(img.ArmyX[p]));
@@ -473,10 +463,7 @@ bool ArmyPage::storeArmy() {
     const int p = st.CurrentUnit;
     if (p >= 0 && p < kPersonCount) {
         if (const int entry = leader_->currentIndex(); entry >= 0) {
-            const std::int16_t q = entry < kNoneLeader ? std::int16_t(entry) : std::int16_t(-1);
-            // Only the unit's own marching troops follow, never a garrison.
-            for (int troop : TroopsOfUnit(p)) img.ArmyOwner[troop] = q;
-            img.ArmyLeader[p] = q;
+            SetUnitLeader(img, p, entry < kNoPerson ? entry : -1, TroopsOfUnit(p));
         }
         const int row = unitList_->rowOfCaption(p);
         bool stored = false;

@@ -22,7 +22,6 @@ namespace {
 
 enum CityColumn { ColNumber = 0, ColName, ColSize, ColGroup, ColMayor, ColPop };
 
-constexpr int kNoneMayor = 832;
 constexpr int kGuiEntrusted = 3;   // "委任", stored as 255
 constexpr int kAimNone = 50;       // "无" of the target-city list
 
@@ -116,12 +115,12 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     mayorLabel_->setObjectName("Label_CityMayor");
     ui::MakePurple(mayorLabel_);
     mayorLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
-    connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(1); });
+    connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Mayor); });
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
     doc_.SetupPersonChooser(mayor_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(mayor_, 20);
-    doc_.registerLookupTarget(1, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::Mayor, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
     gui_ = namedCombo("ComboBox_CityGui");
     ui::FillCombo(gui_, names::CityPolicies, 4);
     aim_ = namedCombo("ComboBox_CityAim");
@@ -188,7 +187,7 @@ QStringList CityPage::CityRow(int c) const {
             QString::fromUtf8(names::Cities[c]),
             sizeWord(img.CitySize[c]),
             doc_.CorpsRowText(img.CityGroup[c]),
-            mayor < kNoneMayor ? doc_.PersonName(mayor) : QStringLiteral("--"),
+            mayor < kNoPerson ? doc_.PersonName(mayor) : QStringLiteral("--"),
             QString::number(int(img.CityPop[c]) * 100)};
 }
 
@@ -235,7 +234,7 @@ void CityPage::ShowCity() {
     // A reference to a corps that does not exist shows as "无", as the lists show "--".
     const int g = img.CityGroup[c];
     group_->setCurrentIndex(CorpsExists(img, g) ? CorpsPosition(img, g) + 1 : 0);
-    mayor_->setCurrentIndex(std::min<int>(img.CityMayor[c], kNoneMayor));
+    mayor_->setCurrentIndex(std::min<int>(img.CityMayor[c], kNoPerson));
     size_->setCurrentIndex(img.CitySize[c] < 4 ? img.CitySize[c] : -1);
     money_->setText(QString::number(static_cast<qint32>(img.CityMoney[c])));
     food_->setText(QString::number(static_cast<qint32>(img.CityFood[c])));
@@ -297,7 +296,7 @@ bool CityPage::storeCity(int c) {
         list_->setCell(row, ColGroup, doc_.CorpsRowText(g));
     }
     if (const int entry = mayor_->currentIndex(); entry >= 0) {
-        if (entry >= kNoneMayor) {
+        if (entry >= kNoPerson) {
             img.CityMayor[c] = 65535;
             list_->setCell(row, ColMayor, QStringLiteral("--"));
         } else {

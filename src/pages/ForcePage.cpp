@@ -27,7 +27,6 @@ namespace {
 const char* const kNewRow = "新建";
 const char* const kAllied = "=同盟=";
 
-constexpr int kNoPerson = 832;
 
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
@@ -93,14 +92,6 @@ void selectEntry(QComboBox* combo, int index) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
-bool allyBit(const SaveImage& img, int f, int g) { return (img.AllyMask[f][g / 8] >> (g % 8)) & 1; }
-
-void setAllyBit(SaveImage& img, int f, int g, bool on) {
-    const auto bit = std::uint8_t(1u << (g % 8));
-    if (on) img.AllyMask[f][g / 8] |= bit;
-    else img.AllyMask[f][g / 8] &= std::uint8_t(~bit);
-}
-
 int indexOf(const std::vector<int>& ids, int id) {
     const auto it = std::find(ids.begin(), ids.end(), id);
     return it == ids.end() ? -1 : int(it - ids.begin());
@@ -128,7 +119,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
     doc_.SetupPersonChooser(king_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(king_, 20);
-    doc_.registerLookupTarget(11, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::Sovereign, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
     setEntries(degree_, utf8List(names::SovereignTitles, 9));
     name_ = makeCombo("ComboBox_ForceName", box1);
@@ -227,7 +218,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
     doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
-    doc_.registerLookupTarget(12, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::CorpsLeader, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);
     setEntries(guide_, utf8List(names::CorpsPolicies, 10));
     aim_ = makeCombo("ComboBox_GroupAim", box5);
@@ -286,8 +277,8 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(groupList_, &QListWidget::itemClicked, this, &ForcePage::ListBox_GroupClick);
     for (QListWidget* list : {forceList_, relationList_, groupList_}) list->installEventFilter(this);
 
-    connect(kingLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(11); });
-    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(12); });
+    connect(kingLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Sovereign); });
+    connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::CorpsLeader); });
     connect(guide_, &QComboBox::currentIndexChanged, this, &ForcePage::ComboBox_GroupGuideChange);
 
     connect(relationButton, &QPushButton::clicked, this, &ForcePage::Button_ForceRelationClick);
@@ -370,7 +361,7 @@ void ForcePage::SelectFirstRows() {
 QString ForcePage::relationText(int f, int g) const {
     const SaveImage& img = doc_.image();
     QString text = doc_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
-    if (allyBit(img, f, g)) text += utf8(kAllied);
+    if (AllyBit(img, f, g)) text += utf8(kAllied);
     return text;
 }
 
@@ -436,7 +427,7 @@ void ForcePage::ShowRelation() {
         return;
     }
     relation_->setText(QString::number(img.Relation[f][g]));
-    ally_->setChecked(allyBit(img, f, g));
+    ally_->setChecked(AllyBit(img, f, g));
 }
 
 void ForcePage::ShowCorps() {
@@ -543,9 +534,7 @@ void ForcePage::Button_ForceRelationClick() {
         qint32 value = 0;
         if (!ui::ReadOptionalInt(relation_, present, value)) return false;
         if (present) image.Relation[f][g] = std::uint8_t(value);
-        const bool allied = ally_->isChecked();
-        setAllyBit(image, f, g, allied);
-        setAllyBit(image, g, f, allied);
+        SetAlliance(image, f, g, ally_->isChecked());
         return true;
     });
     if (QListWidgetItem* item = relationList_->item(st.RelationRow)) item->setText(relationText(f, g));
@@ -568,11 +557,7 @@ void ForcePage::Button_AllForceAllyClick() {
     const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
     doc_.edit(utf8("全部同盟"), forceSubject(f), [&] {
-        SaveImage& img = doc_.image();
-        for (int g = 0; g < kForceCount; ++g) {
-            setAllyBit(img, f, g, true);
-            setAllyBit(img, g, f, true);
-        }
+        AllyWithAll(doc_.image(), f);
         return true;
     });
     for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
@@ -634,13 +619,9 @@ bool ForcePage::storeForce() {
     int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : ForceAtPosition(img, hostEntry - 1);
     if (host == kNoForce) host = 255;
 
-    if (t >= 0 && t != f) {
-        for (int c = 0; c < kCorpsCount; ++c) {
-            if (img.GroupForce[c] == t) {
-                ui::ShowMessage(this, utf8("此颜色已经有人使用"), utf8("请换一种颜色"));
-                return false;
-            }
-        }
+    if (t >= 0 && t != f && ColourInUse(img, t)) {
+        ui::ShowMessage(this, utf8("此颜色已经有人使用"), utf8("请换一种颜色"));
+        return false;
     }
     if (k < 0 || (isNew && k >= kNoPerson)) {
         ui::ShowMessage(this, utf8("请选择君主"));
@@ -763,21 +744,14 @@ int ForcePage::storeCorps(bool isNew) {
         if (c < 0) return -1;  // the "新建" row is offered only while a slot is free
         st.GroupRow = CorpsPosition(img, c);
     } else {
-        const bool first = img.GroupNo[c] == 1;
-        if (first && f != img.GroupForce[c]) {
-            // It would leave one force without a sovereign and give the other two.
+        switch (ReassignCorps(img, c, f, k)) {
+        case ReassignCorpsResult::FirstCorpsStays:
             ui::ShowMessage(this, utf8("第一军团不能改属其他势力"));
             return -1;
+        case ReassignCorpsResult::Refused: return -1;
+        case ReassignCorpsResult::SovereignChanged: sovereignChanged = true; break;
+        case ReassignCorpsResult::Changed: break;
         }
-        const int k0 = img.GroupLeader[c];
-        if (k != k0) {
-            if (k0 < kPersonCount) img.Degree[k0] = 3;  // 一般
-            img.GroupLeader[c] = std::uint16_t(k);
-            sovereignChanged = first;
-        }
-        img.GroupForce[c] = std::uint8_t(f);
-        img.Group[k] = std::uint8_t(c);
-        img.Degree[k] = first ? 0 : 1;  // 君主 / 都督
     }
     if (guideEntry >= 0) img.GroupGuide[c] = guideEntry == 0 ? 255 : std::uint8_t(guideEntry - 1);
     img.GroupAim[c] = aimEntry >= 0 ? std::uint8_t(aimEntry) : 255;

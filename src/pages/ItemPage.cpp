@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kNobody = 832;       // "无" in the owner chooser
 constexpr int kKindCount = 26;
 
 enum Column { ColNo, ColName, ColKind, ColOwner, ColAdd, ColValue };
@@ -61,7 +60,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     owner_->setObjectName("ComboBox_ItemOwner");
     doc_.SetupPersonChooser(owner_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(owner_, 20);
-    doc_.registerLookupTarget(8, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::ItemOwner, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
     // Long numbered names must not widen the page.
     owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     owner_->setMinimumContentsLength(10);
@@ -134,7 +133,7 @@ QStringList ItemPage::itemRow(int k) const {
     const SaveImage& img = doc_.image();
     const int owner = img.ItemOwner[k];
     return {QString::number(k), names_->item(k)->text(), kindText(img.ItemSort[k]),
-            owner < kNobody ? doc_.PersonName(owner) : QStringLiteral("--"),
+            owner < kNoPerson ? doc_.PersonName(owner) : QStringLiteral("--"),
             QString::number(img.ItemAdd[k]), QString::number(img.ItemValue[k])};
 }
 
@@ -176,7 +175,7 @@ void ItemPage::Btn_MCanel3Click() {
     sort_->setCurrentIndex(img.ItemSort[k] < kKindCount ? img.ItemSort[k] : -1);
     add_->setText(QString::number(img.ItemAdd[k]));
     value_->setText(QString::number(img.ItemValue[k]));
-    owner_->setCurrentIndex(std::min<int>(img.ItemOwner[k], kNobody));
+    owner_->setCurrentIndex(std::min<int>(img.ItemOwner[k], kNoPerson));
 }
 
 std::vector<ui::FieldBox> ItemPage::numberBoxes() const {
@@ -224,7 +223,7 @@ bool ItemPage::storeItem(int k) {
 
     const int owner = owner_->currentIndex();
     if (owner < 0) return true;  // nothing chosen: the owner stays as stored
-    if (owner >= kNobody) {
+    if (owner >= kNoPerson) {
         img.ItemOwner[k] = 65535;
         show(ColOwner, QStringLiteral("--"));
     } else {
@@ -235,7 +234,7 @@ bool ItemPage::storeItem(int k) {
 }
 
 void ItemPage::giveItem(int k, int owner, const QString& ownerText) {
-    doc_.image().ItemOwner[k] = owner >= kNobody ? 65535 : std::uint16_t(owner);
+    doc_.image().ItemOwner[k] = owner >= kNoPerson ? 65535 : std::uint16_t(owner);
     const int row = list_->rowOfCaption(k);
     if (row >= 0) list_->setCell(row, ColOwner, ownerText);
 }
@@ -247,8 +246,8 @@ void ItemPage::giveItems(const QString& action, Match match) {
         ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
-    const QString text = owner >= kNobody ? QStringLiteral("--") : owner_->currentText();
-    doc_.edit(action, owner >= kNobody ? QStringLiteral("无") : text, [&] {
+    const QString text = owner >= kNoPerson ? QStringLiteral("--") : owner_->currentText();
+    doc_.edit(action, owner >= kNoPerson ? QStringLiteral("无") : text, [&] {
         const SaveImage& img = doc_.image();
         for (int k = 0; k < kItemCount; ++k)
             if (match(img, k)) giveItem(k, owner, text);
@@ -268,11 +267,11 @@ void ItemPage::Btn_AllThisItemClick() {
 }
 
 void ItemPage::Btn_OtherItemClick() {
-    if (owner_->currentIndex() >= kNobody) {
+    if (owner_->currentIndex() >= kNoPerson) {
         ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
-    giveItems(QStringLiteral("此人获得无人物品"), [](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNobody; });
+    giveItems(QStringLiteral("此人获得无人物品"), [](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNoPerson; });
 }
 
-void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(8); }
+void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(PersonLookup::ItemOwner); }

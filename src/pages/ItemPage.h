@@ -47,7 +47,7 @@ private:
     QString subject(int k) const;
     // The confirm's stores, once every number box has been checked.
     bool storeItem(int k);
-    // Writes `owner` (832 = nobody) into treasure k and its row's 拥有者 cell.
+    // Writes `owner` (kNoPerson = nobody) into treasure k and its row's 拥有者 cell.
     void giveItem(int k, int owner, const QString& ownerText);
     // Hands every treasure that `match` accepts to the chosen owner.
     template <class Match>

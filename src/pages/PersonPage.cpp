@@ -61,15 +61,15 @@ struct Relation {
     const char* labelText;
     const char* combo;
     U16Field field;
-    int lookupMode;
+    PersonLookup lookupMode;
 };
 const Relation kRelations[6] = {
-    {"Label_Family", "家族", "ComboBox_Family", &SaveImage::Family, 2},
-    {"Label_Father", "父亲", "ComboBox_Father", &SaveImage::Father, 3},
-    {"Label_Mother", "母亲", "ComboBox_Mother", &SaveImage::Mother, 4},
-    {"Label_Another", "配偶", "ComboBox_Another", &SaveImage::Another, 5},
-    {"Label_Brother", "兄弟", "ComboBox_Brother", &SaveImage::Brother, 6},
-    {"Label_Enemy", "仇人", "ComboBox_Enemy", &SaveImage::Enemy, 7},
+    {"Label_Family", "家族", "ComboBox_Family", &SaveImage::Family, PersonLookup::Family},
+    {"Label_Father", "父亲", "ComboBox_Father", &SaveImage::Father, PersonLookup::Father},
+    {"Label_Mother", "母亲", "ComboBox_Mother", &SaveImage::Mother, PersonLookup::Mother},
+    {"Label_Another", "配偶", "ComboBox_Another", &SaveImage::Another, PersonLookup::Spouse},
+    {"Label_Brother", "兄弟", "ComboBox_Brother", &SaveImage::Brother, PersonLookup::Brother},
+    {"Label_Enemy", "仇人", "ComboBox_Enemy", &SaveImage::Enemy, PersonLookup::Enemy},
 };
 
 const char* const kNameEdits[3] = {"Edit_Xing", "Edit_Ming", "Edit_Zi"};
@@ -275,7 +275,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         comboRelation_[i]->setFixedWidth(120);
         rg->addWidget(l, i, 0);
         rg->addWidget(comboRelation_[i], i, 1);
-        const int mode = kRelations[i].lookupMode;
+        const PersonLookup mode = kRelations[i].lookupMode;
         connect(l, &ClickLabel::doubleClicked, this, [this, mode] { doc_.StartLookup(mode); });
         QComboBox* combo = comboRelation_[i];
         doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { combo->setCurrentIndex(k); });
@@ -395,7 +395,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(this, &QWidget::customContextMenuRequested, this, [this] { doc_.cancelLookup(); });
 
     // "修改此人" on the search page, and a person chosen in its list.
-    doc_.registerLookupTarget(0, SaveDocument::PersonTab, this, [this](int) { FillPersonPage(); });
+    doc_.registerLookupTarget(PersonLookup::None, SaveDocument::PersonTab, this, [this](int) { FillPersonPage(); });
     connect(&doc_, &SaveDocument::currentPersonChanged, this, &PersonPage::FillPersonPage);
     // Persons may have passed to another corps.
     connect(&doc_, &SaveDocument::forcesChanged, this, &PersonPage::FillPersonPage);

@@ -171,8 +171,7 @@ void PersonSearchPage::RunPersonSearch() {
 }
 
 void PersonSearchPage::ListView_PrsnSelect(int row) {
-    EditorState& st = doc_.state();
-    if (st.LookupMode != 0 || row < 0) return;
+    if (doc_.lookupMode() != PersonLookup::None || row < 0) return;
     const int k = list_->captionOf(row);
     if (k < 0 || k >= kPersonCount) return;
     doc_.selectPerson(k);
@@ -187,22 +186,23 @@ void PersonSearchPage::ReturnPick() {
 }
 
 void PersonSearchPage::CancelLookup() {
-    if (doc_.lookupMode() == 0) return;
+    if (doc_.lookupMode() == PersonLookup::None) return;
     // Back to the page that asked, its choice unchanged.
     doc_.handBackPerson(-1);
     PageShown();
 }
 
 void PersonSearchPage::PageShown() {
-    static const char* const kFields[13] = {"", "太守", "家族", "父亲", "母亲", "配偶", "兄弟",
+    static const char* const kFields[kPersonLookupCount] = {"", "太守", "家族", "父亲", "母亲", "配偶", "兄弟",
                                             "仇人", "拥有者", "武将", "将领", "君主", "军团长"};
-    const int mode = doc_.lookupMode();
-    lookupHint_->setVisible(mode >= 1 && mode <= 12);
-    lookupHint_->setText(mode >= 1 && mode <= 12
+    const int mode = int(doc_.lookupMode());
+    const bool asked = mode > 0 && mode < kPersonLookupCount;
+    lookupHint_->setVisible(asked);
+    lookupHint_->setText(asked
                              ? QStringLiteral("正在为 %1 选择武将：双击一行，Esc 取消").arg(QString::fromUtf8(kFields[mode]))
                              : QString());
     // Other pages change persons, corps and forces behind the list's back.
     RefreshListedCells();
-    btnGo_->setText(doc_.state().LookupMode != 0 ? QStringLiteral("返回选择-->")
+    btnGo_->setText(doc_.lookupMode() != PersonLookup::None ? QStringLiteral("返回选择-->")
                                                   : QStringLiteral("修改此人-->"));
 }

@@ -88,7 +88,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboPlayer_->setObjectName("ComboBox_Player");
     doc_.SetupPersonChooser(comboPlayer_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboPlayer_, 25);
-    doc_.registerLookupTarget(9, SaveDocument::PlayerTab, this, [this](int k) {
+    doc_.registerLookupTarget(PersonLookup::Player, SaveDocument::PlayerTab, this, [this](int k) {
         comboPlayer_->setCurrentIndex(k);
         ComboBox_PlayerChange();
     });
@@ -204,7 +204,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     top->addStretch(1);
 
     connect(comboPlayer_, &QComboBox::activated, this, &PlayerPage::ComboBox_PlayerChange);
-    connect(labelPlayer, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(9); });
+    connect(labelPlayer, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Player); });
     connect(timeBack, &QPushButton::clicked, this, &PlayerPage::Btn_TimeBackClick);
     connect(full, &QPushButton::clicked, this, &PlayerPage::Button2Click);
     connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
@@ -213,7 +213,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
 }
 
 void PlayerPage::showPortraitOf(int person) {
-    // A person number of 832 or more names nobody: nothing to draw.
+    // A person number of kNoPerson or more names nobody: nothing to draw.
     const SaveImage& img = doc_.image();
     if (person < 0 || person >= kPersonCount || img.Face[person] > 1593) {
         imagePlayer_->setVisible(false);
@@ -226,7 +226,7 @@ void PlayerPage::showPortraitOf(int person) {
 void PlayerPage::FillPlayerPage() {
     const SaveImage& img = doc_.image();
     const int player = img.Player;
-    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, 832)));
+    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, kNoPerson)));
     comboPlayer_->setCurrentIndex(player < kPersonCount ? player : -1);
     doc_.state().ChosenPlayer = player;
     showPortraitOf(player);
@@ -273,7 +273,7 @@ void PlayerPage::ConfirmPlayerPage() {
     if (!ui::CheckFieldBoxes(boxes)) return;
     const int player = doc_.state().ChosenPlayer;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, 832)),
+    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, kNoPerson)),
               [this, &stored] { return stored = storePlayerPage(); });
     // The page shows what was stored.
     if (stored) FillPlayerPage();

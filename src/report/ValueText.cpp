@@ -6,6 +6,7 @@
 #include "names/NameLists.h"
 #include "save/Calendar.h"
 #include "save/ForceOps.h"
+#include "save/Troops.h"
 #include "text/GbkText.h"
 
 namespace {
@@ -118,8 +119,7 @@ std::string RecordText(RecordKind kind, int r, const ImageNames& names) {
     }
     case RecordKind::City: return out + '.' + names::Cities[r];
     case RecordKind::Troop:
-        // The first 1000 are the garrisons, 20 to a city.
-        return r < 20 * kCityCount ? out + '(' + names::Cities[r / 20] + ')' : out;
+        return GarrisonCity(r) >= 0 ? out + '(' + names::Cities[GarrisonCity(r)] + ')' : out;
     case RecordKind::Item: return out + '.' + names::Treasures[r];
     case RecordKind::Fort: return out + '.' + names::Forts[r];
     case RecordKind::Game: break;

@@ -20,14 +20,6 @@ int freeCorpsSlot(const SaveImage& img) {
     return -1;
 }
 
-bool allyBit(const SaveImage& img, int row, int g) { return (img.AllyMask[row][g / 8] >> (g % 8)) & 1; }
-
-void setAllyBit(SaveImage& img, int row, int g, bool on) {
-    const std::uint8_t bit = std::uint8_t(1u << (g % 8));
-    if (on) img.AllyMask[row][g / 8] |= bit;
-    else img.AllyMask[row][g / 8] &= std::uint8_t(~bit);
-}
-
 // Everything that belongs to corps `from` passes to corps `to` (255 = none).
 // Persons left without a corps are no longer in service.
 void moveCorpsMembers(SaveImage& img, int from, std::uint8_t to) {
@@ -38,7 +30,7 @@ void moveCorpsMembers(SaveImage& img, int from, std::uint8_t to) {
     for (int p = 0; p < kPersonCount; ++p) {
         if (img.Group[p] != from) continue;
         img.Group[p] = to;
-        if (to == kNone8) img.Degree[p] = 4;  // 在野
+        if (to == kNone8) img.Degree[p] = kRankUnemployed;
     }
 }
 
@@ -139,7 +131,7 @@ void CreateForce(SaveImage& img, int sovereign, int f) {
         // The sovereign serves in the corps he leads.
         img.Group[sovereign] = std::uint8_t(c);
     }
-    img.Degree[sovereign] = 0;  // 君主
+    img.Degree[sovereign] = kRankSovereign;
 }
 
 void DeleteForce(SaveImage& img, int f) {
@@ -159,7 +151,7 @@ void DeleteForce(SaveImage& img, int f) {
     // Nobody stays allied with, or subordinate to, a force that is gone; a
     // force later created in this colour inherits neither.
     for (int g = 0; g < kForceCount; ++g) {
-        if (g != f) setAllyBit(img, g, f, false);
+        if (g != f) SetAllyBit(img, g, f, false);
         if (img.ForceHost[g] == f) img.ForceHost[g] = kNone8;
     }
 }
@@ -178,9 +170,9 @@ void SwapForces(SaveImage& img, int a, int b) {
     // toward either of them moves with it.
     for (int r = 0; r < kForceCount; ++r) {
         std::swap(img.Relation[r][a], img.Relation[r][b]);
-        const bool bitA = allyBit(img, r, a), bitB = allyBit(img, r, b);
-        setAllyBit(img, r, a, bitB);
-        setAllyBit(img, r, b, bitA);
+        const bool bitA = AllyBit(img, r, a), bitB = AllyBit(img, r, b);
+        SetAllyBit(img, r, a, bitB);
+        SetAllyBit(img, r, b, bitA);
         if (img.ForceHost[r] == a) img.ForceHost[r] = std::uint8_t(b);
         else if (img.ForceHost[r] == b) img.ForceHost[r] = std::uint8_t(a);
     }
@@ -201,7 +193,7 @@ int CreateCorps(SaveImage& img, int f, int leader) {
     img.GroupNo[c] = std::uint8_t(n);
     img.GroupGuide[c] = kNone8;
     img.GroupAim[c] = kNone8;
-    img.Degree[leader] = 1;  // 都督
+    img.Degree[leader] = kRankCommander;
     img.Group[leader] = std::uint8_t(c);
     return c;
 }
@@ -215,7 +207,7 @@ DeleteCorpsResult DeleteCorps(SaveImage& img, int c) {
     clearCorps(img, c);
     // Without a first corps to join, the old leader is out of service like
     // the rest of his corps.
-    if (validPerson(leader)) img.Degree[leader] = first >= 0 ? 2 : 4;  // 太守 / 在野
+    if (validPerson(leader)) img.Degree[leader] = first >= 0 ? kRankGovernor : kRankUnemployed;
     return DeleteCorpsResult::Deleted;
 }
 
@@ -223,11 +215,62 @@ ChangeSovereignResult ChangeSovereign(SaveImage& img, int f, int k) {
     const int c = FirstCorps(img, f);
     if (c < 0) return ChangeSovereignResult::NoFirstCorps;
     const int old = img.GroupLeader[c];
-    if (validPerson(old)) img.Degree[old] = 3;  // 一般
+    if (validPerson(old)) img.Degree[old] = kRankOrdinary;
     img.GroupLeader[c] = std::uint16_t(k);
     if (validPerson(k)) {
         img.Group[k] = std::uint8_t(c);
-        img.Degree[k] = 0;  // 君主
+        img.Degree[k] = kRankSovereign;
     }
     return ChangeSovereignResult::Changed;
+}
+
+// ---- alliances --------------------------------------------------------------
+
+bool AllyBit(const SaveImage& img, int f, int g) {
+    if (!validForce(f) || !validForce(g)) return false;
+    return (img.AllyMask[f][g / 8] >> (g % 8)) & 1;
+}
+
+void SetAllyBit(SaveImage& img, int f, int g, bool on) {
+    if (!validForce(f) || !validForce(g)) return;
+    const auto bit = std::uint8_t(1u << (g % 8));
+    if (on) img.AllyMask[f][g / 8] |= bit;
+    else img.AllyMask[f][g / 8] &= std::uint8_t(~bit);
+}
+
+void SetAlliance(SaveImage& img, int f, int g, bool allied) {
+    SetAllyBit(img, f, g, allied);
+    SetAllyBit(img, g, f, allied);
+}
+
+void AllyWithAll(SaveImage& img, int f) {
+    for (int g = 0; g < kForceCount; ++g) SetAlliance(img, f, g, true);
+}
+
+// ---- colours and corps --------------------------------------------------------
+
+bool ColourInUse(const SaveImage& img, int colour) {
+    if (!validForce(colour)) return false;
+    for (int c = 0; c < kCorpsCount; ++c)
+        if (img.GroupForce[c] == colour) return true;
+    return false;
+}
+
+ReassignCorpsResult ReassignCorps(SaveImage& img, int c, int f, int leader) {
+    if (!CorpsExists(img, c) || !validForce(f) || !validPerson(leader)) return ReassignCorpsResult::Refused;
+    const bool first = img.GroupNo[c] == 1;
+    // A first corps that changed force would leave one force without a
+    // sovereign and give the other two.
+    if (first && f != img.GroupForce[c]) return ReassignCorpsResult::FirstCorpsStays;
+    bool sovereignChanged = false;
+    const int old = img.GroupLeader[c];
+    if (leader != old) {
+        if (validPerson(old)) img.Degree[old] = kRankOrdinary;
+        img.GroupLeader[c] = std::uint16_t(leader);
+        sovereignChanged = first;
+    }
+    img.GroupForce[c] = std::uint8_t(f);
+    img.Group[leader] = std::uint8_t(c);
+    img.Degree[leader] = first ? kRankSovereign : kRankCommander;
+    return sovereignChanged ? ReassignCorpsResult::SovereignChanged : ReassignCorpsResult::Changed;
 }

@@ -8,6 +8,13 @@
 constexpr int kNoForce = 50;   // "force at list position" past the end
 constexpr int kNoCorps = 50;   // "corps at list position" past the end
 
+// A person's rank (Degree) as the corps make it.
+constexpr std::uint8_t kRankSovereign = 0;  // 君主: leads a force's first corps
+constexpr std::uint8_t kRankCommander = 1;  // 都督: leads another corps
+constexpr std::uint8_t kRankGovernor = 2;   // 太守
+constexpr std::uint8_t kRankOrdinary = 3;   // 一般
+constexpr std::uint8_t kRankUnemployed = 4; // 在野: in no corps
+
 bool ForceExists(const SaveImage& img, int f);          // 0..49 and ForceMark != 255
 bool CorpsExists(const SaveImage& img, int c);          // 0..49 and GroupForce != 255
 int ForceCount(const SaveImage& img);
@@ -35,3 +42,19 @@ enum class ChangeSovereignResult { Changed, NoFirstCorps };
 // Hands force f's first corps to person k: the old sovereign becomes 一般,
 // k becomes 君主 and joins that corps.
 ChangeSovereignResult ChangeSovereign(SaveImage& img, int f, int k);
+
+// Alliances: one bit per pair and direction (AllyMask[f] holds f's bits).
+// Numbers outside 0..49 read false and change nothing.
+bool AllyBit(const SaveImage& img, int f, int g);
+void SetAllyBit(SaveImage& img, int f, int g, bool on);
+// The pages' alliance: both directions at once.
+void SetAlliance(SaveImage& img, int f, int g, bool allied);
+void AllyWithAll(SaveImage& img, int f);
+
+// A colour is a force slot; it is in use while any corps belongs to it.
+bool ColourInUse(const SaveImage& img, int colour);
+
+// Corps c passes to force f under `leader`: the old leader becomes 一般, the
+// new one joins c as 君主 (first corps) or 都督. A first corps keeps its force.
+enum class ReassignCorpsResult { Changed, SovereignChanged, FirstCorpsStays, Refused };
+ReassignCorpsResult ReassignCorps(SaveImage& img, int c, int f, int leader);

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-constexpr int kPersonCount = 832;   // PersonId 0..831; 832 = none in choosers
+constexpr int kPersonCount = 832;   // PersonId 0..831
+// "No person": the 无 entry after the persons in every chooser, a unit slot
+// that names nobody, a treasure without owner.
+constexpr int kNoPerson = kPersonCount;
 constexpr int kMainPersonCount = 760;
 constexpr int kNewPersonFirst = 650;
 constexpr int kNewPersonCount = 110;

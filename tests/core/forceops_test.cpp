@@ -416,3 +416,89 @@ TEST_CASE("change sovereign without first corps") {
         CHECK(ChangeSovereign(*img, f, 25) == ChangeSovereignResult::NoFirstCorps);
     CHECK(same(*img, *old));
 }
+
+TEST_CASE("alliance is set both ways, and only between forces") {
+    auto img = emptyWorld();
+    SetAlliance(*img, 3, 17, true);
+    CHECK(ally(*img, 3, 17));
+    CHECK(ally(*img, 17, 3));
+    CHECK(AllyBit(*img, 3, 17));
+    int bits = 0;
+    for (int f = 0; f < kForceCount; ++f)
+        for (int g = 0; g < kForceCount; ++g) bits += ally(*img, f, g);
+    CHECK(bits == 2);
+    SetAlliance(*img, 17, 3, false);
+    CHECK_FALSE(ally(*img, 3, 17));
+    CHECK_FALSE(ally(*img, 17, 3));
+
+    // Bits 50..55 of a row hold something else: numbers past the forces
+    // neither read nor touch them.
+    auto old = copyOf(*img);
+    for (int bad : {-1, 50, 55, 255}) {
+        SetAlliance(*img, 3, bad, true);
+        SetAllyBit(*img, bad, 3, true);
+        CHECK_FALSE(AllyBit(*img, 3, bad));
+        CHECK_FALSE(AllyBit(*img, bad, 3));
+    }
+    CHECK(same(*img, *old));
+
+    AllyWithAll(*img, 9);
+    for (int g = 0; g < kForceCount; ++g) {
+        CHECK(ally(*img, 9, g));
+        CHECK(ally(*img, g, 9));
+    }
+    CHECK(img->AllyMask[9][6] == 0x03);  // bits 48 and 49 only
+}
+
+TEST_CASE("a colour is in use while a corps belongs to it") {
+    auto img = emptyWorld();
+    addForce(*img, 4);
+    CHECK_FALSE(ColourInUse(*img, 4));  // a force without corps leaves its colour free
+    addCorps(*img, 10, 4, 2, 30);
+    CHECK(ColourInUse(*img, 4));
+    CHECK_FALSE(ColourInUse(*img, 5));
+    for (int bad : {-1, 50, 255}) CHECK_FALSE(ColourInUse(*img, bad));
+}
+
+TEST_CASE("reassigning a corps sets the ranks it implies") {
+    struct Row {
+        const char* what;
+        int corps, force, leader;
+        ReassignCorpsResult result;
+        int oldLeaderRank, newLeaderRank;  // -1: unchanged
+    };
+    // Force 2: first corps 6 (leader 20), corps 7 (leader 21). Force 3: first corps 8 (leader 22).
+    const Row rows[] = {
+        {"same leader, same force", 7, 2, 21, ReassignCorpsResult::Changed, -1, kRankCommander},
+        {"new leader of a corps", 7, 2, 25, ReassignCorpsResult::Changed, kRankOrdinary, kRankCommander},
+        {"corps to another force", 7, 3, 21, ReassignCorpsResult::Changed, -1, kRankCommander},
+        {"new leader of a first corps", 6, 2, 25, ReassignCorpsResult::SovereignChanged, kRankOrdinary, kRankSovereign},
+        {"first corps to another force", 6, 3, 20, ReassignCorpsResult::FirstCorpsStays, -1, -1},
+        {"no such corps", 9, 2, 25, ReassignCorpsResult::Refused, -1, -1},
+        {"no such force", 7, 50, 25, ReassignCorpsResult::Refused, -1, -1},
+        {"nobody", 7, 2, kNoPerson, ReassignCorpsResult::Refused, -1, -1},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(std::string(r.what));
+        auto img = emptyWorld();
+        addForce(*img, 2);
+        addForce(*img, 3);
+        addCorps(*img, 6, 2, 1, 20);
+        addCorps(*img, 7, 2, 2, 21);
+        addCorps(*img, 8, 3, 1, 22);
+        img->Degree[25] = kRankGovernor;
+        auto old = copyOf(*img);
+        const int oldLeader = CorpsExists(*img, r.corps) ? img->GroupLeader[r.corps] : -1;
+        CHECK(ReassignCorps(*img, r.corps, r.force, r.leader) == r.result);
+        if (r.newLeaderRank < 0) {
+            CHECK(same(*img, *old));
+            continue;
+        }
+        CHECK(img->GroupForce[r.corps] == r.force);
+        CHECK(img->GroupLeader[r.corps] == r.leader);
+        CHECK(img->Group[r.leader] == r.corps);
+        CHECK(img->Degree[r.leader] == r.newLeaderRank);
+        if (r.oldLeaderRank >= 0) CHECK(img->Degree[oldLeader] == r.oldLeaderRank);
+        if (r.result == ReassignCorpsResult::SovereignChanged) CHECK(Sovereign(*img, r.force) == r.leader);
+    }
+}
