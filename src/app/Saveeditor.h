@@ -176,6 +176,7 @@ private:
     FileFingerprint readPrint_;
 
     QTabWidget* pageControl_ = nullptr;
+    QAction* reviewAction_ = nullptr;  // 保存前查看修改
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     PlayerPage* playerPage_ = nullptr;

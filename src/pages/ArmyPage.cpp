@@ -480,3 +480,13 @@ bool ArmyPage::storeArmy() {
     }
     return true;
 }
+
+void ArmyPage::showTroopRecord(int t) {
+    if (t < 0 || t >= kTroopCount) return;
+    // A garrison troop is listed with its city, a marching one with its unit.
+    if (GarrisonCity(t) >= 0) SelectCity(GarrisonCity(t));
+    else showUnitRecord(doc_.image().ArmyOwner[t]);
+    ui::SelectCaption(troopList_, t);
+}
+
+void ArmyPage::showUnitRecord(int p) { ui::SelectCaption(unitList_, p); }

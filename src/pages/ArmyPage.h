@@ -27,6 +27,9 @@ public:
     void SelectAfterLoad();
     // Lists city c's garrison as a click on its row would.
     void SelectCity(int c);
+    // Shows troop t with the garrison or unit that lists it, or unit slot p.
+    void showTroopRecord(int t);
+    void showUnitRecord(int p);
     void Btn_MCanel5Click();
     void Btn_MConfirm5Click();
     // Corps captions change with the forces: called whenever the document

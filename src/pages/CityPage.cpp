@@ -344,3 +344,5 @@ void CityPage::Button_BestCityClick() {
 void CityPage::Button3Click() {
     doc_.requestCityGarrison(doc_.state().CurrentCity);
 }
+
+void CityPage::showRecord(int c) { ui::SelectCaption(list_, c); }

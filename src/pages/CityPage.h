@@ -22,6 +22,8 @@ public:
     void RebuildCityList();
     // Row 0 of ListView_City becomes selected and current.
     void SelectFirstRow();
+    // Shows city c, as a click on its row does.
+    void showRecord(int c);
     // Shows the current city in the controls.
     void Btn_MCancel4Click();
     void Btn_MConfirm4Click();

@@ -777,3 +777,13 @@ void ForcePage::refreshAfterChange(bool forceListsToo) {
     // another corps.
     doc_.notifyForcesChanged();
 }
+
+void ForcePage::showForceRecord(int f) {
+    const int row = ForcePosition(doc_.image(), f);
+    if (row >= 0 && row < forceList_->count()) forceList_->setCurrentRow(row);
+}
+
+void ForcePage::showCorpsRecord(int c) {
+    const int row = CorpsPosition(doc_.image(), c);
+    if (row >= 0 && row < groupList_->count()) groupList_->setCurrentRow(row);
+}

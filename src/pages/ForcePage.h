@@ -23,6 +23,9 @@ public:
     void BuildCorpsLists();
     // Selects row 0 of the force, relation and corps lists.
     void SelectFirstRows();
+    // Shows force f or corps c, as a click on its row does.
+    void showForceRecord(int f);
+    void showCorpsRecord(int c);
     void Btn_MCancel6Click();
     void Btn_MCancel8Click();
 

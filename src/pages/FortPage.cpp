@@ -238,3 +238,5 @@ void FortPage::Btn_BestFortClick() {
     def_->setText(QStringLiteral("9999"));
     maxDef_->setText(QStringLiteral("9999"));
 }
+
+void FortPage::showRecord(int k) { ui::SelectCaption(list_, k); }

@@ -21,6 +21,8 @@ public:
     void RebuildFortList();
     // Selects row 0 and makes its site current (without refilling the controls).
     void SelectFirstRow();
+    // Shows region k, as a click on its row does.
+    void showRecord(int k);
 
     void ListView_FortSelectItem(int row);
     void Btn_MConfirm7Click();

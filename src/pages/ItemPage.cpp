@@ -275,3 +275,5 @@ void ItemPage::Btn_OtherItemClick() {
 }
 
 void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(PersonLookup::ItemOwner); }
+
+void ItemPage::showRecord(int k) { ui::SelectCaption(list_, k); }

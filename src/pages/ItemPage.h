@@ -27,6 +27,8 @@ public:
     void ShowImageAgain();
     // Selects row 0 and makes its treasure current (without refilling the controls).
     void SelectFirstRow();
+    // Shows treasure k, as a click on its row does.
+    void showRecord(int k);
 
     void ListView_ItemSelectItem(int row);
     void Btn_MConfirm3Click();

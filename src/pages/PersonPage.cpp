@@ -670,3 +670,15 @@ void PersonPage::CB_SBAllClick() {
     const bool on = weaponAll_->isChecked();
     for (QCheckBox* cb : weapon_) cb->setChecked(on);
 }
+
+void PersonPage::emptyBoxes() {
+    for (QComboBox* c : {comboCurCity_, comboHomeCity_}) c->setCurrentIndex(-1);
+    for (const char* name : {"Edit_MStory", "Edit_MFace", "Edit_MBornYear", "Edit_MDeadYear", "Edit_MTongshuai",
+                             "Edit_MWuli", "Edit_MZhili", "Edit_MZhengzhi", "Edit_MMeili", "Edit_MZhongcheng",
+                             "Edit_MGongji", "Edit_MShengwang", "Edit_MShiguan", "Edit_STongshuai", "Edit_SWuli",
+                             "Edit_SZhili", "Edit_SZhengzhi", "Edit_SMeili", "Edit_SShengwang"})
+        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(name))) e->clear();
+    for (auto& byte : skill_)
+        for (QCheckBox* cb : byte)
+            if (cb) cb->setChecked(false);
+}

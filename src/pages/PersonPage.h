@@ -22,6 +22,8 @@ public:
     explicit PersonPage(SaveDocument& doc, QWidget* parent = nullptr);
 
     void FillPersonPage();
+    // Before a campaign is shown: the boxes that keep no record of their own start out empty.
+    void emptyBoxes();
     void ConfirmPersonPage();
     // The private-troop box: reload and commit (Btn_MCancel2 / Btn_MConfirm2).
     void Btn_MCancel2Click();

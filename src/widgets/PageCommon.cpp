@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "save/FieldCatalog.h"
+#include "widgets/ReportList.h"
 #include "text/GbkText.h"
 
 namespace ui {
@@ -73,6 +74,11 @@ bool BoxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
     if (!f || f->width >= 8) return v != stored;
     const quint64 bits = f->width >= 4 ? 0xFFFFFFFFull : (quint64(1) << (8 * f->width)) - 1;
     return (quint64(v) & bits) != (quint64(stored) & bits);
+}
+
+void SelectCaption(ReportList* list, int caption) {
+    const int row = list ? list->rowOfCaption(caption) : -1;
+    if (row >= 0) list->selectRow(row, true);
 }
 
 bool BoxesDiffer(const std::vector<FieldBox>& boxes, const SaveImage& img, int record) {
