@@ -1,0 +1,280 @@
+// The forces page's edits: relations and alliances, swapping two forces,
+// and the confirms of a force and of a corps.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "document/SaveDocument.h"
+#include "names/NameLists.h"
+#include "pages/ForcePage.h"
+#include "pages/ForcePageParts.h"
+#include "save/ForceOps.h"
+#include "widgets/PageCommon.h"
+
+using namespace forcepage;
+
+// ---- relations ---------------------------------------------------------------
+
+QString ForcePage::forceSubject(int f) const {
+    return QStringLiteral("势力 ") + QString::number(f) + '.' + doc_.SovereignName(f);
+}
+
+void ForcePage::Button_ForceRelationClick() {
+    const SaveImage& img = doc_.image();
+    const EditorState& st = doc_.state();
+    const int f = ForceAtPosition(img, st.ForceRow);
+    const int g = ForceAtPosition(img, st.RelationRow);
+    if (f == kNoForce || g == kNoForce) return;
+    if (!ui::CheckFieldBoxes({{relation_, &ui::CatalogField("Relation[0]")}})) return;
+    const QString subject = QStringLiteral("外交 ") + doc_.SovereignName(f) + QStringLiteral(" → ") + doc_.SovereignName(g);
+    doc_.edit(QStringLiteral("确认修改"), subject, [&] {
+        SaveImage& image = doc_.image();
+        bool present = false;
+        qint32 value = 0;
+        if (!ui::ReadOptionalInt(relation_, present, value)) return false;
+        if (present) image.Relation[f][g] = std::uint8_t(value);
+        SetAlliance(image, f, g, ally_->isChecked());
+        return true;
+    });
+    if (QListWidgetItem* item = relationList_->item(st.RelationRow)) item->setText(relationText(f, g));
+}
+
+void ForcePage::Button_AllForceFriendClick() {
+    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    if (f == kNoForce) return;
+    doc_.edit(QStringLiteral("友好全满"), forceSubject(f), [&] {
+        SaveImage& img = doc_.image();
+        for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
+        return true;
+    });
+    for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+        relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+    ShowRelation();
+}
+
+void ForcePage::Button_AllForceAllyClick() {
+    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    if (f == kNoForce) return;
+    doc_.edit(QStringLiteral("全部同盟"), forceSubject(f), [&] {
+        AllyWithAll(doc_.image(), f);
+        return true;
+    });
+    for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+        relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+    ShowRelation();
+}
+
+void ForcePage::Button1Click() {
+    const SaveImage& img = doc_.image();
+    const int e1 = force1_->currentIndex(), e2 = force2_->currentIndex();
+    if (e1 < 0 || e2 < 0) {
+        ui::ShowMessage(this, QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
+        return;
+    }
+    const int a = ForceAtPosition(img, e1), b = ForceAtPosition(img, e2);
+    if (a == kNoForce || b == kNoForce) return;
+    doc_.edit(QStringLiteral("交换颜色"), forceSubject(a) + QStringLiteral(" ↔ ") + forceSubject(b), [&] {
+        SwapForces(doc_.image(), a, b);
+        return true;
+    });
+    refreshAfterChange(true);
+}
+
+// ---- force confirm -----------------------------------------------------------
+
+void ForcePage::Btn_MConfirm6Click() {
+    if (!ui::CheckFieldBoxes({{outCastMoney_, &ui::CatalogField("ArmyMoney")},
+                              {outCastFood_, &ui::CatalogField("ArmyFood")}}))
+        return;
+    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    const int k = king_->currentIndex();
+    QString action = QStringLiteral("确认修改");
+    QString subject = forceSubject(f);
+    if (f == kNoForce) {
+        action = QStringLiteral("新建势力");
+        subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
+    } else if (k >= kNoPerson) {
+        action = QStringLiteral("删除势力");
+    }
+    bool changed = false;
+    doc_.edit(action, subject, [&] {
+        changed = storeForce();
+        return changed;
+    });
+    // Stopped before storing anything: the lists stay as they are.
+    if (changed) refreshAfterChange(true);
+}
+
+bool ForcePage::storeForce() {
+    SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
+    const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
+    const int k = king_->currentIndex();
+    int f = ForceAtPosition(img, st.ForceRow);
+    const bool isNew = f == kNoForce;
+
+    // Read the force choosers as forces now, before any force changes colour.
+    const int hostEntry = host_->currentIndex();
+    int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : ForceAtPosition(img, hostEntry - 1);
+    if (host == kNoForce) host = 255;
+
+    if (t >= 0 && t != f && ColourInUse(img, t)) {
+        ui::ShowMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
+        return false;
+    }
+    if (k < 0 || (isNew && k >= kNoPerson)) {
+        ui::ShowMessage(this, QStringLiteral("请选择君主"));
+        return false;
+    }
+    if (k >= kNoPerson) {
+        DeleteForce(img, f);
+        return true;
+    }
+
+    if (isNew) {
+        if (t < 0) {
+            ui::ShowMessage(this, QStringLiteral("建立新势力，需选择一种颜色"));
+            return false;
+        }
+        // Without a first corps the force would have no sovereign.
+        if (CorpsInUse(img) >= kCorpsCount) {
+            ui::ShowMessage(this, QStringLiteral("50个军团都已使用，无法建立新势力"));
+            return false;
+        }
+        CreateForce(img, k, t);
+        f = t;
+    } else {
+        const int k0 = Sovereign(img, f);
+        const int shown = k0 >= 0 && k0 < kPersonCount ? k0 : kNoPerson;
+        if (k != shown) {
+            if (ChangeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
+                ui::ShowMessage(this, QStringLiteral("该势力没有第一军团，无法更换君主"));
+                return false;
+            }
+        }
+        if (t >= 0 && t != f) {
+            SwapForces(img, t, f);
+            if (host == f) host = t;
+            else if (host == t) host = f;
+            f = t;
+        }
+    }
+    st.ForceRow = ForcePosition(img, f);
+
+    if (degree_->currentIndex() >= 0)
+        img.ForceDegree[f] = degree_->currentIndex() == 0 ? 255 : std::uint8_t(degree_->currentIndex() - 1);
+    if (name_->currentIndex() >= 0)
+        img.ForceName[f] = name_->currentIndex() == 0 ? 255 : std::uint8_t(name_->currentIndex() - 1);
+    if (host >= 0) img.ForceHost[f] = std::uint8_t(host);
+    if (outCast_->currentIndex() >= 0) img.ForceOutCast[f] = std::uint8_t(outCast_->currentIndex());
+    // The money, food and city of a wandering force are the sovereign's unit slot.
+    if (outCastCity_->currentIndex() > 0) img.ArmyCity[k] = std::uint8_t(outCastCity_->currentIndex() - 1);
+    for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
+        bool present = false;
+        qint32 value = 0;
+        if (!ui::ReadOptionalInt(edit, present, value)) return false;
+        if (present) field[k] = std::uint32_t(value);
+    }
+    return true;
+}
+
+void ForcePage::Btn_MCancel6Click() {
+    BuildForceLists();
+    ShowForce();
+}
+
+void ForcePage::ShowImageAgain() {
+    BuildForceLists();
+    BuildCorpsLists();
+    ShowForce();
+    ShowCorps();
+}
+
+// ---- corps confirm -----------------------------------------------------------
+
+void ForcePage::Btn_MConfirm8Click() {
+    const SaveImage& img = doc_.image();
+    const int c = CorpsAtPosition(img, doc_.state().GroupRow);
+    const QListWidgetItem* rowItem = groupList_->item(doc_.state().GroupRow);
+    const bool isNew = c == kNoCorps && rowItem && rowItem->text() == QString::fromUtf8(kNewRow);
+    if (c == kNoCorps && !isNew) return;
+    const int k = leader_->currentIndex();
+    QString action = QStringLiteral("确认修改");
+    QString subject = QStringLiteral("军团 ") + doc_.CorpsRowText(c);
+    if (isNew) {
+        action = QStringLiteral("新建军团");
+        subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
+    } else if (k == kNoPerson) {
+        action = QStringLiteral("删除军团");
+    }
+    // -1: stopped before storing anything; else whether the force lists change too.
+    int outcome = -1;
+    doc_.edit(action, subject, [&] {
+        outcome = storeCorps(isNew);
+        return outcome >= 0;
+    });
+    if (outcome >= 0) refreshAfterChange(outcome == 1);
+}
+
+int ForcePage::storeCorps(bool isNew) {
+    SaveImage& img = doc_.image();
+    EditorState& st = doc_.state();
+    int c = CorpsAtPosition(img, st.GroupRow);
+    const int forceEntry = groupForce_->currentIndex();
+    const int f = forceEntry < 0 ? kNoForce : ForceAtPosition(img, forceEntry);
+    const int k = leader_->currentIndex();
+    const int guideEntry = guide_->currentIndex();
+    const int aimEntry = aim_->currentIndex();
+    bool sovereignChanged = false;
+
+    if (!isNew && k == kNoPerson) {
+        if (DeleteCorps(img, c) == DeleteCorpsResult::RefusedFirstCorps) {
+            ui::ShowMessage(this, QStringLiteral("不能删除"), QStringLiteral("删除第一军团请直接删除势力"));
+            return -1;
+        }
+        return 0;
+    }
+    if (f == kNoForce || k < 0 || k >= kNoPerson) {
+        ui::ShowMessage(this, QStringLiteral("请选择军团所属的势力和军团长"));
+        return -1;
+    }
+    if (isNew) {
+        c = CreateCorps(img, f, k);
+        if (c < 0) return -1;  // the "新建" row is offered only while a slot is free
+        st.GroupRow = CorpsPosition(img, c);
+    } else {
+        switch (ReassignCorps(img, c, f, k)) {
+        case ReassignCorpsResult::FirstCorpsStays:
+            ui::ShowMessage(this, QStringLiteral("第一军团不能改属其他势力"));
+            return -1;
+        case ReassignCorpsResult::Refused: return -1;
+        case ReassignCorpsResult::SovereignChanged: sovereignChanged = true; break;
+        case ReassignCorpsResult::Changed: break;
+        }
+    }
+    if (guideEntry >= 0) img.GroupGuide[c] = guideEntry == 0 ? 255 : std::uint8_t(guideEntry - 1);
+    img.GroupAim[c] = aimEntry >= 0 ? std::uint8_t(aimEntry) : 255;
+    return sovereignChanged ? 1 : 0;
+}
+
+void ForcePage::Btn_MCancel8Click() {
+    BuildCorpsLists();
+    ShowCorps();
+}
+
+void ForcePage::refreshAfterChange(bool forceListsToo) {
+    if (forceListsToo) {
+        BuildForceLists();
+        BuildCorpsLists();
+        ShowForce();
+    } else {
+        BuildCorpsLists();
+    }
+    ShowCorps();
+    // The corps choosers of the other pages were refilled: they show their
+    // records again, now that cities, forts and persons may have passed to
+    // another corps.
+    doc_.notifyForcesChanged();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the forces page's files share: its list rows and quiet selections.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <algorithm>
+#include <vector>
+
+namespace forcepage {
+
+inline const char* const kNewRow = "新建";  // the corps list's last row while a slot is free
+inline const char* const kAllied = "=同盟=";
+
+inline QStringList utf8List(const char* const* entries, int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
+    return out;
+}
+
+// Fills a combo whose entries are fixed without leaving the first one chosen.
+inline void setEntries(QComboBox* combo, const QStringList& entries) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+// Selections made by the page itself, without the handlers of a click.
+inline void selectRow(QListWidget* list, int row) {
+    const QSignalBlocker block(list);
+    list->setCurrentRow(row >= 0 && row < list->count() ? row : -1);
+}
+
+inline void selectEntry(QComboBox* combo, int index) {
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+inline int indexOf(const std::vector<int>& ids, int id) {
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    return it == ids.end() ? -1 : int(it - ids.begin());
+}
+
+}  // namespace forcepage
