@@ -18,6 +18,7 @@
 #include "app/Options.h"
 #include "pages/ArmyPage.h"
 #include "pages/CityPage.h"
+#include "pages/Choosers.h"
 #include "pages/FortPage.h"
 #include "pages/ForcePage.h"
 #include "pages/ItemPage.h"
@@ -204,6 +205,10 @@ void TForm_Main::I1Click() {
     document_->closePortraitArchive();
     document_->setPortraitArchive(PortraitArchive::Open(path));
 }
+
+void TForm_Main::SetupPersonChooser(QComboBox* combo, PersonList kind) { ::SetupPersonChooser(combo, *document_, kind); }
+
+bool TForm_Main::DrawPortrait(int n, QLabel* image) { return ::DrawPortrait(document_->portraitArchive(), n, image); }
 
 void TForm_Main::Menu_HelpClick() {
     TForm_Help help(this);

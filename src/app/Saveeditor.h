@@ -117,11 +117,11 @@ public:
     QString PersonNumberedName(int k) const { return document_->PersonNumberedName(k); }
     QString BuiltInPersonName(int k) const { return document_->BuiltInPersonName(k); }
     using PersonList = SaveDocument::PersonList;
-    void SetupPersonChooser(QComboBox* combo, PersonList kind) { document_->SetupPersonChooser(combo, kind); }
+    void SetupPersonChooser(QComboBox* combo, PersonList kind);
     void RefreshPersonNames() { document_->RefreshPersonNames(); }
     QString CorpsRowText(int c) const { return document_->CorpsRowText(c); }
     QString SovereignName(int f) const { return document_->SovereignName(f); }
-    bool DrawPortrait(int n, QLabel* image) { return document_->DrawPortrait(n, image); }
+    bool DrawPortrait(int n, QLabel* image);
     PortraitArchive* portraitArchive() const { return document_->portraitArchive(); }
     void OpenPortraitArchive(const QString& installDir);
 

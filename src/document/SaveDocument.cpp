@@ -1,7 +1,5 @@
 #include "document/SaveDocument.h"
 
-#include <QComboBox>
-#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -223,10 +221,8 @@ QString SaveDocument::PersonNumberedName(int k) const {
     return k == kNoPerson ? bareNames_[kNoPerson] : QString::number(k) + '.' + bareNames_[k];
 }
 
-void SaveDocument::SetupPersonChooser(QComboBox* combo, PersonList kind) {
-    combo->setModel(kind == PersonList::Bare833 ? bareModel_
-                    : kind == PersonList::Numbered833 ? numbered833_ : numbered832_);
-    combo->setCurrentIndex(-1);
+QAbstractItemModel* SaveDocument::personListModel(PersonList kind) const {
+    return kind == PersonList::Bare833 ? bareModel_ : kind == PersonList::Numbered833 ? numbered833_ : numbered832_;
 }
 
 void SaveDocument::RefreshPersonNames() {
@@ -264,9 +260,7 @@ QString SaveDocument::CorpsRowText(int c) const {
            PersonName(std::min<int>(img.GroupLeader[c], kNoPerson));
 }
 
-// ---- corps choosers ---------------------------------------------------------
-
-void SaveDocument::SetupCorpsChooser(QComboBox* combo) { corpsChoosers_.emplace_back(combo); }
+// ---- the corps list -----------------------------------------------------------
 
 void SaveDocument::rebuildCorpsRows() {
     std::vector<int> ids;
@@ -276,38 +270,13 @@ void SaveDocument::rebuildCorpsRows() {
         ids.push_back(c);
         rows << CorpsRowText(c);
     }
-    // What each chooser names now, as a CorpsId (255 for "无", -1 for nothing
-    // chosen), to choose it again in the new list.
-    std::vector<std::pair<QComboBox*, int>> kept;
-    for (const QPointer<QComboBox>& combo : corpsChoosers_) {
-        if (!combo) continue;
-        const int entry = combo->currentIndex();
-        int corps = -1;
-        if (entry == 0) corps = 255;
-        else if (entry > 0 && entry - 1 < int(corpsRowIds_.size())) corps = corpsRowIds_[std::size_t(entry - 1)];
-        kept.emplace_back(combo.data(), corps);
-    }
+    std::vector<int> oldIds = std::move(corpsRowIds_);
     corpsRowIds_ = std::move(ids);
     corpsRows_ = std::move(rows);
-    const QStringList entries = QStringList{QStringLiteral("无")} + corpsRows_;
-    for (auto [combo, corps] : kept) {
-        const QSignalBlocker block(combo);
-        combo->clear();
-        combo->addItems(entries);
-        int index = -1;
-        if (corps == 255) {
-            index = 0;
-        } else if (corps >= 0) {
-            const auto it = std::find(corpsRowIds_.begin(), corpsRowIds_.end(), corps);
-            index = 1 + (it == corpsRowIds_.end() ? -1 : int(it - corpsRowIds_.begin()));
-        }
-        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-    }
+    emit corpsRowsRebuilt(oldIds);
 }
 
 // ---- portraits ----------------------------------------------------------------
-
-bool SaveDocument::DrawPortrait(int n, QLabel* image) { return ::DrawPortrait(archive_.get(), n, image); }
 
 void SaveDocument::setPortraitArchive(std::unique_ptr<PortraitArchive> archive) { archive_ = std::move(archive); }
 

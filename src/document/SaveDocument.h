@@ -23,8 +23,7 @@
 #include "document/EditorState.h"
 #include "save/SaveImage.h"
 
-class QComboBox;
-class QLabel;
+class QAbstractItemModel;
 class QStringListModel;
 class QUndoStack;
 class PortraitArchive;
@@ -105,8 +104,8 @@ public:
     // "无" for kNoPerson. Captions use PersonName, as the lists do.
     QString BuiltInPersonName(int k) const;
     enum class PersonList { Bare833, Numbered833, Numbered832 };
-    // Gives a person chooser its entries (shared with every list of its kind).
-    void SetupPersonChooser(QComboBox* combo, PersonList kind);
+    // The entries of a person chooser, shared by every chooser of its kind.
+    QAbstractItemModel* personListModel(PersonList kind) const;
     // Writes the names of persons 650..759 into every person list.
     void RefreshPersonNames();
 
@@ -115,20 +114,14 @@ public:
     // Name of force f's sovereign; "无" when the force has no first corps.
     QString SovereignName(int f) const;
 
-    // ---- corps choosers -------------------------------------------------
-    // A chooser of "无" and the corps list; refilled with every new corps list,
-    // keeping the corps it names.
-    void SetupCorpsChooser(QComboBox* combo);
-    // The corps list as the forces page builds it: CorpsIds and row texts.
-    // Rebuilds the corps list (CorpsIds and row texts) from the image.
+    // ---- the corps list ----------------------------------------------------
+    // Rebuilds the corps list (CorpsIds and row texts) from the image, as the
+    // forces page lists it, and announces it with the CorpsIds it replaced.
     void rebuildCorpsRows();
     const std::vector<int>& corpsRowIds() const { return corpsRowIds_; }
     const QStringList& corpsRows() const { return corpsRows_; }
 
     // ---- portraits --------------------------------------------------------
-    // Draws portrait n into an image label; false (label unchanged) without
-    // an archive or when the portrait lies beyond its end.
-    bool DrawPortrait(int n, QLabel* image);
     PortraitArchive* portraitArchive() const { return archive_.get(); }
     void setPortraitArchive(std::unique_ptr<PortraitArchive> archive);
     void closePortraitArchive();
@@ -157,6 +150,8 @@ signals:
     void cityGarrisonRequested(int city);
     void recordsChanged(SaveDocument::Records kind, int index);
     void forcesChanged();
+    // The corps list was rebuilt; `oldIds` are the CorpsIds of the list before.
+    void corpsRowsRebuilt(const std::vector<int>& oldIds);
 
 private:
     void noteModified();
@@ -186,7 +181,6 @@ private:
     QStringListModel* numbered833_ = nullptr;
     QStringListModel* numbered832_ = nullptr;
 
-    std::vector<QPointer<QComboBox>> corpsChoosers_;
     std::vector<int> corpsRowIds_;
     QStringList corpsRows_;
 };

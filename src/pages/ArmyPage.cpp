@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "document/SaveDocument.h"
+#include "pages/Choosers.h"
 #include "save/Troops.h"
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
@@ -100,7 +101,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     leader_->setObjectName("ComboBox_ArmyLeader");
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
-    doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
+    SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
     doc_.registerLookupTarget(PersonLookup::UnitLeader, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     x_ = ui::NumberEdit("Edit_ArmyX");

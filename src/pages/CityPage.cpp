@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "document/SaveDocument.h"
+#include "pages/Choosers.h"
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
@@ -110,7 +111,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     force->setVerticalSpacing(3);
     group_ = namedCombo("ComboBox_CityGroup");
     group_->setMinimumContentsLength(14);
-    doc_.SetupCorpsChooser(group_);
+    SetupCorpsChooser(group_, doc_);
     mayorLabel_ = new ClickLabel(QStringLiteral("太守"));
     mayorLabel_->setObjectName("Label_CityMayor");
     ui::MakePurple(mayorLabel_);
@@ -118,7 +119,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Mayor); });
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
-    doc_.SetupPersonChooser(mayor_, SaveDocument::PersonList::Numbered833);
+    SetupPersonChooser(mayor_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(mayor_, 20);
     doc_.registerLookupTarget(PersonLookup::Mayor, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
     gui_ = namedCombo("ComboBox_CityGui");

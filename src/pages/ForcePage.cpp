@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "document/SaveDocument.h"
+#include "pages/Choosers.h"
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
@@ -88,7 +89,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     kingLabel_->setObjectName("Label_ForceKing");
     ui::MakePurple(kingLabel_);
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
-    doc_.SetupPersonChooser(king_, SaveDocument::PersonList::Numbered833);
+    SetupPersonChooser(king_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(king_, 20);
     doc_.registerLookupTarget(PersonLookup::Sovereign, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
@@ -187,7 +188,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     leaderLabel_->setObjectName("Label_GroupLeader");
     ui::MakePurple(leaderLabel_);
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
-    doc_.SetupPersonChooser(leader_, SaveDocument::PersonList::Numbered833);
+    SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
     doc_.registerLookupTarget(PersonLookup::CorpsLeader, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);

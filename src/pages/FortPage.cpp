@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "document/SaveDocument.h"
+#include "pages/Choosers.h"
 #include "names/NameLists.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
@@ -46,7 +47,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     group_->setMaxVisibleItems(20);
     group_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     group_->setMinimumContentsLength(12);
-    doc_.SetupCorpsChooser(group_);
+    SetupCorpsChooser(group_, doc_);
     sort_ = new QComboBox;
     sort_->setObjectName("ComboBox_FortSort");
     ui::FillCombo(sort_, names::FortFacilities, kFacilityCount + 1);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "document/SaveDocument.h"
+#include "pages/Choosers.h"
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
@@ -58,7 +59,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     connect(ownerLabel_, &ClickLabel::doubleClicked, this, &ItemPage::Label_ItemOwnerDblClick);
     owner_ = new QComboBox;
     owner_->setObjectName("ComboBox_ItemOwner");
-    doc_.SetupPersonChooser(owner_, SaveDocument::PersonList::Numbered833);
+    SetupPersonChooser(owner_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(owner_, 20);
     doc_.registerLookupTarget(PersonLookup::ItemOwner, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
     // Long numbered names must not widen the page.

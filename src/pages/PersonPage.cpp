@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/SaveDocument.h"
+#include "pages/Choosers.h"
 #include "names/NameLists.h"
 #include "pages/PersonPageTables.h"
 #include "widgets/ClickLabel.h"
@@ -89,7 +90,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     cur->addWidget(face, 0, 0, 5, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
     comboCurPrsn_->setObjectName("ComboBox_CurPrsn");
-    doc_.SetupPersonChooser(comboCurPrsn_, SaveDocument::PersonList::Numbered832);
+    SetupPersonChooser(comboCurPrsn_, doc_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
@@ -162,7 +163,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     gg->setVerticalSpacing(3);
     // Filled by the corps list builder: "无", then one entry per existing corps.
     comboMGroup_ = makeCombo(groupBox, "ComboBox_MGroup", {}, 120);
-    doc_.SetupCorpsChooser(comboMGroup_);
+    SetupCorpsChooser(comboMGroup_, doc_);
     comboCurCity_ = makeCombo(groupBox, "ComboBox_CurCity", ui::ToList(names::CurCityEntries()), 120);
     comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::ToList(names::HomeCityEntries()), 120);
     comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::ToList(names::PersonRanks, 6), 120);
@@ -189,7 +190,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         ui::MakePurple(l);
         comboRelation_[i] = new QComboBox(relBox);
         comboRelation_[i]->setObjectName(QString::fromLatin1(kRelations[i].combo));
-        doc_.SetupPersonChooser(comboRelation_[i], SaveDocument::PersonList::Numbered833);
+        SetupPersonChooser(comboRelation_[i], doc_, SaveDocument::PersonList::Numbered833);
         ui::MakeSearchable(comboRelation_[i], 25);
         comboRelation_[i]->setFixedWidth(120);
         rg->addWidget(l, i, 0);

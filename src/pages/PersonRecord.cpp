@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "document/SaveDocument.h"
+#include "portraits/PortraitArchive.h"
 #include "names/NameLists.h"
 #include "pages/PersonPage.h"
 #include "pages/PersonPageTables.h"
@@ -69,7 +70,7 @@ void PersonPage::FillPersonPage() {
     groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
 
     imageFace_->setVisible(true);
-    doc_.DrawPortrait(img.Face[p] <= 1593 ? img.Face[p] : 1594, imageFace_);
+    DrawPortrait(doc_.portraitArchive(), img.Face[p] <= 1593 ? img.Face[p] : 1594, imageFace_);
 
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
@@ -287,7 +288,7 @@ void PersonPage::Image_FaceClick() {
     if (faceEdit->text() == text) return;
     faceEdit->setText(text);
     imageFace_->setVisible(true);
-    doc_.DrawPortrait(n, imageFace_);
+    DrawPortrait(doc_.portraitArchive(), n, imageFace_);
     // Stored by 确认修改 like every other box of the page.
 }
 

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "document/SaveDocument.h"
+#include "portraits/PortraitArchive.h"
+#include "pages/Choosers.h"
 #include "widgets/ClickLabel.h"
 #include "widgets/PageCommon.h"
 #include "save/Calendar.h"
@@ -86,7 +88,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     ui::MakePurple(labelPlayer);
     comboPlayer_ = new QComboBox(groupPlayer_);
     comboPlayer_->setObjectName("ComboBox_Player");
-    doc_.SetupPersonChooser(comboPlayer_, SaveDocument::PersonList::Numbered832);
+    SetupPersonChooser(comboPlayer_, doc_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboPlayer_, 25);
     doc_.registerLookupTarget(PersonLookup::Player, SaveDocument::PlayerTab, this, [this](int k) {
         comboPlayer_->setCurrentIndex(k);
@@ -99,7 +101,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     // The bare names the search page shows and searches; never seen.
     auto* comboName = new QComboBox(groupPlayer_);
     comboName->setObjectName("ComboBox_Name");
-    doc_.SetupPersonChooser(comboName, SaveDocument::PersonList::Bare833);
+    SetupPersonChooser(comboName, doc_, SaveDocument::PersonList::Bare833);
     comboName->setEnabled(false);
     comboName->setVisible(false);
     gpRight->addWidget(comboName);
@@ -220,7 +222,7 @@ void PlayerPage::showPortraitOf(int person) {
         return;
     }
     imagePlayer_->setVisible(true);
-    doc_.DrawPortrait(img.Face[person], imagePlayer_);
+    DrawPortrait(doc_.portraitArchive(), img.Face[person], imagePlayer_);
 }
 
 void PlayerPage::FillPlayerPage() {

@@ -1,0 +1,12 @@
+#pragma once
+// Choosers that show the document's lists: persons (a shared model per kind)
+// and corps ("无" and the corps list, refilled with every new corps list,
+// keeping the corps it names).
+
+#include "document/SaveDocument.h"
+#include "pages/Choosers.h"
+
+class QComboBox;
+
+void SetupPersonChooser(QComboBox* combo, const SaveDocument& doc, SaveDocument::PersonList kind);
+void SetupCorpsChooser(QComboBox* combo, SaveDocument& doc);
