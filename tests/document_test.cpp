@@ -22,6 +22,8 @@
 #include <memory>
 
 #include "app/Saveeditor.h"
+#include "pages/PersonSearchPage.h"
+#include "widgets/ReportList.h"
 #include "save/ImageDelta.h"
 #include "document/SaveDocument.h"
 #include "fixtures/SaveBuilder.h"
@@ -618,6 +620,42 @@ private slots:
         QVERIFY(std::memcmp(c.get(), b.get(), sizeof(SaveImage)) == 0);
         d.applyBefore(*c);
         QVERIFY(std::memcmp(c.get(), a.get(), sizeof(SaveImage)) == 0);
+    }
+
+    // After an edit, undo and redo the document says which records changed,
+    // and the search list's cells follow without the page telling anyone.
+    void editsAnnounceTheirRecords() {
+        auto w = OpenDemoAnswered(nullptr);
+        SaveDocument& doc = w->document();
+        const int wuli30 = w->image().Wuli[30];
+        std::vector<std::pair<RecordKind, std::vector<int>>> heard;
+        connect(&doc, &SaveDocument::recordsChanged, this,
+                [&heard](RecordKind kind, const std::vector<int>& records) { heard.emplace_back(kind, records); });
+        doc.edit(QStringLiteral("修改"), QString(), [&] {
+            w->image().Tongshuai[17] = 99;
+            w->image().Wuli[30] = 98;
+            w->image().CityPop[3] = 1234;
+            return true;
+        });
+        using Heard = std::vector<std::pair<RecordKind, std::vector<int>>>;
+        const Heard expected{{RecordKind::Person, {17, 30}}, {RecordKind::City, {3}}};
+        QVERIFY(heard == expected);
+        auto* list = w->searchPage()->list();
+        const int row = list->rowOfCaption(30);
+        QVERIFY(row >= 0);
+        QCOMPARE(list->cell(row, 4), QStringLiteral("98"));  // 武力
+        heard.clear();
+        doc.undo();
+        QVERIFY(heard == expected);
+        QCOMPARE(list->cell(row, 4), QString::number(wuli30));
+        heard.clear();
+        doc.redo();
+        QVERIFY(heard == expected);
+        QCOMPARE(list->cell(row, 4), QStringLiteral("98"));
+        // An edit that changes no byte says nothing.
+        heard.clear();
+        doc.edit(QStringLiteral("修改"), QString(), [] { return true; });
+        QVERIFY(heard.empty());
     }
 };
 

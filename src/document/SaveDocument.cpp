@@ -40,11 +40,13 @@ public:
     void undo() override {
         delta_.applyBefore(*doc_.image_);
         doc_.afterHistoryStep();
+        doc_.announceRecords(delta_);
     }
     void redo() override {
         if (pushed_) {
             delta_.applyAfter(*doc_.image_);
             doc_.afterHistoryStep();
+            doc_.announceRecords(delta_);
         }
         pushed_ = true;
     }
@@ -123,6 +125,7 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
     const bool changed = !delta.empty();
     if (changed) {
         const QString text = subject.isEmpty() ? action : action + QStringLiteral("：") + subject;
+        announceRecords(delta);
         undoStack_->push(new ImageEditCommand(*this, text, std::move(delta)));
         noteModified();
     }
@@ -144,6 +147,17 @@ QString SaveDocument::editedMessage(const QString& action, const QString& subjec
 void SaveDocument::undo() { undoStack_->undo(); }
 
 void SaveDocument::redo() { undoStack_->redo(); }
+
+void SaveDocument::announceRecords(const ImageDelta& delta) {
+    RecordMarks marks;
+    delta.forEachRun([&marks](std::size_t offset, std::size_t length) { MarkRecordsInBytes(offset, length, marks); });
+    for (int k = 0; k < kRecordKindCount; ++k) {
+        std::vector<int> records;
+        for (std::size_t r = 0; r < marks[std::size_t(k)].size(); ++r)
+            if (marks[std::size_t(k)][r]) records.push_back(int(r));
+        if (!records.empty()) emit recordsChanged(RecordKind(k), records);
+    }
+}
 
 void SaveDocument::afterHistoryStep() {
     rebuildCorpsRows();

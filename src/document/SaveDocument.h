@@ -21,11 +21,13 @@
 #include <vector>
 
 #include "document/EditorState.h"
+#include "save/FieldCatalog.h"
 #include "save/SaveImage.h"
 
 class QAbstractItemModel;
 class QStringListModel;
 class QUndoStack;
+class ImageDelta;
 class PortraitArchive;
 
 class SaveDocument : public QObject {
@@ -127,10 +129,6 @@ public:
     void closePortraitArchive();
 
     // ---- what changed -----------------------------------------------------
-    enum class Records { Person, Item, City, Force, Corps, Troop, Unit, Fort, Game };
-    Q_ENUM(Records)
-    // `index` -1: every record of the kind.
-    void notifyRecordsChanged(Records kind, int index = -1) { emit recordsChanged(kind, index); }
     // Forces or corps were created, deleted, recoloured or handed over.
     void notifyForcesChanged() { emit forcesChanged(); }
 
@@ -148,7 +146,8 @@ signals:
     void personPicked(PersonLookup mode, int person);
     void currentPersonChanged(int person);
     void cityGarrisonRequested(int city);
-    void recordsChanged(SaveDocument::Records kind, int index);
+    // After an edit, undo or redo: the records of `kind` whose stored bytes changed.
+    void recordsChanged(RecordKind kind, const std::vector<int>& records);
     void forcesChanged();
     // The corps list was rebuilt; `oldIds` are the CorpsIds of the list before.
     void corpsRowsRebuilt(const std::vector<int>& oldIds);
@@ -156,6 +155,8 @@ signals:
 private:
     void noteModified();
     // After an undo or redo step.
+    // Says which records the bytes of a step changed (recordsChanged).
+    void announceRecords(const ImageDelta& delta);
     void afterHistoryStep();
     friend class ImageEditCommand;
 

@@ -180,7 +180,6 @@ void PersonPage::ConfirmPersonPage() {
     if (!ui::CheckFieldBoxes(numberBoxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p, &stored] { return stored = storePersonPage(p); });
-    doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
     // The page shows what was stored (-5 typed into a byte reads 251).
     if (stored) FillPersonPage();
 }
@@ -260,7 +259,6 @@ void PersonPage::Btn_MConfirm2Click() {
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"),
               [this, p, &stored] { return stored = confirmPrivateTroops(p); });
-    doc_.notifyRecordsChanged(SaveDocument::Records::Person, p);
     if (stored) Btn_MCancel2Click();
 }
 
@@ -310,7 +308,6 @@ void PersonPage::Btn_AllFriendClick() {
         return true;
     });
     findChild<QLineEdit*>(QStringLiteral("Edit_MFriend"))->setText(QStringLiteral("255"));
-    doc_.notifyRecordsChanged(SaveDocument::Records::Person);
 }
 
 void PersonPage::Button_LongLongLifeClick() {
@@ -320,7 +317,6 @@ void PersonPage::Button_LongLongLifeClick() {
         return true;
     });
     findChild<QLineEdit*>(QStringLiteral("Edit_MDeadYear"))->setText(QStringLiteral("9999"));
-    doc_.notifyRecordsChanged(SaveDocument::Records::Person);
 }
 
 void PersonPage::CB_SBAllClick() {

@@ -98,9 +98,11 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     connect(btnGo_, &QPushButton::clicked, this, &PersonSearchPage::ReturnPick);
     connect(list_, &ReportList::rowSelected, this, &PersonSearchPage::ListView_PrsnSelect);
     connect(list_, &ReportList::rowDoubleClicked, this, [this](int) { ReturnPick(); });
-    // A confirm elsewhere changed persons: their cells show it.
-    connect(&doc_, &SaveDocument::recordsChanged, this, [this](SaveDocument::Records kind, int index) {
-        if (kind == SaveDocument::Records::Person) RefreshListedCells(index);
+    // An edit elsewhere changed persons: their cells show it.
+    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
+        if (kind != RecordKind::Person) return;
+        if (records.size() == 1) RefreshListedCells(records.front());
+        else RefreshListedCells();
     });
     connect(&doc_, &SaveDocument::imageRestored, this, [this] { RefreshListedCells(); });
 }

@@ -1,5 +1,6 @@
 #include "save/FieldCatalog.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -362,4 +363,39 @@ bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
     for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(bits >> (8 * i));  // the file's byte order
     std::memcpy(const_cast<std::uint8_t*>(FieldBytes(img, f, record)), bytes, f.width);
     return true;
+}
+
+namespace {
+
+// For each byte of a SaveImage, the record whose field holds it: kind in the
+// high half, record in the low half; kNoRecord where no field does.
+constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
+
+const std::vector<std::uint32_t>& recordOfByte() {
+    static const std::vector<std::uint32_t> table = [] {
+        std::vector<std::uint32_t> t(sizeof(SaveImage), kNoRecord);
+        for (const Field& f : FieldCatalog())
+            for (int r = f.first; r <= f.last; ++r) {
+                const std::size_t at = f.offset + std::size_t(r - f.first) * f.stride;
+                for (std::size_t i = 0; i < f.width && at + i < t.size(); ++i)
+                    t[at + i] = std::uint32_t(f.kind) << 16 | std::uint32_t(r);
+            }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+void MarkRecordsInBytes(std::size_t offset, std::size_t length, RecordMarks& marks) {
+    const std::vector<std::uint32_t>& table = recordOfByte();
+    const std::size_t end = std::min(table.size(), offset + length);
+    for (std::size_t i = offset; i < end; ++i) {
+        const std::uint32_t v = table[i];
+        if (v == kNoRecord) continue;
+        std::vector<bool>& kind = marks[v >> 16];
+        if (kind.empty()) kind.resize(std::size_t(RecordCount(RecordKind(v >> 16))));
+        const std::size_t r = v & 0xFFFF;
+        if (r < kind.size()) kind[r] = true;
+    }
 }

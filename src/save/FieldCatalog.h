@@ -9,10 +9,12 @@
 // element; a member whose element holds several things the pages show apart
 // gives one field each: Exp[i], Relation[g], the bits of AllyMask and Skills.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "save/SaveImage.h"
 
@@ -83,6 +85,12 @@ int RecordCount(RecordKind kind);
 const char* KindLabel(RecordKind kind);    // 武将, 势力, ... 游戏
 const char* KindName(RecordKind kind);     // persons, forces, ... game (for JSON)
 const Field* FindField(const std::string& name);
+
+// Marks, by kind and record, the records whose catalogued fields hold bytes
+// offset .. offset+length-1 of a SaveImage (bytes no field holds are
+// skipped): what a change of those bytes changed.
+using RecordMarks = std::array<std::vector<bool>, kRecordKindCount>;
+void MarkRecordsInBytes(std::size_t offset, std::size_t length, RecordMarks& marks);
 
 inline bool HoldsRecord(const Field& f, int record) { return record >= f.first && record <= f.last; }
 // The stored value of a field of up to 4 bytes (masked, sign-extended where signed).

@@ -18,6 +18,11 @@ public:
     // Puts the bytes back as they were before (undo) or after (redo).
     void applyBefore(SaveImage& image) const { apply(image, false); }
     void applyAfter(SaveImage& image) const { apply(image, true); }
+    // Calls f(offset, length) for each run of changed bytes, in image order.
+    template <class F>
+    void forEachRun(F&& f) const {
+        for (const Run& r : runs_) f(std::size_t(r.offset), std::size_t(r.length));
+    }
     // Heap bytes the step holds.
     std::size_t heapBytes() const;
 
