@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
-#include <set>
+#include <unordered_set>
 
 #include "widgets/PageCommon.h"
 
@@ -49,7 +49,6 @@ std::vector<qint64> ranksOf(const std::vector<QByteArray>& keys) {
     return rank;
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
@@ -59,6 +58,7 @@ DifferenceRows::DifferenceRows(const SaveImage& before, const SaveImage& after, 
       after_(std::make_unique<SaveImage>(after)),
       diffs_(std::move(diffs)),
       describer_(*before_, *after_) {
+    small_.assign(size_t(kValueKinds) * 2 * kSmallValues, -1);
     readValues();
 }
 
@@ -73,6 +73,12 @@ std::int32_t DifferenceRows::addText(std::string utf8, bool shared) {
 }
 
 std::int32_t DifferenceRows::sharedText(int side, const Field& f, int record, std::int64_t stored) {
+    // Most such fields are one byte or a bit: their texts sit in a table.
+    if (stored >= 0 && stored < kSmallValues) {
+        std::int32_t& at = small_[(size_t(f.value) * 2 + size_t(side)) * kSmallValues + size_t(stored)];
+        if (at < 0) at = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()), true);
+        return at;
+    }
     // A stored value of up to four bytes lies in -2^31 .. 2^32 - 1.
     const std::uint64_t key = (std::uint64_t(f.value) << 35) | (std::uint64_t(side) << 34) |
                               std::uint64_t(stored + (std::int64_t(1) << 31));
@@ -105,7 +111,7 @@ void DifferenceRows::readValues() {
         } else if (textPerNumber(f.value)) {
             const std::int32_t a = sharedText(0, f, r, ReadField(*before_, f, r));
             const std::int32_t b = sharedText(1, f, r, ReadField(*after_, f, r));
-            if (texts_[size_t(a)].utf8 != texts_[size_t(b)].utf8) {
+            if (a != b && texts_[size_t(a)].utf8 != texts_[size_t(b)].utf8) {
                 sides_[0].text[i] = a;
                 sides_[1].text[i] = b;
                 continue;
@@ -191,28 +197,30 @@ QStringList DifferenceRows::widthCandidates(int column) {
     QStringList out;
     const size_t n = diffs_.size();
     if (column <= 1) {
-        std::set<const Field*> labelled;
+        const Field* const catalogue = FieldCatalog().data();
+        std::vector<bool> labelled(FieldCatalog().size());
         for (size_t i = 0; i < n; ++i) {
             const Difference& d = diffs_[i];
             if (column == 0 && (i == 0 || d.field->kind != diffs_[i - 1].field->kind || d.record != diffs_[i - 1].record))
                 out << u8(describer_.recordText(d.field->kind, d.record));
-            if (column == 1 && labelled.insert(d.field).second) out << u8(describer_.label(*d.field));
+            if (column == 1 && !labelled[size_t(d.field - catalogue)]) {
+                labelled[size_t(d.field - catalogue)] = true;
+                out << u8(describer_.label(*d.field));
+            }
         }
         return out;
     }
     if (column > 3) return out;
     const Side& side = sides_[size_t(column - 2)];
-    // Numbers by their shape: as many of one digit as the widest has digits.
-    for (int bit = 0; bit < 64; ++bit) {
-        if (!(side.numberShapes >> bit & 1)) continue;
-        for (char d = '0'; d <= '9'; ++d)
-            out << (bit & 1 ? QStringLiteral("-") : QString()) + QString(bit / 2, QLatin1Char(d));
-    }
+    // Numbers by their shape: a sign and so many digits.
+    for (int bit = 0; bit < 64; ++bit)
+        if (side.numberShapes >> bit & 1)
+            out << (bit & 1 ? QStringLiteral("-") : QString()) + QString(bit / 2, ReportSource::kAnyDigit);
     // A value's own text as it is; a row's own text (bytes in hex, values
     // with the stored ones added, one per row) by its shape, every digit and
     // hex letter one character.
     std::vector<bool> seen(texts_.size());
-    std::set<std::string> shapes;
+    std::unordered_set<std::string> shapes;
     for (size_t i = 0; i < n; ++i) {
         const std::int32_t t = side.text[i];
         if (t < 0 || seen[size_t(t)]) continue;
@@ -227,16 +235,6 @@ QStringList DifferenceRows::widthCandidates(int column) {
             if (isHexDigit(c)) c = '#';
         shapes.insert(std::move(shape));
     }
-    for (const std::string& shape : shapes) {
-        const QString s = u8(shape);
-        if (!s.contains(QLatin1Char('#'))) {
-            out << s;
-            continue;
-        }
-        for (const char c : std::string_view(kHexDigits)) {
-            QString v = s;
-            out << v.replace(QLatin1Char('#'), QLatin1Char(c));
-        }
-    }
+    for (const std::string& shape : shapes) out << u8(shape).replace(QLatin1Char('#'), ReportSource::kAnyHexDigit);
     return out;
 }

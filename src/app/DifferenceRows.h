@@ -57,6 +57,10 @@ private:
     mutable std::array<QString, 4> cells_;
     std::array<Side, 2> sides_;
     std::vector<Text> texts_;
+    // The shared texts: stored values 0..255 by (value kind, side, value), others by a map.
+    static constexpr int kSmallValues = 256;
+    static constexpr int kValueKinds = int(ValueKind::YesNo) + 1;
+    std::vector<std::int32_t> small_;
     std::unordered_map<std::uint64_t, std::int32_t> memo_;
     std::array<std::vector<qint64>, 4> keys_;
 };

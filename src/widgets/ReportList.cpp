@@ -152,12 +152,52 @@ void ReportList::fitColumns() {
         int width = std::max(minWidths_.value(c, 0),
                              headerMetrics.horizontalAdvance(model_->headers[c]) + arrow + 8);
         if (model_->source) {
-            for (const QString& text : model_->source->widthCandidates(c)) widen(text, width);
+            widenToSource(c, width, [&](const QString& text) { widen(text, width); });
         } else {
             for (const QStringList& r : model_->rows)
                 if (c < r.size()) widen(r[c], width);
         }
         setColumnWidth(c, width);
+    }
+}
+
+// A source offers thousands of texts (a record's name, each value's text):
+// each is estimated by its characters' advances, each character measured
+// once, and only those whose estimate reaches the column's width are
+// measured whole, the widest estimate first.
+void ReportList::widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure) {
+    const QFontMetrics fm = fontMetrics();
+    auto widest = [&](QLatin1StringView chars) {
+        QChar best = chars.front();
+        for (const QChar ch : chars)
+            if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
+        return best;
+    };
+    const QChar digit = widest(QLatin1StringView("0123456789"));
+    const QChar hex = widest(QLatin1StringView("0123456789ABCDEF"));
+    // Kerning may set letters apart a little more than their advances.
+    const int slack = cellMargins() + fm.averageCharWidth();
+    QHash<char16_t, int> advances;
+    QStringList texts = model_->source->widthCandidates(column);
+    std::vector<std::pair<int, int>> estimates;  // estimate, text
+    estimates.reserve(size_t(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        QString& text = texts[i];
+        text.replace(ReportSource::kAnyDigit, digit).replace(ReportSource::kAnyHexDigit, hex);
+        int estimate = slack;
+        for (const QChar ch : text) {
+            auto known = advances.constFind(ch.unicode());
+            // Half a surrogate pair is counted as a whole character.
+            if (known == advances.cend())
+                known = advances.insert(ch.unicode(), ch.isSurrogate() ? fm.height() : fm.horizontalAdvance(ch));
+            estimate += *known;
+        }
+        estimates.emplace_back(estimate, i);
+    }
+    std::sort(estimates.begin(), estimates.end(), std::greater<>());
+    for (const auto& [estimate, i] : estimates) {
+        if (estimate <= width) break;
+        measure(texts[i]);
     }
 }
 

@@ -33,8 +33,11 @@ public:
     virtual const std::vector<qint64>& sortKeys(int column) = 0;
     // Texts at least as wide as every cell of the column (drawn in any font
     // whose letters are not kerned), so that nothing needs to be measured row
-    // by row.
+    // by row. In them kAnyDigit stands for the widest of 0-9 and kAnyHexDigit
+    // for the widest of 0-9 and A-F.
     virtual QStringList widthCandidates(int column) = 0;
+    static constexpr QChar kAnyDigit = QChar(0xE000);
+    static constexpr QChar kAnyHexDigit = QChar(0xE001);
 };
 
 class ReportModel : public QAbstractTableModel {
@@ -119,6 +122,7 @@ private:
     void sortRows();
     void sortSource();
     void rowsReplaced();
+    void widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure);
     void fitColumns();
     int textWidth(const QString& text) const;
     int cellMargins() const;
