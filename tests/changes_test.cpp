@@ -103,6 +103,19 @@ int fixtureWuli17() {
     return img->Wuli[17];
 }
 
+// The demo campaign and a copy with every `every`-th byte changed: each
+// inverted when every byte is, else one bit of each.
+std::pair<std::unique_ptr<SaveImage>, std::unique_ptr<SaveImage>> demoAndChanged(int every) {
+    auto a = std::make_unique<SaveImage>();
+    const auto bytes = fixtures::BuildDemoSave();
+    LoadImageFromBytes(bytes.data(), *a);
+    auto b = std::make_unique<SaveImage>(*a);
+    auto* p = reinterpret_cast<std::uint8_t*>(b.get());
+    for (std::size_t i = 0; i < sizeof(SaveImage); i += std::size_t(every))
+        p[i] = every == 1 ? std::uint8_t(~p[i]) : std::uint8_t(p[i] ^ (1 << (i % 3)));
+    return {std::move(a), std::move(b)};
+}
+
 // Test mode first, so that the user's own settings are never touched.
 void forgetOptions() {
     PrepareGameFolder();
@@ -186,12 +199,7 @@ private slots:
     // as wide as their widest text: the list measures only what might be wider.
     void columnsFitEveryChange() {
         PrepareGameFolder();
-        auto a = std::make_unique<SaveImage>();
-        const auto bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *a);
-        auto b = std::make_unique<SaveImage>(*a);
-        auto* p = reinterpret_cast<std::uint8_t*>(b.get());
-        for (std::size_t i = 0; i < sizeof(SaveImage); ++i) p[i] = std::uint8_t(~p[i]);
+        const auto [a, b] = demoAndChanged(1);
         TForm_Changes dialog(*a, *b, TForm_Changes::Mode::View);
         auto* list = Find<ReportList>(&dialog, "ListView_Changes");
         QVERIFY(list->rowCount() > 80000);
@@ -242,13 +250,7 @@ private slots:
     void sortsAsItsTexts() {
         QFETCH(int, every);
         PrepareGameFolder();
-        auto a = std::make_unique<SaveImage>();
-        const auto bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *a);
-        auto b = std::make_unique<SaveImage>(*a);
-        auto* p = reinterpret_cast<std::uint8_t*>(b.get());
-        for (std::size_t i = 0; i < sizeof(SaveImage); i += std::size_t(every))
-            p[i] = every == 1 ? std::uint8_t(~p[i]) : std::uint8_t(p[i] ^ (1 << (i % 3)));
+        const auto [a, b] = demoAndChanged(every);
         TForm_Changes dialog(*a, *b, TForm_Changes::Mode::View);
         auto* list = Find<ReportList>(&dialog, "ListView_Changes");
         QVERIFY(list->rowCount() > (every == 1 ? 80000 : 5000));

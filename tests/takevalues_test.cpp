@@ -40,6 +40,15 @@ QByteArray bytesOf(const SaveImage& img) {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
+// A save named `name` in the test folder, holding `img`.
+QString writeSave(const QString& name, const SaveImage& img) {
+    const QString path = WriteDemoSave(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytesOf(img));
+    return path;
+}
+
 void store(TForm_Main* w, const std::function<void(SaveImage&)>& change) {
     w->document().edit(QStringLiteral("确认修改"), QStringLiteral("测试"), [&] {
         change(w->image());
@@ -80,11 +89,7 @@ private slots:
         other->Tongshuai[17] = 1;
         other->Wuli[17] = 2;
         other->CityPop[0] = 3;
-        const QString otherPath = WriteDemoSave(QStringLiteral("Save011.tnh"));
-        QFile f(otherPath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytesOf(*other));
-        f.close();
+        const QString otherPath = writeSave(QStringLiteral("Save011.tnh"), *other);
 
         auto w = MakeMainWindow();
         w->OpenSaveFile(path);
@@ -134,11 +139,7 @@ private slots:
         other->Tongshuai[18] = 150;
         other->CityPop[0] = 3;
         other->CityMoney[1] = 9;
-        const QString otherPath = WriteDemoSave(QStringLiteral("Save014.tnh"));
-        QFile f(otherPath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytesOf(*other));
-        f.close();
+        const QString otherPath = writeSave(QStringLiteral("Save014.tnh"), *other);
 
         auto w = MakeMainWindow();
         w->OpenSaveFile(path);
