@@ -240,8 +240,8 @@ private slots:
     // A list of every change makes its texts only for the rows shown, yet
     // sorts as the list of those texts does: numbers as numbers and before
     // the other texts, texts by their GB bytes, equal cells in the diff's
-    // order; each column both ways. A double-click after the sorts still
-    // names the row's record.
+    // order; each column both ways. Its columns are as wide as the texts
+    // need. A double-click after the sorts still names the row's record.
     void sortsAsItsTexts_data() {
         QTest::addColumn<int>("every");  // the bytes changed: every n-th, 1 for all
         QTest::newRow("every byte") << 1;
@@ -262,7 +262,15 @@ private slots:
         std::vector<QStringList> rows;
         for (int r = 0; r < list->rowCount(); ++r)
             rows.push_back({list->cell(r, 0), list->cell(r, 1), list->cell(r, 2), list->cell(r, 3)});
+        texts.setColumnWidths({150, 130, 150, 150});
         texts.setRows(std::move(rows));
+        // As wide as the texts make a list: measured from few of them, not wider.
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(qAbs(list->columnWidth(c) - texts.columnWidth(c)) <= 1,
+                     qPrintable(QStringLiteral("column %1: %2 instead of %3")
+                                    .arg(c)
+                                    .arg(list->columnWidth(c))
+                                    .arg(texts.columnWidth(c))));
 
         for (const int column : {2, 2, 0, 0, 3, 1, 1, 3}) {
             emit list->header()->sectionClicked(column);

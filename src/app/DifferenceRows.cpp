@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 
 #include "widgets/PageCommon.h"
 
@@ -49,7 +48,6 @@ std::vector<qint64> ranksOf(const std::vector<QByteArray>& keys) {
     return rank;
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 }  // namespace
 
@@ -64,10 +62,9 @@ DifferenceRows::DifferenceRows(const SaveImage& before, const SaveImage& after, 
 
 DifferenceRows::~DifferenceRows() = default;
 
-std::int32_t DifferenceRows::addText(std::string utf8, bool shared) {
+std::int32_t DifferenceRows::addText(std::string utf8) {
     Text t;
     t.utf8 = std::move(utf8);
-    t.shared = shared;
     texts_.push_back(std::move(t));
     return std::int32_t(texts_.size() - 1);
 }
@@ -76,14 +73,14 @@ std::int32_t DifferenceRows::sharedText(int side, const Field& f, int record, st
     // Most such fields are one byte or a bit: their texts sit in a table.
     if (stored >= 0 && stored < kSmallValues) {
         std::int32_t& at = small_[(size_t(f.value) * 2 + size_t(side)) * kSmallValues + size_t(stored)];
-        if (at < 0) at = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()), true);
+        if (at < 0) at = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
         return at;
     }
     // A stored value of up to four bytes lies in -2^31 .. 2^32 - 1.
     const std::uint64_t key = (std::uint64_t(f.value) << 35) | (std::uint64_t(side) << 34) |
                               std::uint64_t(stored + (std::int64_t(1) << 31));
     auto [at, added] = memo_.try_emplace(key, 0);
-    if (added) at->second = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()), true);
+    if (added) at->second = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
     return at->second;
 }
 
@@ -120,8 +117,8 @@ void DifferenceRows::readValues() {
         // Names, bytes, a corps's target, and values that read alike (the
         // describer adds the stored values to those).
         describer_.describe(diffs_[i], t);
-        sides_[0].text[i] = addText(std::move(t.before), false);
-        sides_[1].text[i] = addText(std::move(t.after), false);
+        sides_[0].text[i] = addText(std::move(t.before));
+        sides_[1].text[i] = addText(std::move(t.after));
     }
 }
 
@@ -216,25 +213,14 @@ QStringList DifferenceRows::widthCandidates(int column) {
     for (int bit = 0; bit < 64; ++bit)
         if (side.numberShapes >> bit & 1)
             out << (bit & 1 ? QStringLiteral("-") : QString()) + QString(bit / 2, ReportSource::kAnyDigit);
-    // A value's own text as it is; a row's own text (bytes in hex, values
-    // with the stored ones added, one per row) by its shape, every digit and
-    // hex letter one character.
+    // The texts made: one per value shared by its rows, one per row of bytes,
+    // names and values that read alike (a few thousand at most).
     std::vector<bool> seen(texts_.size());
-    std::unordered_set<std::string> shapes;
     for (size_t i = 0; i < n; ++i) {
         const std::int32_t t = side.text[i];
         if (t < 0 || seen[size_t(t)]) continue;
         seen[size_t(t)] = true;
-        const Text& x = texts_[size_t(t)];
-        if (x.shared) {
-            out << u8(x.utf8);
-            continue;
-        }
-        std::string shape = x.utf8;
-        for (char& c : shape)
-            if (isHexDigit(c)) c = '#';
-        shapes.insert(std::move(shape));
+        out << u8(texts_[size_t(t)].utf8);
     }
-    for (const std::string& shape : shapes) out << u8(shape).replace(QLatin1Char('#'), ReportSource::kAnyHexDigit);
     return out;
 }

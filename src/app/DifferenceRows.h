@@ -34,8 +34,7 @@ private:
     // A value cell is a number (`text` < 0) or one of texts_.
     struct Text {
         std::string utf8;
-        bool shared = false;  // one value's text, shared by the rows that hold it
-        bool keyed = false;   // isNum, num and gbk made
+        bool keyed = false;  // isNum, num and gbk made
         bool isNum = false;
         qint64 num = 0;
         QByteArray gbk;
@@ -47,7 +46,7 @@ private:
     };
     void readValues();
     std::int32_t sharedText(int side, const Field& f, int record, std::int64_t stored);
-    std::int32_t addText(std::string utf8, bool shared);
+    std::int32_t addText(std::string utf8);
     const Text& keyed(std::int32_t text);
 
     std::unique_ptr<SaveImage> before_, after_;

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
+#include <array>
 
 #include "widgets/PageCommon.h"
 
@@ -162,11 +163,12 @@ void ReportList::fitColumns() {
 }
 
 // A source offers thousands of texts (a record's name, each value's text):
-// each is estimated by its characters' advances, each character measured
-// once, and only those whose estimate reaches the column's width are
-// measured whole, the widest estimate first.
+// each is estimated by the sum of its characters' advances, each character
+// measured once, and only those whose estimate passes the column's width
+// are measured whole, the widest estimate first. Texts that estimate alike
+// (names of as many characters) are measured once.
 void ReportList::widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure) {
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetricsF fm(font());
     auto widest = [&](QLatin1StringView chars) {
         QChar best = chars.front();
         for (const QChar ch : chars)
@@ -174,25 +176,31 @@ void ReportList::widenToSource(int column, const int& width, const std::function
         return best;
     };
     const QChar digit = widest(QLatin1StringView("0123456789"));
-    const QChar hex = widest(QLatin1StringView("0123456789ABCDEF"));
-    // Kerning may set letters apart a little more than their advances.
-    const int slack = cellMargins() + fm.averageCharWidth();
-    QHash<char16_t, int> advances;
+    const int margins = cellMargins();
+    std::array<qreal, 0x100> latin;  // digits and letters of byte rows, looked up often
+    latin.fill(-1);
+    QHash<char16_t, qreal> advances;
     QStringList texts = model_->source->widthCandidates(column);
     std::vector<std::pair<int, int>> estimates;  // estimate, text
     estimates.reserve(size_t(texts.size()));
     for (int i = 0; i < texts.size(); ++i) {
         QString& text = texts[i];
-        text.replace(ReportSource::kAnyDigit, digit).replace(ReportSource::kAnyHexDigit, hex);
-        int estimate = slack;
+        text.replace(ReportSource::kAnyDigit, digit);
+        qreal sum = 0;
         for (const QChar ch : text) {
+            if (ch.unicode() < latin.size()) {
+                qreal& advance = latin[ch.unicode()];
+                if (advance < 0) advance = fm.horizontalAdvance(ch);
+                sum += advance;
+                continue;
+            }
             auto known = advances.constFind(ch.unicode());
             // Half a surrogate pair is counted as a whole character.
             if (known == advances.cend())
                 known = advances.insert(ch.unicode(), ch.isSurrogate() ? fm.height() : fm.horizontalAdvance(ch));
-            estimate += *known;
+            sum += *known;
         }
-        estimates.emplace_back(estimate, i);
+        estimates.emplace_back(qRound(sum) + margins, i);
     }
     std::sort(estimates.begin(), estimates.end(), std::greater<>());
     for (const auto& [estimate, i] : estimates) {

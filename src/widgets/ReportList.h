@@ -31,13 +31,12 @@ public:
     // smaller, by the rules of the column's kind. Keys stay within
     // -2^62 .. 2^62 so that they may be negated.
     virtual const std::vector<qint64>& sortKeys(int column) = 0;
-    // Texts at least as wide as every cell of the column (drawn in any font
-    // whose letters are not kerned), so that nothing needs to be measured row
-    // by row. In them kAnyDigit stands for the widest of 0-9 and kAnyHexDigit
-    // for the widest of 0-9 and A-F.
+    // Texts among which one is at least as wide as every cell of the column,
+    // so that no row need be made for it: each distinct text once, numbers by
+    // their shape. kAnyDigit stands for the widest of 0-9 ("-" and three of
+    // them stand for every number of three digits below zero).
     virtual QStringList widthCandidates(int column) = 0;
     static constexpr QChar kAnyDigit = QChar(0xE000);
-    static constexpr QChar kAnyHexDigit = QChar(0xE001);
 };
 
 class ReportModel : public QAbstractTableModel {
