@@ -70,17 +70,20 @@ std::int32_t DifferenceRows::addText(std::string utf8) {
 }
 
 std::int32_t DifferenceRows::sharedText(int side, const Field& f, int record, std::int64_t stored) {
+    const auto made = [&] {
+        return addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
+    };
     // Most such fields are one byte or a bit: their texts sit in a table.
     if (stored >= 0 && stored < kSmallValues) {
         std::int32_t& at = small_[(size_t(f.value) * 2 + size_t(side)) * kSmallValues + size_t(stored)];
-        if (at < 0) at = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
+        if (at < 0) at = made();
         return at;
     }
     // A stored value of up to four bytes lies in -2^31 .. 2^32 - 1.
     const std::uint64_t key = (std::uint64_t(f.value) << 35) | (std::uint64_t(side) << 34) |
                               std::uint64_t(stored + (std::int64_t(1) << 31));
     auto [at, added] = memo_.try_emplace(key, 0);
-    if (added) at->second = addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
+    if (added) at->second = made();
     return at->second;
 }
 
