@@ -39,6 +39,22 @@ void BM_SortChangesByValue(benchmark::State& state) {
 }
 BENCHMARK(BM_SortChangesByValue)->Unit(benchmark::kMillisecond);
 
+// The first click on a column, when the column's sort keys are made.
+void BM_FirstSortByColumn(benchmark::State& state) {
+    const Pair& p = pair();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<TForm_Changes>(*p.a, *p.b, TForm_Changes::Mode::View);
+        auto* list = dialog->findChild<ReportList*>(QStringLiteral("ListView_Changes"));
+        state.ResumeTiming();
+        emit list->header()->sectionClicked(int(state.range(0)));
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSortByColumn)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv); }

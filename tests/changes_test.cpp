@@ -103,6 +103,19 @@ int fixtureWuli17() {
     return img->Wuli[17];
 }
 
+// The demo campaign and a copy with every `every`-th byte changed: each
+// inverted when every byte is, else one bit of each.
+std::pair<std::unique_ptr<SaveImage>, std::unique_ptr<SaveImage>> demoAndChanged(int every) {
+    auto a = std::make_unique<SaveImage>();
+    const auto bytes = fixtures::BuildDemoSave();
+    LoadImageFromBytes(bytes.data(), *a);
+    auto b = std::make_unique<SaveImage>(*a);
+    auto* p = reinterpret_cast<std::uint8_t*>(b.get());
+    for (std::size_t i = 0; i < sizeof(SaveImage); i += std::size_t(every))
+        p[i] = every == 1 ? std::uint8_t(~p[i]) : std::uint8_t(p[i] ^ (1 << (i % 3)));
+    return {std::move(a), std::move(b)};
+}
+
 // Test mode first, so that the user's own settings are never touched.
 void forgetOptions() {
     PrepareGameFolder();
@@ -186,12 +199,7 @@ private slots:
     // as wide as their widest text: the list measures only what might be wider.
     void columnsFitEveryChange() {
         PrepareGameFolder();
-        auto a = std::make_unique<SaveImage>();
-        const auto bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *a);
-        auto b = std::make_unique<SaveImage>(*a);
-        auto* p = reinterpret_cast<std::uint8_t*>(b.get());
-        for (std::size_t i = 0; i < sizeof(SaveImage); ++i) p[i] = std::uint8_t(~p[i]);
+        const auto [a, b] = demoAndChanged(1);
         TForm_Changes dialog(*a, *b, TForm_Changes::Mode::View);
         auto* list = Find<ReportList>(&dialog, "ListView_Changes");
         QVERIFY(list->rowCount() > 80000);
@@ -227,6 +235,65 @@ private slots:
         // Text by its GB bytes: 城 (B3C7) < 武 (CEE4) < 游 (D3CE); equal cells
         // keep the order of the record.
         QCOMPARE(byObject, (Rows{kEdits[1], kEdits[0], kEdits[2], kEdits[3]}));
+    }
+
+    // A list of every change makes its texts only for the rows shown, yet
+    // sorts as the list of those texts does: numbers as numbers and before
+    // the other texts, texts by their GB bytes, equal cells in the diff's
+    // order; each column both ways. Its columns are as wide as the texts
+    // need. A double-click after the sorts still names the row's record.
+    void sortsAsItsTexts_data() {
+        QTest::addColumn<int>("every");  // the bytes changed: every n-th, 1 for all
+        QTest::newRow("every byte") << 1;
+        QTest::newRow("a scattering of small changes") << 5;
+    }
+    void sortsAsItsTexts() {
+        QFETCH(int, every);
+        PrepareGameFolder();
+        const auto [a, b] = demoAndChanged(every);
+        TForm_Changes dialog(*a, *b, TForm_Changes::Mode::View);
+        auto* list = Find<ReportList>(&dialog, "ListView_Changes");
+        QVERIFY(list->rowCount() > (every == 1 ? 80000 : 5000));
+
+        ReportList texts;
+        using K = ReportList::Kind;
+        texts.setTextCaptions(true);
+        texts.setColumns({"对象", "项目", "原值", "新值"}, {K::Text, K::Text, K::Mixed, K::Mixed});
+        std::vector<QStringList> rows;
+        for (int r = 0; r < list->rowCount(); ++r)
+            rows.push_back({list->cell(r, 0), list->cell(r, 1), list->cell(r, 2), list->cell(r, 3)});
+        texts.setColumnWidths({150, 130, 150, 150});
+        texts.setRows(std::move(rows));
+        // As wide as the texts make a list: measured from few of them, not wider.
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(qAbs(list->columnWidth(c) - texts.columnWidth(c)) <= 1,
+                     qPrintable(QStringLiteral("column %1: %2 instead of %3")
+                                    .arg(c)
+                                    .arg(list->columnWidth(c))
+                                    .arg(texts.columnWidth(c))));
+
+        for (const int column : {2, 2, 0, 0, 3, 1, 1, 3}) {
+            emit list->header()->sectionClicked(column);
+            emit texts.header()->sectionClicked(column);
+            QCOMPARE(list->sortAscending(), texts.sortAscending());
+            for (int r = 0; r < list->rowCount(); ++r)
+                if (list->givenRow(r) != texts.givenRow(r))
+                    QFAIL(qPrintable(QStringLiteral("column %1 %2, row %3: %4 | %5 instead of %6 | %7")
+                                         .arg(column)
+                                         .arg(list->sortAscending() ? "ascending" : "descending")
+                                         .arg(r)
+                                         .arg(list->cell(r, 0), list->cell(r, column), texts.cell(r, 0),
+                                              texts.cell(r, column))));
+        }
+        const int row = list->rowCount() / 3;
+        emit list->rowDoubleClicked(row);
+        QVERIFY(dialog.recordChosen());
+        const QString record = list->cell(row, 0);
+        QVERIFY2(dialog.chosenKind() == RecordKind::Game
+                     ? record == QStringLiteral("游戏")
+                     : record.startsWith(QString::fromUtf8(KindLabel(dialog.chosenKind())) + ' ' +
+                                         QString::number(dialog.chosenRecord())),
+                 qPrintable(record));
     }
 
     // A double-click shows the record on its page.

@@ -168,6 +168,42 @@ private slots:
         QCOMPARE(Bytes(a), ToQt(bytes));
     }
 
+    // A patch is read as it streams by only in the dump's own shape; in any
+    // other it reads as a whole document does: "id" after the fields, a key
+    // twice in one object (its last value, at the place of the first).
+    void shapesOtherThanTheDumps_data() {
+        QTest::addColumn<QByteArray>("patch");
+        QTest::addColumn<QList<int>>("tongshuai");  // persons 17 and 18 afterwards; -1: as in the demo
+        QTest::newRow("id last") << QByteArray(R"({"persons":[{"Tongshuai":88,"record":"x","id":17}]})")
+                                 << QList<int>{88, -1};
+        QTest::newRow("field twice") << QByteArray(R"({"persons":[{"id":17,"Tongshuai":300,"Tongshuai":88}]})")
+                                     << QList<int>{88, -1};
+        QTest::newRow("id twice") << QByteArray(R"({"persons":[{"id":17,"Tongshuai":88,"id":18}]})")
+                                  << QList<int>{-1, 88};
+        QTest::newRow("kind twice")
+            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":1}],"game":{},"persons":[{"id":18,"Tongshuai":2}]})")
+            << QList<int>{-1, 2};
+        QTest::newRow("value of another shape, then the same key")
+            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":{"a":1,"a":2},"Tongshuai":7}]})") << QList<int>{7, -1};
+    }
+    void shapesOtherThanTheDumps() {
+        QFETCH(QByteArray, patch);
+        QFETCH(QList<int>, tongshuai);
+        const QString folder = QStringLiteral("shape-%1").arg(QTest::currentDataTag()).replace(' ', '-');
+        const QString save = freshSave(folder);
+        Write(path(folder + "/patch.json"), patch);
+        const Run r = RunCli({"apply", save, path(folder + "/patch.json")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        std::vector<std::uint8_t> bytes(demo_.begin(), demo_.end());
+        auto want = std::make_unique<SaveImage>();
+        LoadImageFromBytes(bytes.data(), *want);
+        if (tongshuai[0] >= 0) want->Tongshuai[17] = std::uint8_t(tongshuai[0]);
+        if (tongshuai[1] >= 0) want->Tongshuai[18] = std::uint8_t(tongshuai[1]);
+        StoreImageToBytes(*want, bytes.data());
+        QCOMPARE(Bytes(save), ToQt(bytes));
+    }
+
     // Anything not taken: status 2, the place named on standard error,
     // nothing printed, and no byte of any file touched.
     void refusals_data() {

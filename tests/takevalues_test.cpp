@@ -3,6 +3,7 @@
 // as one step, leaving today's other work as it is.
 #include <QAbstractItemView>
 #include <QFile>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTimer>
@@ -37,6 +38,15 @@ QByteArray bytesOf(const SaveImage& img) {
     std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
     StoreImageToBytes(img, bytes.data());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// A save named `name` in the test folder, holding `img`.
+QString writeSave(const QString& name, const SaveImage& img) {
+    const QString path = WriteDemoSave(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    f.write(bytesOf(img));
+    return path;
 }
 
 void store(TForm_Main* w, const std::function<void(SaveImage&)>& change) {
@@ -79,11 +89,7 @@ private slots:
         other->Tongshuai[17] = 1;
         other->Wuli[17] = 2;
         other->CityPop[0] = 3;
-        const QString otherPath = WriteDemoSave(QStringLiteral("Save011.tnh"));
-        QFile f(otherPath);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytesOf(*other));
-        f.close();
+        const QString otherPath = writeSave(QStringLiteral("Save011.tnh"), *other);
 
         auto w = MakeMainWindow();
         w->OpenSaveFile(path);
@@ -114,6 +120,58 @@ private slots:
         QCOMPARE(int(w->image().Tongshuai[17]), int(demoImage()->Tongshuai[17]));
         QCOMPARE(int(w->image().CityPop[0]), int(demoImage()->CityPop[0]));
         QCOMPARE(int(w->image().Meili[17]), 9);
+    }
+
+    // The rows chosen are the rows taken, whether the list was sorted before
+    // they were chosen or after.
+    void afterASort_data() {
+        QTest::addColumn<bool>("sortFirst");
+        QTest::newRow("chosen, then sorted") << false;
+        QTest::newRow("sorted, then chosen") << true;
+    }
+    void afterASort() {
+        QFETCH(bool, sortFirst);
+        const QString path = WriteDemoSave(QStringLiteral("Save013.tnh"));
+        auto other = demoImage();
+        other->Tongshuai[17] = 1;
+        other->Wuli[17] = 200;
+        other->Zhili[18] = 7;
+        other->Tongshuai[18] = 150;
+        other->CityPop[0] = 3;
+        other->CityMoney[1] = 9;
+        const QString otherPath = writeSave(QStringLiteral("Save014.tnh"), *other);
+
+        auto w = MakeMainWindow();
+        w->OpenSaveFile(path);
+        const QList<QStringList> chosen{{"武将 17.袁绍", "统率"}, {"武将 18.阎象", "智力"}, {"城市 0.襄平", "人口(百)"}};
+        int listed = 0;
+        {
+            BoxAnswerer answer;
+            answer.onDialog = [&](QWidget* d) {
+                if (d->objectName() != QLatin1String("Form_Changes")) return;
+                auto* list = Find<ReportList>(d, "ListView_Changes");
+                auto sort = [&] {
+                    for (const int column : {2, 3, 0, 0}) emit list->header()->sectionClicked(column);
+                };
+                if (sortFirst) sort();
+                listed = list->rowCount();
+                for (int r = 0; r < list->rowCount(); ++r)
+                    if (chosen.contains(QStringList{list->cell(r, 0), list->cell(r, 1)}))
+                        list->selectionModel()->select(list->model()->index(r, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                if (!sortFirst) sort();
+                QCOMPARE(list->selectionModel()->selectedRows().size(), 3);
+                Find<QPushButton>(d, "Btn_TakeValues")->click();
+            };
+            w->CompareWithFile(otherPath);
+        }
+        QCOMPARE(listed, 6);
+        auto want = demoImage();
+        want->Tongshuai[17] = 1;
+        want->Zhili[18] = 7;
+        want->CityPop[0] = 3;
+        QVERIFY(w->WriteSaveFile());
+        QCOMPARE(readAll(path), bytesOf(*want));
     }
 
     // One person back from a backup: the backup's differences from the file,

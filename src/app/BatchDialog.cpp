@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DifferenceRows.h"
 #include "batch/FieldEdit.h"
 #include "document/SaveDocument.h"
 #include "save/ForceOps.h"
@@ -180,17 +181,7 @@ void TForm_Batch::Btn_BatchPreviewClick() {
     count_->setText(QStringLiteral("符合条件的%1：%2").arg(QString::fromUtf8(KindLabel(terms.kind))).arg(chosen.size()));
     auto after = std::make_unique<SaveImage>(now);
     ApplyBatch(terms, chosen, *after);
-    const std::vector<Difference> diffs = DiffImages(now, *after);
-    std::vector<QStringList> rows(diffs.size());
-    DifferenceDescriber describer(now, *after);
-    DifferenceText t;
-    QString record;
-    for (std::size_t i = 0; i < diffs.size(); ++i) {
-        describer.describe(diffs[i], t);
-        if (i == 0 || diffs[i].record != diffs[i - 1].record) record = u8(t.recordText);
-        rows[i] = QStringList{record, u8(t.label), u8(t.before), u8(t.after)};
-    }
-    preview_->setRows(std::move(rows));
+    preview_->setSource(std::make_unique<DifferenceRows>(now, *after, DiffImages(now, *after)));
 }
 
 void TForm_Batch::Btn_BatchApplyClick() {

@@ -6,25 +6,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DifferenceRows.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 
 #include <algorithm>
-#include <unordered_map>
-
-namespace {
-
-QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-}  // namespace
 
 TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mode mode, const QString& otherName,
                              QWidget* parent)
     : QDialog(parent) {
     setObjectName("Form_Changes");
     setModal(true);
-    diffs_ = DiffImages(before, after);
-    const int n = int(diffs_.size());
+    auto rows = std::make_unique<DifferenceRows>(before, after, DiffImages(before, after));
+    rows_ = rows.get();
+    const int n = rows->count();
     switch (mode) {
     case Mode::View: setWindowTitle(QStringLiteral("查看修改（%1 处修改）").arg(n)); break;
     case Mode::ReviewBeforeSave: setWindowTitle(QStringLiteral("保存前查看修改（%1 处修改）").arg(n)); break;
@@ -40,27 +35,8 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     list_->setColumnWidths({150, 130, 150, 150});
     list_->header()->setStretchLastSection(true);
 
-    // Rows in the order of the diff: grouped by record until a column is
-    // sorted. A record's rows share its text and a field's rows their label
-    // (one string each, shared), which keeps a list of every field of every
-    // record quick to open.
-    std::vector<QStringList> rows(diffs_.size());
-    DifferenceDescriber describer(before, after);
-    DifferenceText t;
-    std::string lastRecord;
-    QString record;
-    std::unordered_map<const Field*, QString> labels;
-    for (int i = 0; i < n; ++i) {
-        describer.describe(diffs_[std::size_t(i)], t);
-        if (i == 0 || t.recordText != lastRecord) {
-            lastRecord = t.recordText;
-            record = u8(t.recordText);
-        }
-        auto label = labels.find(t.field);
-        if (label == labels.end()) label = labels.emplace(t.field, u8(t.label)).first;
-        rows[std::size_t(i)] = QStringList{record, label->second, u8(t.before), u8(t.after)};
-    }
-    list_->setRows(std::move(rows));
+    // Rows in the order of the diff, grouped by record, until a column is sorted.
+    list_->setSource(std::move(rows));
     connect(list_, &ReportList::rowDoubleClicked, this, &TForm_Changes::rowDoubleClicked);
 
     auto* buttons = new QHBoxLayout;
@@ -92,18 +68,20 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     resize(640, 420);
 }
 
+const std::vector<Difference>& TForm_Changes::diffs() const { return rows_->differences(); }
+
 void TForm_Changes::rowDoubleClicked(int row) {
     const int i = list_->givenRow(row);
-    if (i < 0 || i >= int(diffs_.size())) return;
+    if (i < 0 || i >= int(diffs().size())) return;
     chosen_ = i;
     reject();  // showing a record is never a yes to a save
 }
 
 RecordKind TForm_Changes::chosenKind() const {
-    return chosen_ >= 0 ? diffs_[std::size_t(chosen_)].field->kind : RecordKind::Game;
+    return chosen_ >= 0 ? diffs()[std::size_t(chosen_)].field->kind : RecordKind::Game;
 }
 
-int TForm_Changes::chosenRecord() const { return chosen_ >= 0 ? diffs_[std::size_t(chosen_)].record : 0; }
+int TForm_Changes::chosenRecord() const { return chosen_ >= 0 ? diffs()[std::size_t(chosen_)].record : 0; }
 
 void TForm_Changes::allowTakingValues(TakeValues take) {
     if (!takeButton_) return;
@@ -118,9 +96,10 @@ void TForm_Changes::Btn_TakeValuesClick() {
     for (const QModelIndex& i : list_->selectionModel()->selectedRows()) rows.push_back(list_->givenRow(i.row()));
     if (rows.empty()) return;
     std::sort(rows.begin(), rows.end());
+    const std::vector<Difference>& diffs = rows_->differences();
     std::vector<Difference> chosen;
     for (const int r : rows)
-        if (r >= 0 && r < int(diffs_.size())) chosen.push_back(diffs_[std::size_t(r)]);
+        if (r >= 0 && r < int(diffs.size())) chosen.push_back(diffs[std::size_t(r)]);
     take_(chosen);
     reject();  // the list shows the campaign as it was: it has served
 }

@@ -11,6 +11,7 @@
 
 #include "report/SaveDiff.h"
 
+class DifferenceRows;
 class QPushButton;
 class ReportList;
 
@@ -23,7 +24,7 @@ public:
     TForm_Changes(const SaveImage& before, const SaveImage& after, Mode mode, const QString& otherName = QString(),
                   QWidget* parent = nullptr);
 
-    int changeCount() const { return int(diffs_.size()); }
+    int changeCount() const { return int(diffs().size()); }
     // Compare: rows can be selected, several at once, and 采用所选 hands the
     // selected differences (whose 原值 is the other save's) to `take`, then
     // closes the list.
@@ -38,8 +39,10 @@ private:
     void rowDoubleClicked(int row);
     void Btn_TakeValuesClick();
 
+    const std::vector<Difference>& diffs() const;
+
     ReportList* list_ = nullptr;
-    std::vector<Difference> diffs_;
+    DifferenceRows* rows_ = nullptr;  // owned by list_
     int chosen_ = -1;
     TakeValues take_;
     QPushButton* takeButton_ = nullptr;

@@ -65,66 +65,58 @@ public:
 
     PatchOutcome outcome;
 
-private:
-    void record(RecordKind k, int r, const Json& rec, const std::string& at) {
+    // The field `key` names in a record of kind `k`; nullptr for none.
+    const Field* field(RecordKind k, const std::string& key) {
         const auto& fields = byName_[k];
-        for (const auto& [key, value] : rec.items()) {
-            if (k != RecordKind::Game && (key == "id" || key == "record")) {
-                if (key == "record" && !value.is_string()) throw Fault{at + ": \"record\" is not text"};
-                continue;
-            }
-            const auto it = fields.find(key);
-            if (it == fields.end() || it->second->storage == Storage::EditorOnly)
-                throw Fault{at + ": unknown field \"" + key + "\""};
-            const Field& f = *it->second;
-            if (!HoldsRecord(f, r)) throw Fault{at + ": " + key + ": this record has no such field"};
-            store(f, r, value, at + ": " + key);
-        }
+        const auto it = fields.find(key);
+        return it == fields.end() || it->second->storage == Storage::EditorOnly ? nullptr : it->second;
     }
 
-    void store(const Field& f, int r, const Json& v, const std::string& at) {
+    // `record` and `key` name the place; the name is made only for a message.
+    void store(const Field& f, int r, const Json& v, const std::string& record, const std::string& key) {
+        const auto place = [&] { return record + ": " + key; };
         // The new bytes go into a copy of the field first, to be compared.
         std::uint8_t want[256];
         const std::uint8_t* now = FieldBytes(img_, f, r);
         if (f.value == ValueKind::Name && v.is_string()) {
             const std::string text = v.get<std::string>();
             if (!EncodeName(text, want, f.width))
-                throw Fault{at + ": " + show(v) + " cannot be written in " + std::to_string(f.width) +
+                throw Fault{place() + ": " + show(v) + " cannot be written in " + std::to_string(f.width) +
                             " bytes of game text"};
-            put(f, r, want, at);
+            put(f, r, want, place);
             return;
         }
         if (f.value == ValueKind::Name || f.value == ValueKind::Bytes) {
             if (!v.is_array() || v.size() != f.width)
-                throw Fault{at + ": " + show(v) + " is not " + (f.value == ValueKind::Name ? "text or " : "") +
+                throw Fault{place() + ": " + show(v) + " is not " + (f.value == ValueKind::Name ? "text or " : "") +
                             "an array of " + std::to_string(f.width) + " bytes"};
             for (std::size_t i = 0; i < f.width; ++i) {
                 if (!v[i].is_number_integer() || v[i].get<std::int64_t>() < 0 || v[i].get<std::int64_t>() > 255)
-                    throw Fault{at + "[" + std::to_string(i) + "]: " + show(v[i]) + " is not a byte (0..255)"};
+                    throw Fault{place() + "[" + std::to_string(i) + "]: " + show(v[i]) + " is not a byte (0..255)"};
                 want[i] = std::uint8_t(v[i].get<std::int64_t>());
             }
-            put(f, r, want, at);
+            put(f, r, want, place);
             return;
         }
         std::int64_t n = 0;
         if (f.value == ValueKind::Bit) {
             if (v.is_boolean()) n = v.get<bool>();
             else if (v.is_number_integer() && (v.get<std::int64_t>() == 0 || v.get<std::int64_t>() == 1)) n = v.get<std::int64_t>();
-            else throw Fault{at + ": " + show(v) + " is not true or false"};
+            else throw Fault{place() + ": " + show(v) + " is not true or false"};
         } else {
-            if (!v.is_number_integer()) throw Fault{at + ": " + show(v) + " is not a whole number"};
+            if (!v.is_number_integer()) throw Fault{place() + ": " + show(v) + " is not a whole number"};
             const bool isUnsigned = v.is_number_unsigned();
             if (isUnsigned && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-                throw Fault{at + ": " + show(v) + " is out of range"};
+                throw Fault{place() + ": " + show(v) + " is out of range"};
             n = v.get<std::int64_t>();
             if (f.mask) {
                 if (n < 0 || n > 255 || (n & ~std::int64_t(f.mask)) != 0)
-                    throw Fault{at + ": " + show(v) + " uses bits the field does not have (mask " +
+                    throw Fault{place() + ": " + show(v) + " uses bits the field does not have (mask " +
                                 std::to_string(f.mask) + ")"};
             } else {
                 const ValueRange range = numberRange(f);
                 if (!range.contains(n))
-                    throw Fault{at + ": " + show(v) + " is out of range " + std::to_string(range.min) + ".." +
+                    throw Fault{place() + ": " + show(v) + " is out of range " + std::to_string(range.min) + ".." +
                                 std::to_string(range.max)};
             }
         }
@@ -132,16 +124,31 @@ private:
             // Not written by a save: the file keeps its bytes whatever the image says.
             SaveImage& probe = scratch();
             std::memcpy(FieldBytesMut(probe, f, r), now, f.width);
-            if (SetFieldValue(probe, f, r, n)) note(at);
+            if (SetFieldValue(probe, f, r, n)) note(place());
             return;
         }
         SetFieldValue(img_, f, r, n);
     }
 
-    void put(const Field& f, int r, const std::uint8_t* bytes, const std::string& at) {
+private:
+    void record(RecordKind k, int r, const Json& rec, const std::string& at) {
+        for (const auto& [key, value] : rec.items()) {
+            if (k != RecordKind::Game && (key == "id" || key == "record")) {
+                if (key == "record" && !value.is_string()) throw Fault{at + ": \"record\" is not text"};
+                continue;
+            }
+            const Field* f = field(k, key);
+            if (!f) throw Fault{at + ": unknown field \"" + key + "\""};
+            if (!HoldsRecord(*f, r)) throw Fault{at + ": " + key + ": this record has no such field"};
+            store(*f, r, value, at, key);
+        }
+    }
+
+    template <class Place>
+    void put(const Field& f, int r, const std::uint8_t* bytes, const Place& place) {
         std::uint8_t* now = FieldBytesMut(img_, f, r);
         if (f.storage != Storage::Written) {
-            if (std::memcmp(now, bytes, f.width) != 0) note(at);
+            if (std::memcmp(now, bytes, f.width) != 0) note(place());
             return;
         }
         std::memcpy(now, bytes, f.width);
@@ -165,9 +172,183 @@ private:
     std::unordered_map<RecordKind, std::unordered_map<std::string, const Field*>> byName_;
 };
 
+bool kindNamed(const std::string& name, RecordKind& kind) {
+    for (int k = 0; k < kRecordKindCount; ++k)
+        if (name == KindName(RecordKind(k))) {
+            kind = RecordKind(k);
+            return true;
+        }
+    return false;
+}
+
+// Reads a patch as it streams by, storing each value as it comes, without
+// the whole document in memory (a dump is some 90 000 values). It takes
+// only the plain shape: records with their "id" first, each key once, every
+// value taken. Anything else makes it stop (false), and the patch is then
+// read whole, which names what is wrong or reads it as it is meant.
+class StreamReader : public nlohmann::json_sax<Json> {
+public:
+    explicit StreamReader(Patcher& patcher) : patcher_(patcher), seen_(FieldCatalog().size(), 0) {}
+    bool done() const { return at_ == At::Done; }
+
+    bool null() override { return false; }
+    bool boolean(bool v) override { return value(Json(v)); }
+    bool number_integer(number_integer_t v) override { return value(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return value(Json(v)); }
+    bool number_float(number_float_t, const string_t&) override { return false; }
+    bool string(string_t& v) override { return value(Json(std::move(v))); }
+    bool binary(binary_t&) override { return false; }
+
+    bool start_object(std::size_t) override {
+        if (at_ == At::Start) {
+            at_ = At::Root;
+            return true;
+        }
+        if (at_ == At::KindValue && kind_ == RecordKind::Game) {
+            beginRecord();
+            awaitingId_ = false;
+            place_ = KindName(kind_);
+            return true;
+        }
+        if (at_ != At::Records) return false;
+        ++index_;
+        beginRecord();
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (at_ == At::Root) {
+            if (!kindNamed(k, kind_) || (kinds_ >> int(kind_) & 1)) return false;
+            kinds_ |= 1u << int(kind_);
+            at_ = At::KindValue;
+            return true;
+        }
+        if (at_ != At::Record) return false;
+        if (awaitingId_) {
+            if (k != "id") return false;
+            at_ = At::Id;
+            return true;
+        }
+        if (kind_ != RecordKind::Game && (k == "id" || k == "record")) {
+            if (k == "id" || recordSeen_) return false;
+            recordSeen_ = true;
+            at_ = At::Caption;
+            return true;
+        }
+        field_ = patcher_.field(kind_, k);
+        if (!field_ || !HoldsRecord(*field_, record_)) return false;
+        unsigned& seen = seen_[std::size_t(field_ - FieldCatalog().data())];
+        if (seen == stamp_) return false;
+        seen = stamp_;
+        key_ = std::move(k);
+        at_ = At::Value;
+        return true;
+    }
+    bool end_object() override {
+        if (at_ == At::Root) {
+            at_ = At::Done;
+            return true;
+        }
+        if (at_ != At::Record || awaitingId_) return false;
+        at_ = kind_ == RecordKind::Game ? At::Root : At::Records;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (at_ == At::KindValue && kind_ != RecordKind::Game) {
+            at_ = At::Records;
+            index_ = -1;
+            return true;
+        }
+        if (at_ != At::Value) return false;
+        bytes_ = Json::array();
+        at_ = At::Bytes;
+        return true;
+    }
+    bool end_array() override {
+        if (at_ == At::Records) {
+            at_ = At::Root;
+            return true;
+        }
+        if (at_ != At::Bytes) return false;
+        at_ = At::Value;
+        return value(std::move(bytes_));
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    enum class At { Start, Root, KindValue, Records, Record, Id, Caption, Value, Bytes, Done };
+
+    void beginRecord() {
+        at_ = At::Record;
+        awaitingId_ = true;
+        recordSeen_ = false;
+        record_ = 0;
+        ++stamp_;
+    }
+
+    bool value(Json v) {
+        switch (at_) {
+        case At::Id: {
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() >= RecordCount(kind_))
+                return false;
+            record_ = int(v.get<std::int64_t>());
+            awaitingId_ = false;
+            place_ = std::string(KindName(kind_)) + "[" + std::to_string(index_) + "] (id " + std::to_string(record_) + ")";
+            at_ = At::Record;
+            return true;
+        }
+        case At::Caption:
+            at_ = At::Record;
+            return v.is_string();
+        case At::Value:
+            try {
+                patcher_.store(*field_, record_, v, place_, key_);
+            } catch (const Fault&) {
+                return false;
+            }
+            at_ = At::Record;
+            return true;
+        case At::Bytes:
+            if (!v.is_number_integer()) return false;
+            bytes_.push_back(std::move(v));
+            return true;
+        default: return false;
+        }
+    }
+
+    Patcher& patcher_;
+    At at_ = At::Start;
+    RecordKind kind_ = RecordKind::Game;
+    unsigned kinds_ = 0;        // the kinds met, a key each
+    long index_ = -1;           // the record's place in its kind's array
+    int record_ = 0;
+    bool awaitingId_ = false, recordSeen_ = false;
+    std::string place_, key_;
+    const Field* field_ = nullptr;
+    Json bytes_;
+    std::vector<unsigned> seen_;  // per catalogue field: the record it was last met in
+    unsigned stamp_ = 0;
+};
+
 }  // namespace
 
 bool ApplyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome) {
+    {
+        auto work = std::make_unique<SaveImage>();
+        std::memcpy(work.get(), &img, sizeof(SaveImage));
+        Patcher patcher(*work);
+        StreamReader reader(patcher);
+        bool taken = false;
+        try {
+            taken = Json::sax_parse(json.begin(), json.end(), &reader) && reader.done();
+        } catch (const Json::exception&) {
+            taken = false;
+        }
+        if (taken) {
+            std::memcpy(&img, work.get(), sizeof(SaveImage));
+            if (outcome) *outcome = patcher.outcome;
+            return true;
+        }
+    }
     Json root;
     try {
         root = Json::parse(json.begin(), json.end());
@@ -185,13 +366,7 @@ bool ApplyJsonPatch(std::string_view json, SaveImage& img, std::string& error, P
     try {
         for (const auto& [key, value] : root.items()) {
             RecordKind kind{};
-            bool known = false;
-            for (int k = 0; k < kRecordKindCount && !known; ++k)
-                if (key == KindName(RecordKind(k))) {
-                    kind = RecordKind(k);
-                    known = true;
-                }
-            if (!known) throw Fault{"unknown key \"" + key + "\""};
+            if (!kindNamed(key, kind)) throw Fault{"unknown key \"" + key + "\""};
             patcher.kind(kind, value);
         }
     } catch (const Fault& f) {

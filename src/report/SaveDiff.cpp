@@ -45,13 +45,17 @@ std::size_t CountDifferences(const SaveImage& a, const SaveImage& b, bool editor
 
 DifferenceDescriber::DifferenceDescriber(const SaveImage& a, const SaveImage& b) : namesA_(a), namesB_(b) {}
 
+std::string DifferenceDescriber::recordText(RecordKind kind, int record) const {
+    // A force or corps gone from `b` is still named as `a` knew it.
+    const bool gone = (kind == RecordKind::Force && namesB_.force(record) == "--") ||
+                      (kind == RecordKind::Corps && namesB_.corps(record) == "--");
+    return RecordText(kind, record, gone ? namesA_ : namesB_);
+}
+
 void DifferenceDescriber::describe(const Difference& d, DifferenceText& t) {
     const Field& f = *d.field;
     if (f.kind != lastKind_ || d.record != lastRecord_) {
-        // A force or corps gone from `b` is still named as `a` knew it.
-        const bool gone = (f.kind == RecordKind::Force && namesB_.force(d.record) == "--") ||
-                          (f.kind == RecordKind::Corps && namesB_.corps(d.record) == "--");
-        recordText_ = RecordText(f.kind, d.record, gone ? namesA_ : namesB_);
+        recordText_ = recordText(f.kind, d.record);
         lastKind_ = f.kind;
         lastRecord_ = d.record;
     }
@@ -59,7 +63,7 @@ void DifferenceDescriber::describe(const Difference& d, DifferenceText& t) {
     t.record = d.record;
     t.field = &f;
     t.recordText = recordText_;
-    t.label = FieldLabelText(f, namesB_);
+    t.label = label(f);
     t.before = ValueText(f, d.record, namesA_);
     t.after = ValueText(f, d.record, namesB_);
     if (t.before == t.after) {

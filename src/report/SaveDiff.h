@@ -38,6 +38,11 @@ public:
     DifferenceDescriber(const SaveImage& a, const SaveImage& b);
     // Rows of the same record in a row share the record's text.
     void describe(const Difference& d, DifferenceText& out);
+    // The parts of a row, for lists that make them one at a time.
+    std::string recordText(RecordKind kind, int record) const;
+    std::string label(const Field& f) const { return FieldLabelText(f, namesB_); }
+    const ImageNames& before() const { return namesA_; }
+    const ImageNames& after() const { return namesB_; }
 
 private:
     ImageNames namesA_, namesB_;

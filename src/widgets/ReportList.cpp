@@ -6,11 +6,12 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
+#include <array>
 
 #include "widgets/PageCommon.h"
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows.size());
+    return parent.isValid() ? 0 : int(source ? order.size() : rows.size());
 }
 
 int ReportModel::columnCount(const QModelIndex& parent) const {
@@ -19,6 +20,7 @@ int ReportModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (source) return source->cell(order[size_t(index.row())], index.column());
     const QStringList& r = rows[size_t(index.row())];
     return index.column() < r.size() ? r[index.column()] : QString();
 }
@@ -32,6 +34,17 @@ QVariant ReportModel::headerData(int section, Qt::Orientation o, int role) const
 void ReportModel::resetRows(std::vector<QStringList> newRows) {
     beginResetModel();
     rows = std::move(newRows);
+    source.reset();
+    order.clear();
+    endResetModel();
+}
+
+void ReportModel::resetSource(std::unique_ptr<ReportSource> newSource) {
+    beginResetModel();
+    rows.clear();
+    source = std::move(newSource);
+    order.resize(size_t(source ? source->count() : 0));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     endResetModel();
 }
 
@@ -47,6 +60,20 @@ void ReportModel::emitLayout(const std::vector<QStringList>& sorted) {
     emit layoutAboutToBeChanged();
     rows = sorted;
     emit layoutChanged();
+}
+
+void ReportModel::emitOrder(std::vector<int> newOrder) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> rowOf(newOrder.size());
+    for (size_t r = 0; r < newOrder.size(); ++r) rowOf[size_t(newOrder[r])] = int(r);
+    // Only the selection and the current row hold persistent indexes: few.
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from) to << index(rowOf[size_t(order[size_t(i.row())])], i.column());
+    changePersistentIndexList(from, to);
+    order = std::move(newOrder);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportModel(this)) {
@@ -116,16 +143,69 @@ void ReportList::fitColumns() {
     // Texts repeat (a record's name on each of its rows, 是, 否, small
     // numbers): each is shaped once.
     QHash<QString, int> measured;
+    auto widen = [&](const QString& text, int& width) {
+        if (!mightExceed(text, width)) return;
+        auto known = measured.constFind(text);
+        if (known == measured.cend()) known = measured.insert(text, fm.horizontalAdvance(text) + margins);
+        width = std::max(width, *known);
+    };
     for (int c = 0; c < model_->headers.size(); ++c) {
         int width = std::max(minWidths_.value(c, 0),
                              headerMetrics.horizontalAdvance(model_->headers[c]) + arrow + 8);
-        for (const QStringList& r : model_->rows) {
-            if (c >= r.size() || !mightExceed(r[c], width)) continue;
-            auto known = measured.constFind(r[c]);
-            if (known == measured.cend()) known = measured.insert(r[c], fm.horizontalAdvance(r[c]) + margins);
-            width = std::max(width, *known);
+        if (model_->source) {
+            widenToSource(c, width, [&](const QString& text) { widen(text, width); });
+        } else {
+            for (const QStringList& r : model_->rows)
+                if (c < r.size()) widen(r[c], width);
         }
         setColumnWidth(c, width);
+    }
+}
+
+// A source offers thousands of texts (a record's name, each value's text):
+// each is estimated by the sum of its characters' advances, each character
+// measured once, and only those whose estimate passes the column's width
+// are measured whole, the widest estimate first. Texts that estimate alike
+// (names of as many characters) are measured once.
+void ReportList::widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure) {
+    const QFontMetricsF fm(font());
+    auto widest = [&](QLatin1StringView chars) {
+        QChar best = chars.front();
+        for (const QChar ch : chars)
+            if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
+        return best;
+    };
+    const QChar digit = widest(QLatin1StringView("0123456789"));
+    const int margins = cellMargins();
+    std::array<qreal, 0x100> latin;  // digits and letters of byte rows, looked up often
+    latin.fill(-1);
+    QHash<char16_t, qreal> advances;
+    QStringList texts = model_->source->widthCandidates(column);
+    std::vector<std::pair<int, int>> estimates;  // estimate, text
+    estimates.reserve(size_t(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        QString& text = texts[i];
+        text.replace(ReportSource::kAnyDigit, digit);
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            if (ch.unicode() < latin.size()) {
+                qreal& advance = latin[ch.unicode()];
+                if (advance < 0) advance = fm.horizontalAdvance(ch);
+                sum += advance;
+                continue;
+            }
+            auto known = advances.constFind(ch.unicode());
+            // Half a surrogate pair is counted as a whole character.
+            if (known == advances.cend())
+                known = advances.insert(ch.unicode(), ch.isSurrogate() ? fm.height() : fm.horizontalAdvance(ch));
+            sum += *known;
+        }
+        estimates.emplace_back(qRound(sum) + margins, i);
+    }
+    std::sort(estimates.begin(), estimates.end(), std::greater<>());
+    for (const auto& [estimate, i] : estimates) {
+        if (estimate <= width) break;
+        measure(texts[i]);
     }
 }
 
@@ -142,6 +222,24 @@ void ReportList::setRows(std::vector<QStringList> rows) {
         for (size_t i = 0; i < given_.size(); ++i) given_[i] = int(i);
     }
     model_->resetRows(std::move(rows));
+    rowsReplaced();
+}
+
+void ReportList::setSource(std::unique_ptr<ReportSource> source) {
+    quiet_ = true;
+    given_.clear();
+    model_->resetSource(std::move(source));
+    rowsReplaced();
+}
+
+ReportSource* ReportList::source() const { return model_->source.get(); }
+
+int ReportList::givenRow(int row) const {
+    if (model_->source) return row >= 0 && row < int(model_->order.size()) ? model_->order[size_t(row)] : row;
+    return row >= 0 && row < int(given_.size()) ? given_[size_t(row)] : row;
+}
+
+void ReportList::rowsReplaced() {
     selectionModel()->clear();
     // The new rows come in the order given, so no column is shown as sorted.
     header()->setSortIndicatorShown(false);
@@ -151,20 +249,23 @@ void ReportList::setRows(std::vector<QStringList> rows) {
 
 void ReportList::clearRows() { setRows({}); }
 
-int ReportList::rowCount() const { return int(model_->rows.size()); }
+int ReportList::rowCount() const { return model_->rowCount(); }
 
 QString ReportList::cell(int row, int column) const {
     if (row < 0 || row >= rowCount()) return {};
+    if (model_->source) return model_->source->cell(model_->order[size_t(row)], column);
     const QStringList& r = model_->rows[size_t(row)];
     return column < r.size() ? r[column] : QString();
 }
 
 void ReportList::setCell(int row, int column, const QString& text) {
+    if (model_->source) return;
     model_->setCell(row, column, text);
     if (textWidth(text) > columnWidth(column)) setColumnWidth(column, textWidth(text));
 }
 
 void ReportList::refreshRows(const std::function<QStringList(int caption)>& rowOf) {
+    if (model_->source) return;
     for (int r = 0; r < rowCount(); ++r) {
         const QStringList cells = rowOf(captionOf(r));
         const QStringList& now = model_->rows[size_t(r)];
@@ -178,7 +279,7 @@ int ReportList::captionOf(int row) const { return cell(row, 0).toInt(); }
 int ReportList::rowOfCaption(int caption) const {
     const QString key = QString::number(caption);
     for (int i = 0; i < rowCount(); ++i)
-        if (model_->rows[size_t(i)].value(0) == key) return i;
+        if (cell(i, 0) == key) return i;
     return -1;
 }
 
@@ -217,6 +318,10 @@ void ReportList::columnClicked(int column) {
 }
 
 void ReportList::sortRows() {
+    if (model_->source) {
+        sortSource();
+        return;
+    }
     const int col = sortColumn_;
     const Kind kind = col == 0 && !textCaptions_ ? Kind::Number : kinds_.value(col, Kind::Text);
     struct Keyed {
@@ -280,5 +385,20 @@ void ReportList::sortRows() {
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(model_->index(r, 0));
     }
+    quiet_ = false;
+}
+
+void ReportList::sortSource() {
+    const std::vector<qint64>& keys = model_->source->sortKeys(sortColumn_);
+    // Descending is ascending by the negated key; ties keep the source's order.
+    const qint64 sign = sortAscending_ ? 1 : -1;
+    std::vector<std::pair<qint64, int>> keyed(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) keyed[i] = {sign * keys[i], int(i)};
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<int> order(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+    quiet_ = true;
+    model_->emitOrder(std::move(order));
+    if (selectionModel()->hasSelection()) scrollTo(currentIndex());
     quiet_ = false;
 }

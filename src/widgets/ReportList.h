@@ -8,12 +8,36 @@
 // for the others. Column 0 compares captions as integers, text columns the
 // GBK bytes of the cells (ASCII letters case-insensitive), number columns the
 // cells as integers. Rows that compare equal keep the order of their captions.
+//
+// A list of many thousands of rows (every change in a campaign) takes a
+// ReportSource instead: cells are asked for only when shown, and a sort uses
+// one key per row that the source makes as it likes. Such a list behaves as
+// one with text captions (ties keep the order the source gives).
 
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
 #include <functional>
+#include <memory>
 #include <vector>
+
+// Rows made on demand. Rows are numbered in the source's own order.
+class ReportSource {
+public:
+    virtual ~ReportSource() = default;
+    virtual int count() const = 0;
+    virtual QString cell(int row, int column) const = 0;
+    // One key per row: a row sorts before another exactly when its key is
+    // smaller, by the rules of the column's kind. Keys stay within
+    // -2^62 .. 2^62 so that they may be negated.
+    virtual const std::vector<qint64>& sortKeys(int column) = 0;
+    // Texts among which one is at least as wide as every cell of the column,
+    // so that no row need be made for it: each distinct text once, numbers by
+    // their shape. kAnyDigit stands for the widest of 0-9 ("-" and three of
+    // them stand for every number of three digits below zero).
+    virtual QStringList widthCandidates(int column) = 0;
+    static constexpr QChar kAnyDigit = QChar(0xE000);
+};
 
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
@@ -26,9 +50,15 @@ public:
 
     QStringList headers;
     std::vector<QStringList> rows;
+    // With a source: `order` maps a shown row to the source's row.
+    std::unique_ptr<ReportSource> source;
+    std::vector<int> order;
     void resetRows(std::vector<QStringList> newRows);
+    void resetSource(std::unique_ptr<ReportSource> newSource);
     void setCell(int row, int column, const QString& text);
     void emitLayout(const std::vector<QStringList>& sorted);
+    // Reorders a source's rows; selection and current row follow their rows.
+    void emitOrder(std::vector<int> newOrder);
 };
 
 class ReportList : public QTreeView {
@@ -49,11 +79,16 @@ public:
     // setColumns, and rows that compare equal keep the order they were given in.
     void setTextCaptions(bool on) { textCaptions_ = on; }
     // With text captions: where `row` stood in the rows given to setRows.
-    int givenRow(int row) const { return row >= 0 && row < int(given_.size()) ? given_[size_t(row)] : row; }
+    // With a source: the source's row.
+    int givenRow(int row) const;
 
     // Replaces every row; no row is selected afterwards. Sort state is kept,
     // but the rows stay in the order given.
     void setRows(std::vector<QStringList> rows);
+    // Replaces every row by those of `source`, as setRows does. setCell and
+    // refreshRows do not apply to such rows.
+    void setSource(std::unique_ptr<ReportSource> source);
+    ReportSource* source() const;
     void clearRows();
     int rowCount() const;
     QString cell(int row, int column) const;
@@ -84,6 +119,9 @@ protected:
 
 private:
     void sortRows();
+    void sortSource();
+    void rowsReplaced();
+    void widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure);
     void fitColumns();
     int textWidth(const QString& text) const;
     int cellMargins() const;
