@@ -40,16 +40,16 @@ QComboBox* namedCombo(const char* name) {
 }
 
 
-// Stores a checked number in a field of any width (a negative one as its
-// two's complement).
-template <class Field>
-bool storeOptional(const QLineEdit* edit, Field& field) {
-    bool present = false;
-    qint32 value = 0;
-    if (!ui::ReadOptionalInt(edit, present, value)) return false;
-    if (present) field = static_cast<Field>(static_cast<std::make_unsigned_t<qint32>>(value));
-    return true;
-}
+// The city's number boxes: catalogue field, box, label.
+const ui::Binding kCityBindings[] = {
+    {"CityMoney", "Edit_CityMoney", "Label66"}, {"CityFood", "Edit_CityFood", "Label67"},
+    {"CityAgr", "Edit_CityAgr", "Label68"},     {"CityCom", "Edit_CityCom", "Label69"},
+    {"CityTec", "Edit_CityTec", "Label70"},     {"CityDef", "Edit_CityDef", "Label71"},
+    {"CityMaxDef", "Edit_CityMaxDef", "Label72"}, {"CityPol", "Edit_CityPol", "Label73"},
+    {"CityPop", "Edit_CityPop", "Label65"},     {"CityAAim", "Edit_CityAAim", "Label76"},
+    {"CityCAim", "Edit_CityCAim", "Label77"},   {"CityTAim", "Edit_CityTAim", "Label78"},
+    {"CityDAim", "Edit_CityDAim", "Label79"},
+};
 
 }  // namespace
 
@@ -79,27 +79,19 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     prop->setContentsMargins(6, 4, 6, 4);
     prop->setHorizontalSpacing(6);
     prop->setVerticalSpacing(3);
-    money_ = ui::NumberEdit("Edit_CityMoney", 72);
-    food_ = ui::NumberEdit("Edit_CityFood", 72);
-    agr_ = ui::NumberEdit("Edit_CityAgr", 72);
-    com_ = ui::NumberEdit("Edit_CityCom", 72);
-    tec_ = ui::NumberEdit("Edit_CityTec", 72);
-    def_ = ui::NumberEdit("Edit_CityDef", 72);
-    maxDef_ = ui::NumberEdit("Edit_CityMaxDef", 72);
-    pol_ = ui::NumberEdit("Edit_CityPol", 72);
-    pop_ = ui::NumberEdit("Edit_CityPop", 72);
+    bound_.build(kCityBindings, 72);
     size_ = namedCombo("ComboBox_CitySize");
     size_->setMinimumContentsLength(3);
     ui::FillCombo(size_, names::CitySizes, 4);
-    ui::AddPair(prop, 0, 0, ui::NamedLabel("Label66", QStringLiteral("金钱")), money_);
-    ui::AddPair(prop, 0, 1, ui::NamedLabel("Label67", QStringLiteral("兵粮")), food_);
-    ui::AddPair(prop, 1, 0, ui::NamedLabel("Label68", QStringLiteral("农业")), agr_);
-    ui::AddPair(prop, 1, 1, ui::NamedLabel("Label69", QStringLiteral("商业")), com_);
-    ui::AddPair(prop, 2, 0, ui::NamedLabel("Label70", QStringLiteral("技术")), tec_);
-    ui::AddPair(prop, 2, 1, ui::NamedLabel("Label71", QStringLiteral("防御")), def_);
-    ui::AddPair(prop, 3, 0, ui::NamedLabel("Label72", QStringLiteral("防御上限")), maxDef_);
-    ui::AddPair(prop, 3, 1, ui::NamedLabel("Label73", QStringLiteral("治安")), pol_);
-    ui::AddPair(prop, 4, 0, ui::NamedLabel("Label65", QStringLiteral("人口(百)")), pop_);
+    ui::AddPair(prop, 0, 0, bound_.label("CityMoney"), bound_.box("CityMoney"));
+    ui::AddPair(prop, 0, 1, bound_.label("CityFood"), bound_.box("CityFood"));
+    ui::AddPair(prop, 1, 0, bound_.label("CityAgr"), bound_.box("CityAgr"));
+    ui::AddPair(prop, 1, 1, bound_.label("CityCom"), bound_.box("CityCom"));
+    ui::AddPair(prop, 2, 0, bound_.label("CityTec"), bound_.box("CityTec"));
+    ui::AddPair(prop, 2, 1, bound_.label("CityDef"), bound_.box("CityDef"));
+    ui::AddPair(prop, 3, 0, bound_.label("CityMaxDef"), bound_.box("CityMaxDef"));
+    ui::AddPair(prop, 3, 1, bound_.label("CityPol"), bound_.box("CityPol"));
+    ui::AddPair(prop, 4, 0, bound_.label("CityPop"), bound_.box("CityPop"));
     ui::AddPair(prop, 4, 1, ui::NamedLabel("Label81", QStringLiteral("规模")), size_);
     prop->setColumnStretch(4, 1);
 
@@ -127,20 +119,16 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     aim_ = namedCombo("ComboBox_CityAim");
     aim_->addItems(ui::ToList(names::CityAimEntries()));
     aim_->setCurrentIndex(-1);
-    aAim_ = ui::NumberEdit("Edit_CityAAim", 72);
-    cAim_ = ui::NumberEdit("Edit_CityCAim", 72);
-    tAim_ = ui::NumberEdit("Edit_CityTAim", 72);
-    dAim_ = ui::NumberEdit("Edit_CityDAim", 72);
     force->addWidget(ui::NamedLabel("Label23", QStringLiteral("军团")), 0, 0);
     force->addWidget(group_, 0, 1, 1, 3);
     force->addWidget(mayorLabel_, 1, 0);
     force->addWidget(mayor_, 1, 1, 1, 3);
     ui::AddPair(force, 2, 0, ui::NamedLabel("Label74", QStringLiteral("都市方针")), gui_);
     ui::AddPair(force, 2, 1, ui::NamedLabel("Label75", QStringLiteral("目标都市")), aim_);
-    ui::AddPair(force, 3, 0, ui::NamedLabel("Label76", QStringLiteral("农业目标")), aAim_);
-    ui::AddPair(force, 3, 1, ui::NamedLabel("Label77", QStringLiteral("商业目标")), cAim_);
-    ui::AddPair(force, 4, 0, ui::NamedLabel("Label78", QStringLiteral("技术目标")), tAim_);
-    ui::AddPair(force, 4, 1, ui::NamedLabel("Label79", QStringLiteral("防御目标")), dAim_);
+    ui::AddPair(force, 3, 0, bound_.label("CityAAim"), bound_.box("CityAAim"));
+    ui::AddPair(force, 3, 1, bound_.label("CityCAim"), bound_.box("CityCAim"));
+    ui::AddPair(force, 4, 0, bound_.label("CityTAim"), bound_.box("CityTAim"));
+    ui::AddPair(force, 4, 1, bound_.label("CityDAim"), bound_.box("CityDAim"));
     force->setColumnStretch(4, 1);
 
     // --- buttons
@@ -237,37 +225,14 @@ void CityPage::ShowCity() {
     group_->setCurrentIndex(CorpsExists(img, g) ? CorpsPosition(img, g) + 1 : 0);
     mayor_->setCurrentIndex(std::min<int>(img.CityMayor[c], kNoPerson));
     size_->setCurrentIndex(img.CitySize[c] < 4 ? img.CitySize[c] : -1);
-    money_->setText(QString::number(static_cast<qint32>(img.CityMoney[c])));
-    food_->setText(QString::number(static_cast<qint32>(img.CityFood[c])));
-    agr_->setText(QString::number(img.CityAgr[c]));
-    com_->setText(QString::number(img.CityCom[c]));
-    tec_->setText(QString::number(img.CityTec[c]));
-    def_->setText(QString::number(img.CityDef[c]));
-    maxDef_->setText(QString::number(img.CityMaxDef[c]));
-    pol_->setText(QString::number(img.CityPol[c]));
-    pop_->setText(QString::number(img.CityPop[c]));
+    bound_.fill(img, c);
     gui_->setCurrentIndex(std::min<int>(img.CityGui[c], kGuiEntrusted));
     aim_->setCurrentIndex(std::min<int>(img.CityAim[c], kAimNone));
-    aAim_->setText(QString::number(img.CityAAim[c]));
-    cAim_->setText(QString::number(img.CityCAim[c]));
-    tAim_->setText(QString::number(img.CityTAim[c]));
-    dAim_->setText(QString::number(img.CityDAim[c]));
-}
-
-std::vector<ui::FieldBox> CityPage::numberBoxes() const {
-    using ui::CatalogField;
-    return {{money_, &CatalogField("CityMoney")}, {food_, &CatalogField("CityFood")},
-            {agr_, &CatalogField("CityAgr")},     {com_, &CatalogField("CityCom")},
-            {tec_, &CatalogField("CityTec")},     {def_, &CatalogField("CityDef")},
-            {maxDef_, &CatalogField("CityMaxDef")}, {pol_, &CatalogField("CityPol")},
-            {pop_, &CatalogField("CityPop")},     {aAim_, &CatalogField("CityAAim")},
-            {cAim_, &CatalogField("CityCAim")},   {tAim_, &CatalogField("CityTAim")},
-            {dAim_, &CatalogField("CityDAim")}};
 }
 
 bool CityPage::hasUnconfirmedEdits() const {
     const int c = doc_.state().CurrentCity;
-    return c >= 0 && c < kCityCount && ui::BoxesDiffer(numberBoxes(), doc_.image(), c);
+    return c >= 0 && c < kCityCount && bound_.differ(doc_.image(), c);
 }
 
 void CityPage::Btn_MConfirm4Click() {
@@ -310,15 +275,7 @@ bool CityPage::storeCity(int c) {
         list_->setCell(row, ColSize, sizeWord(entry));
     }
 
-    if (!storeOptional(money_, img.CityMoney[c])) return false;
-    if (!storeOptional(food_, img.CityFood[c])) return false;
-    if (!storeOptional(agr_, img.CityAgr[c])) return false;
-    if (!storeOptional(com_, img.CityCom[c])) return false;
-    if (!storeOptional(tec_, img.CityTec[c])) return false;
-    if (!storeOptional(def_, img.CityDef[c])) return false;
-    if (!storeOptional(maxDef_, img.CityMaxDef[c])) return false;
-    if (!storeOptional(pol_, img.CityPol[c])) return false;
-    if (!storeOptional(pop_, img.CityPop[c])) return false;
+    if (!bound_.store(img, c)) return false;
     list_->setCell(row, ColPop, QString::number(int(img.CityPop[c]) * 100));
 
     if (const int entry = gui_->currentIndex(); entry >= 0)
@@ -326,20 +283,17 @@ bool CityPage::storeCity(int c) {
     if (const int entry = aim_->currentIndex(); entry >= 0)
         img.CityAim[c] = entry >= kAimNone ? 65535 : std::uint16_t(entry);
 
-    if (!storeOptional(aAim_, img.CityAAim[c])) return false;
-    if (!storeOptional(cAim_, img.CityCAim[c])) return false;
-    if (!storeOptional(tAim_, img.CityTAim[c])) return false;
-    return storeOptional(dAim_, img.CityDAim[c]);
+    return true;
 }
 
 void CityPage::Button_BestCityClick() {
     // Only the controls: nothing is stored until "确认修改".
     size_->setCurrentIndex(3);
-    money_->setText(QStringLiteral("9999999"));
-    food_->setText(QStringLiteral("9999999"));
-    for (QLineEdit* e : {agr_, com_, tec_, def_, maxDef_}) e->setText(QStringLiteral("9999"));
-    pol_->setText(QStringLiteral("255"));
-    pop_->setText(QStringLiteral("65535"));  // the most the two-byte field holds
+    for (const char* f : {"CityMoney", "CityFood"}) bound_.box(f)->setText(QStringLiteral("9999999"));
+    for (const char* f : {"CityAgr", "CityCom", "CityTec", "CityDef", "CityMaxDef"})
+        bound_.box(f)->setText(QStringLiteral("9999"));
+    bound_.box("CityPol")->setText(QStringLiteral("255"));
+    bound_.box("CityPop")->setText(QStringLiteral("65535"));  // the most the two-byte field holds
 }
 
 void CityPage::Button3Click() {

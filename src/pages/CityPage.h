@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+
 #include <vector>
 
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
 class SaveDocument;
@@ -40,7 +42,7 @@ public:
     bool hasUnconfirmedEdits() const;
 
 private:
-    std::vector<ui::FieldBox> numberBoxes() const;
+    const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     void ListView_CitySelect(int row);
     void ShowCity();
     // The cells of city c's row of ListView_City.
@@ -50,23 +52,11 @@ private:
 
     SaveDocument& doc_;
     ReportList* list_ = nullptr;
-    QLineEdit* money_ = nullptr;
-    QLineEdit* food_ = nullptr;
-    QLineEdit* agr_ = nullptr;
-    QLineEdit* com_ = nullptr;
-    QLineEdit* tec_ = nullptr;
-    QLineEdit* def_ = nullptr;
-    QLineEdit* maxDef_ = nullptr;
-    QLineEdit* pol_ = nullptr;
-    QLineEdit* pop_ = nullptr;
+    ui::BoundBoxes bound_;  // the number boxes, bound by kCityBindings
     QComboBox* size_ = nullptr;
     QComboBox* group_ = nullptr;
     ClickLabel* mayorLabel_ = nullptr;
     QComboBox* mayor_ = nullptr;
     QComboBox* gui_ = nullptr;
     QComboBox* aim_ = nullptr;
-    QLineEdit* aAim_ = nullptr;
-    QLineEdit* cAim_ = nullptr;
-    QLineEdit* tAim_ = nullptr;
-    QLineEdit* dAim_ = nullptr;
 };

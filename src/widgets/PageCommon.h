@@ -53,11 +53,11 @@ bool CheckFieldBoxes(const std::vector<FieldBox>& boxes, bool emptyAllowed = tru
 // number whose bits at the field's width differ (-1 in a byte field is 255).
 // An empty box changes nothing. Without a field, numbers compare as they are.
 bool BoxDiffers(const QLineEdit* box, const Field* f, qint64 stored);
-// Whether any field box shows other than record `record` of `img` holds.
 // Selects the row of `list` whose caption is `caption`, as a click does;
 // nothing when it is not listed.
 void SelectCaption(ReportList* list, int caption);
 
+// Whether any field box shows other than record `record` of `img` holds.
 bool BoxesDiffer(const std::vector<FieldBox>& boxes, const SaveImage& img, int record);
 // "统率：300 超出范围（-128～255）".
 QString RangeMessage(const Field& f, qint64 value);

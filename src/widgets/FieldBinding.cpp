@@ -1,0 +1,58 @@
+#include "widgets/FieldBinding.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <cstdlib>
+#include <cstring>
+
+#include "save/FieldCatalog.h"
+
+namespace ui {
+
+QString FieldLabelText(const Field& f) {
+    const QString label = QString::fromUtf8(f.label);
+    const int dot = label.lastIndexOf(QChar(0x00B7));  // ·
+    return dot < 0 ? label : label.mid(dot + 1);
+}
+
+void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
+    for (const Binding& b : table) {
+        const Field& f = CatalogField(b.field);
+        boxes_.push_back({NumberEdit(b.box, minWidth), &f});
+        labels_.push_back(NamedLabel(b.label, FieldLabelText(f)));
+    }
+}
+
+int BoundBoxes::indexOf(const char* field) const {
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        if (std::strcmp(boxes_[i].field->name, field) == 0) return int(i);
+    std::abort();  // the page asks for a field its table lacks: a fault of the program itself
+}
+
+QLineEdit* BoundBoxes::box(const char* field) const { return boxes_[std::size_t(indexOf(field))].box; }
+
+QLabel* BoundBoxes::label(const char* field) const { return labels_[std::size_t(indexOf(field))]; }
+
+void BoundBoxes::fill(const SaveImage& img, int record) const {
+    for (const FieldBox& b : boxes_) {
+        const std::int64_t v = ReadField(img, *b.field, record);
+        const bool money = b.field->value == ValueKind::Money;
+        b.box->setText(QString::number(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
+    }
+}
+
+bool BoundBoxes::store(SaveImage& img, int record) const {
+    for (const FieldBox& b : boxes_) {
+        bool present = false;
+        qint32 value = 0;
+        if (!ReadOptionalInt(b.box, present, value)) return false;
+        if (present && !StoreField(img, *b.field, record, value)) return false;
+    }
+    return true;
+}
+
+void BoundBoxes::clear() const {
+    for (const FieldBox& b : boxes_) b.box->clear();
+}
+
+}  // namespace ui

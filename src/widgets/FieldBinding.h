@@ -1,0 +1,52 @@
+#pragma once
+// A page's number boxes bound once: each row of the page's binding table
+// names a catalogue field, its box's objectName and its label's objectName.
+// The label's text, the width, sign and range come from the catalogue; fill,
+// the whole-or-nothing check, the store, the empty boxes and the unconfirmed
+// check all walk the same table.
+
+#include <span>
+#include <vector>
+
+#include "widgets/PageCommon.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace ui {
+
+struct Binding {
+    const char* field;  // catalogue name
+    const char* box;    // the QLineEdit's objectName
+    const char* label;  // the QLabel's objectName
+};
+
+// The label a page shows for a field: the catalogue's, without the group
+// prefix the page shows as its group box ("私兵·兵种" reads 兵种).
+QString FieldLabelText(const Field& f);
+
+class BoundBoxes {
+public:
+    // Makes each box and its label.
+    void build(std::span<const Binding> table, int minWidth);
+
+    QLineEdit* box(const char* field) const;
+    QLabel* label(const char* field) const;
+    // For the whole-or-nothing check and the unconfirmed check.
+    const std::vector<FieldBox>& boxes() const { return boxes_; }
+
+    // Shows record `record` of every field (money as a signed number).
+    void fill(const SaveImage& img, int record) const;
+    // Stores every box that holds a number (checked by CheckFieldBoxes
+    // first); an empty box leaves its field as it is. False if one fails.
+    bool store(SaveImage& img, int record) const;
+    void clear() const;
+    bool differ(const SaveImage& img, int record) const { return BoxesDiffer(boxes_, img, record); }
+
+private:
+    int indexOf(const char* field) const;
+    std::vector<FieldBox> boxes_;
+    std::vector<QLabel*> labels_;
+};
+
+}  // namespace ui
