@@ -18,6 +18,12 @@
 
 namespace {
 
+// The region's number boxes: catalogue field, box (their labels have no name).
+const ui::Binding kFortBindings[] = {
+    {"FortDef", "Edit_FortDef", nullptr},
+    {"FortMaxDef", "Edit_FortMaxDef", nullptr},
+};
+
 constexpr int kFacilityCount = 5;  // 阵 .. 石兵; the chooser has "无" before them
 
 enum Column { ColNo, ColName, ColFacility, ColCorps, ColDef, ColMaxDef };
@@ -51,10 +57,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     sort_ = new QComboBox;
     sort_->setObjectName("ComboBox_FortSort");
     ui::FillCombo(sort_, names::FortFacilities, kFacilityCount + 1);
-    def_ = new QLineEdit;
-    def_->setObjectName("Edit_FortDef");
-    maxDef_ = new QLineEdit;
-    maxDef_->setObjectName("Edit_FortMaxDef");
+    bound_.build(kFortBindings, 0);
 
     auto button = [this](const char* name, const QString& text, void (FortPage::*slot)()) {
         auto* b = new QPushButton(text);
@@ -75,11 +78,11 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     grid->addWidget(group_, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("设施")), 1, 0);
     grid->addWidget(sort_, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("防御")), 2, 0);
-    grid->addWidget(def_, 2, 1);
+    grid->addWidget(bound_.label("FortDef"), 2, 0);
+    grid->addWidget(bound_.box("FortDef"), 2, 1);
     grid->addWidget(best, 2, 2, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("最大防御")), 3, 0);
-    grid->addWidget(maxDef_, 3, 1);
+    grid->addWidget(bound_.label("FortMaxDef"), 3, 0);
+    grid->addWidget(bound_.box("FortMaxDef"), 3, 1);
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
     best->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -172,17 +175,13 @@ void FortPage::Btn_MCancel7Click() {
     const int position = img.FortGroup[k] < kCorpsCount ? CorpsPosition(img, img.FortGroup[k]) : -1;
     group_->setCurrentIndex(position >= 0 && position + 1 < group_->count() ? position + 1 : 0);
     sort_->setCurrentIndex(img.FortSort[k] < kFacilityCount ? img.FortSort[k] + 1 : 0);
-    def_->setText(QString::number(img.FortDef[k]));
-    maxDef_->setText(QString::number(img.FortMaxDef[k]));
+    bound_.fill(img, k);
 }
 
-std::vector<ui::FieldBox> FortPage::numberBoxes() const {
-    return {{def_, &ui::CatalogField("FortDef")}, {maxDef_, &ui::CatalogField("FortMaxDef")}};
-}
 
 bool FortPage::hasUnconfirmedEdits() const {
     const int k = doc_.state().CurrentFort;
-    return k >= 0 && k < kFortCount && ui::BoxesDiffer(numberBoxes(), doc_.image(), k);
+    return k >= 0 && k < kFortCount && bound_.differ(doc_.image(), k);
 }
 
 void FortPage::Btn_MConfirm7Click() {
@@ -224,20 +223,14 @@ bool FortPage::storeFort(int k) {
         }
     }
 
-    qint32 v = 0;
-    if (!ui::ReadInt(def_, v)) return false;
-    img.FortDef[k] = std::uint16_t(v);
+    if (!bound_.store(img, k)) return false;
     show(ColDef, QString::number(img.FortDef[k]));
-
-    if (!ui::ReadInt(maxDef_, v)) return false;
-    img.FortMaxDef[k] = std::uint16_t(v);
     show(ColMaxDef, QString::number(img.FortMaxDef[k]));
     return true;
 }
 
 void FortPage::Btn_BestFortClick() {
-    def_->setText(QStringLiteral("9999"));
-    maxDef_->setText(QStringLiteral("9999"));
+    for (const char* f : {"FortDef", "FortMaxDef"}) bound_.box(f)->setText(QStringLiteral("9999"));
 }
 
 void FortPage::showRecord(int k) { ui::SelectCaption(list_, k); }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
 class SaveDocument;
@@ -39,7 +40,7 @@ public:
     bool hasUnconfirmedEdits() const;
 
 private:
-    std::vector<ui::FieldBox> numberBoxes() const;
+    const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     QString facilityText(int sort) const;
     QStringList fortRow(int k) const;
     // The confirm's stores, once every number box has been checked.
@@ -49,7 +50,6 @@ private:
     ReportList* list_;
     QComboBox* group_;   // a corps chooser: the document fills it
     QComboBox* sort_;
-    QLineEdit* def_;
-    QLineEdit* maxDef_;
+    ui::BoundBoxes bound_;  // the number boxes, bound by kFortBindings
     QComboBox* names_;
 };

@@ -20,6 +20,13 @@
 
 namespace {
 
+// The treasure's number boxes: catalogue field, box (their labels have no name).
+const ui::Binding kItemBindings[] = {
+    {"ItemImage", "Edit_ItemImage", nullptr},
+    {"ItemAdd", "Edit_ItemAdd", nullptr},
+    {"ItemValue", "Edit_ItemValue", nullptr},
+};
+
 constexpr int kKindCount = 26;
 
 enum Column { ColNo, ColName, ColKind, ColOwner, ColAdd, ColValue };
@@ -44,15 +51,10 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     listLayout->setContentsMargins(4, 4, 4, 4);
     listLayout->addWidget(list_);
 
-    image_ = new QLineEdit;
-    image_->setObjectName("Edit_ItemImage");
+    bound_.build(kItemBindings, 0);
     sort_ = new QComboBox;
     sort_->setObjectName("ComboBox_ItemSort");
     ui::FillCombo(sort_, names::TreasureKinds, kKindCount);
-    add_ = new QLineEdit;
-    add_->setObjectName("Edit_ItemAdd");
-    value_ = new QLineEdit;
-    value_->setObjectName("Edit_ItemValue");
     ownerLabel_ = new ClickLabel(QStringLiteral("拥有者"));
     ownerLabel_->setObjectName("Label_ItemOwner");
     ui::MakePurple(ownerLabel_);
@@ -90,10 +92,10 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         grid->addWidget(field, row, 1);
         ++row;
     };
-    addRow(new QLabel(QStringLiteral("图像")), image_);
+    addRow(bound_.label("ItemImage"), bound_.box("ItemImage"));
     addRow(new QLabel(QStringLiteral("种类")), sort_);
-    addRow(new QLabel(QStringLiteral("增加能力")), add_);
-    addRow(new QLabel(QStringLiteral("价值")), value_);
+    addRow(bound_.label("ItemAdd"), bound_.box("ItemAdd"));
+    addRow(bound_.label("ItemValue"), bound_.box("ItemValue"));
     addRow(ownerLabel_, owner_);
     auto* confirmRow = new QHBoxLayout;
     confirmRow->addWidget(confirm);
@@ -171,23 +173,16 @@ void ItemPage::Btn_MCanel3Click() {
     const int k = doc_.state().CurrentItem;
     if (k < 0 || k >= kItemCount) return;
     const SaveImage& img = doc_.image();
-    image_->setText(QString::number(img.ItemImage[k]));
+    bound_.fill(img, k);
     // A kind beyond the list leaves nothing selected.
     sort_->setCurrentIndex(img.ItemSort[k] < kKindCount ? img.ItemSort[k] : -1);
-    add_->setText(QString::number(img.ItemAdd[k]));
-    value_->setText(QString::number(img.ItemValue[k]));
     owner_->setCurrentIndex(std::min<int>(img.ItemOwner[k], kNoPerson));
 }
 
-std::vector<ui::FieldBox> ItemPage::numberBoxes() const {
-    return {{image_, &ui::CatalogField("ItemImage")},
-            {add_, &ui::CatalogField("ItemAdd")},
-            {value_, &ui::CatalogField("ItemValue")}};
-}
 
 bool ItemPage::hasUnconfirmedEdits() const {
     const int k = doc_.state().CurrentItem;
-    return k >= 0 && k < kItemCount && ui::BoxesDiffer(numberBoxes(), doc_.image(), k);
+    return k >= 0 && k < kItemCount && bound_.differ(doc_.image(), k);
 }
 
 void ItemPage::Btn_MConfirm3Click() {
@@ -206,20 +201,14 @@ bool ItemPage::storeItem(int k) {
     auto show = [&](int column, const QString& text) {
         if (row >= 0) list_->setCell(row, column, text);
     };
-    qint32 v = 0;
-    if (!ui::ReadInt(image_, v)) return false;
-    img.ItemImage[k] = std::uint16_t(v);
+    if (!bound_.store(img, k)) return false;
 
     const int kind = sort_->currentIndex();
     img.ItemSort[k] = kind < 0 ? 255 : std::uint8_t(kind);
     show(ColKind, kind < 0 ? QString() : sort_->currentText());
 
-    if (!ui::ReadInt(add_, v)) return false;
-    img.ItemAdd[k] = std::uint8_t(v);
     show(ColAdd, QString::number(img.ItemAdd[k]));
 
-    if (!ui::ReadInt(value_, v)) return false;
-    img.ItemValue[k] = std::uint8_t(v);
     show(ColValue, QString::number(img.ItemValue[k]));
 
     const int owner = owner_->currentIndex();

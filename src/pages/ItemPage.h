@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
 class SaveDocument;
@@ -42,7 +43,7 @@ public:
     bool hasUnconfirmedEdits() const;
 
 private:
-    std::vector<ui::FieldBox> numberBoxes() const;
+    const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     QString kindText(int kind) const;
     QStringList itemRow(int k) const;
     // "宝物 3.青釭剑": how the steps of this page name treasure k.
@@ -57,10 +58,8 @@ private:
 
     SaveDocument& doc_;
     ReportList* list_;
-    QLineEdit* image_;
+    ui::BoundBoxes bound_;  // the number boxes, bound by kItemBindings
     QComboBox* sort_;
-    QLineEdit* add_;
-    QLineEdit* value_;
     ClickLabel* ownerLabel_;
     QComboBox* owner_;
     QListWidget* names_;

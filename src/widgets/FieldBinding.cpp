@@ -18,8 +18,15 @@ QString FieldLabelText(const Field& f) {
 void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
     for (const Binding& b : table) {
         const Field& f = CatalogField(b.field);
-        boxes_.push_back({NumberEdit(b.box, minWidth), &f});
-        labels_.push_back(NamedLabel(b.label, FieldLabelText(f)));
+        QLineEdit* box = nullptr;
+        if (minWidth > 0) {
+            box = NumberEdit(b.box, minWidth);
+        } else {
+            box = new QLineEdit;
+            box->setObjectName(QString::fromLatin1(b.box));
+        }
+        boxes_.push_back({box, &f});
+        labels_.push_back(b.label ? NamedLabel(b.label, FieldLabelText(f)) : new QLabel(FieldLabelText(f)));
     }
 }
 

@@ -18,7 +18,7 @@ namespace ui {
 struct Binding {
     const char* field;  // catalogue name
     const char* box;    // the QLineEdit's objectName
-    const char* label;  // the QLabel's objectName
+    const char* label;  // the QLabel's objectName; null where it has none
 };
 
 // The label a page shows for a field: the catalogue's, without the group
@@ -27,7 +27,8 @@ QString FieldLabelText(const Field& f);
 
 class BoundBoxes {
 public:
-    // Makes each box and its label.
+    // Makes each box (a number box at least `minWidth` wide, or a plain line
+    // edit for 0) and its label.
     void build(std::span<const Binding> table, int minWidth);
 
     QLineEdit* box(const char* field) const;
