@@ -23,25 +23,30 @@
 
 namespace {
 
-struct BoxSpec {
-    const char* name;
-    const char* label;
+// The player page's number boxes: catalogue field, box, label.
+const ui::Binding kMoneyBindings[] = {
+    {"Money", "Edit_Money", "Label34"},
+    {"ChenQing", "Edit_ChenQing", "Label25"},
 };
-// Experience boxes in the order of Exp[0..12].
-const BoxSpec kExpBoxes[13] = {
-    {"Edit_ExpNongye", "农业"},   {"Edit_ExpShangye", "商业"}, {"Edit_ExpXiugai", "修改"},
-    {"Edit_ExpJimou", "计谋"},    {"Edit_ExpDiebao", "谍报"},  {"Edit_ExpJishu", "技术"},
-    {"Edit_ExpZhian", "治安"},    {"Edit_ExpXianshu", "仙术"}, {"Edit_ExpJiusheng", "酒盛"},
-    {"Edit_ExpGongbing", "弓兵"}, {"Edit_ExpBubing", "步兵"},  {"Edit_ExpQibing", "骑兵"},
-    {"Edit_ExpShuizhan", "水战"},
+// Experience in the order of Exp[0..12].
+const ui::Binding kExpBindings[13] = {
+    {"Exp[0]", "Edit_ExpNongye", nullptr},    {"Exp[1]", "Edit_ExpShangye", nullptr},
+    {"Exp[2]", "Edit_ExpXiugai", nullptr},    {"Exp[3]", "Edit_ExpJimou", nullptr},
+    {"Exp[4]", "Edit_ExpDiebao", nullptr},    {"Exp[5]", "Edit_ExpJishu", nullptr},
+    {"Exp[6]", "Edit_ExpZhian", nullptr},     {"Exp[7]", "Edit_ExpXianshu", nullptr},
+    {"Exp[8]", "Edit_ExpJiusheng", nullptr},  {"Exp[9]", "Edit_ExpGongbing", nullptr},
+    {"Exp[10]", "Edit_ExpBubing", nullptr},   {"Exp[11]", "Edit_ExpQibing", nullptr},
+    {"Exp[12]", "Edit_ExpShuizhan", nullptr},
 };
 const char* const kRecordGroups[3][2] = {{"GroupBox12", "战斗"}, {"GroupBox13", "一骑"}, {"GroupBox14", "舌战"}};
-const char* const kRecordBoxes[9] = {"Edit_BatHuishu", "Edit_BatShengli", "Edit_BatLiansheng",
-                                     "Edit_FitHuishu", "Edit_FitShengli", "Edit_FitLiansheng",
-                                     "Edit_QurHuishu", "Edit_QurShengli", "Edit_QurLiansheng"};
-const char* const kRecordLabels[3] = {"回数", "胜利", "连胜"};
-const char* const kRecordFields[9] = {"BatHuishu", "BatShengli", "BatLiansheng", "FitHuishu", "FitShengli",
-                                      "FitLiansheng", "QurHuishu", "QurShengli", "QurLiansheng"};
+// 战斗, 一骑, 舌战: 回数, 胜利, 连胜 each.
+const ui::Binding kRecordBindings[9] = {
+    {"BatHuishu", "Edit_BatHuishu", nullptr}, {"BatShengli", "Edit_BatShengli", nullptr},
+    {"BatLiansheng", "Edit_BatLiansheng", nullptr}, {"FitHuishu", "Edit_FitHuishu", nullptr},
+    {"FitShengli", "Edit_FitShengli", nullptr}, {"FitLiansheng", "Edit_FitLiansheng", nullptr},
+    {"QurHuishu", "Edit_QurHuishu", nullptr}, {"QurShengli", "Edit_QurShengli", nullptr},
+    {"QurLiansheng", "Edit_QurLiansheng", nullptr},
+};
 
 QLineEdit* makeEdit(QWidget* parent, const char* name, int width = 70) {
     auto* e = new QLineEdit(parent);
@@ -111,11 +116,12 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
 
     auto* money = new QGridLayout;
     money->setHorizontalSpacing(6);
-    editMoney_ = makeEdit(this, "Edit_Money", 90);
-    editChenQing_ = makeEdit(this, "Edit_ChenQing", 90);
-    money->addWidget(makeLabel(this, "Label34", QStringLiteral("金钱")), 0, 0);
+    bound_.build(kMoneyBindings, [this](const char* name) { return makeEdit(this, name, 90); });
+    editMoney_ = bound_.box("Money");
+    editChenQing_ = bound_.box("ChenQing");
+    money->addWidget(bound_.label("Money"), 0, 0);
     money->addWidget(editMoney_, 0, 1);
-    money->addWidget(makeLabel(this, "Label25", QStringLiteral("陈情")), 1, 0);
+    money->addWidget(bound_.label("ChenQing"), 1, 0);
     money->addWidget(editChenQing_, 1, 1);
     money->setColumnStretch(2, 1);
     left->addLayout(money);
@@ -155,10 +161,11 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* expGrid = new QGridLayout(expBox);
     expGrid->setHorizontalSpacing(6);
     expGrid->setVerticalSpacing(4);
+    bound_.build(kExpBindings, [expBox](const char* name) { return makeEdit(expBox, name, 56); });
     for (int i = 0; i < 13; ++i) {
-        editExp_[i] = makeEdit(expBox, kExpBoxes[i].name, 56);
+        editExp_[i] = bound_.box(kExpBindings[i].field);
         const int r = i % 5, c = (i / 5) * 2;
-        expGrid->addWidget(makeLabel(expBox, nullptr, QString::fromUtf8(kExpBoxes[i].label)), r, c);
+        expGrid->addWidget(bound_.label(kExpBindings[i].field), r, c);
         expGrid->addWidget(editExp_[i], r, c + 1);
     }
     expGrid->setColumnStretch(6, 1);
@@ -172,9 +179,12 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         box->setObjectName(QString::fromLatin1(kRecordGroups[g][0]));
         auto* grid = new QGridLayout(box);
         grid->setVerticalSpacing(4);
+        bound_.build(std::span(kRecordBindings).subspan(std::size_t(g * 3), 3),
+                     [box](const char* name) { return makeEdit(box, name, 56); });
         for (int i = 0; i < 3; ++i) {
-            editRecord_[g * 3 + i] = makeEdit(box, kRecordBoxes[g * 3 + i], 56);
-            grid->addWidget(makeLabel(box, nullptr, QString::fromUtf8(kRecordLabels[i])), i, 0);
+            const char* field = kRecordBindings[g * 3 + i].field;
+            editRecord_[g * 3 + i] = bound_.box(field);
+            grid->addWidget(bound_.label(field), i, 0);
             grid->addWidget(editRecord_[g * 3 + i], i, 1);
         }
         recRow->addWidget(box);
@@ -237,13 +247,7 @@ void PlayerPage::FillPlayerPage() {
     editYear_->setText(QString::number(d.year));
     editMonth_->setText(QString::number(d.month));
     editDay_->setText(QString::number(d.day));
-    editMoney_->setText(QString::number(img.Money));
-    editChenQing_->setText(QString::number(img.ChenQing));
-    for (int i = 0; i < 13; ++i) editExp_[i]->setText(QString::number(img.Exp[i]));
-    const std::int32_t records[9] = {img.BatHuishu, img.BatShengli, img.BatLiansheng,
-                                     img.FitHuishu, img.FitShengli, img.FitLiansheng,
-                                     img.QurHuishu, img.QurShengli, img.QurLiansheng};
-    for (int i = 0; i < 9; ++i) editRecord_[i]->setText(QString::number(records[i]));
+    bound_.fill(img, 0);
 }
 
 void PlayerPage::ComboBox_PlayerChange() {
@@ -253,20 +257,11 @@ void PlayerPage::ComboBox_PlayerChange() {
     showPortraitOf(k);
 }
 
-std::vector<ui::FieldBox> PlayerPage::numberBoxes() const {
-    using ui::CatalogField;
-    std::vector<ui::FieldBox> boxes{{editMoney_, &CatalogField("Money")}, {editChenQing_, &CatalogField("ChenQing")}};
-    for (int i = 0; i < 13; ++i)
-        boxes.push_back({editExp_[i], &CatalogField(("Exp[" + std::to_string(i) + "]").c_str())});
-    for (int i = 0; i < 9; ++i) boxes.push_back({editRecord_[i], &CatalogField(kRecordFields[i])});
-    return boxes;
-}
-
 bool PlayerPage::hasUnconfirmedEdits() const {
     const SaveImage& img = doc_.image();
     const GameDate d = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
     return ui::BoxDiffers(editYear_, nullptr, d.year) || ui::BoxDiffers(editMonth_, nullptr, d.month) ||
-           ui::BoxDiffers(editDay_, nullptr, d.day) || ui::BoxesDiffer(numberBoxes(), img, 0);
+           ui::BoxDiffers(editDay_, nullptr, d.day) || bound_.differ(img, 0);
 }
 
 void PlayerPage::ConfirmPlayerPage() {
@@ -304,23 +299,7 @@ bool PlayerPage::storePlayerPage() {
 
     img.SpyFlag = checkSpy_->isChecked();
 
-    qint32 v = 0;
-    bool present = false;
-    if (!ui::ReadOptionalInt(editMoney_, present, v)) return false;
-    if (present) img.Money = v;
-    if (!ui::ReadOptionalInt(editChenQing_, present, v)) return false;
-    if (present) img.ChenQing = std::uint8_t(v);
-    for (int i = 0; i < 13; ++i) {
-        if (!ui::ReadOptionalInt(editExp_[i], present, v)) return false;
-        if (present) img.Exp[i] = std::uint16_t(v);
-    }
-    std::int32_t* const records[9] = {&img.BatHuishu, &img.BatShengli, &img.BatLiansheng,
-                                      &img.FitHuishu, &img.FitShengli, &img.FitLiansheng,
-                                      &img.QurHuishu, &img.QurShengli, &img.QurLiansheng};
-    for (int i = 0; i < 9; ++i) {
-        if (!ui::ReadOptionalInt(editRecord_[i], present, v)) return false;
-        if (present) *records[i] = v;
-    }
+    if (!bound_.store(img, 0)) return false;
     return true;
 }
 

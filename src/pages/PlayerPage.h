@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
 class SaveDocument;
@@ -29,7 +30,7 @@ public:
     bool hasUnconfirmedEdits() const;
 
 private:
-    std::vector<ui::FieldBox> numberBoxes() const;
+    const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     void showPortraitOf(int person);
     // The confirm's stores, once every box has been checked.
     bool storePlayerPage();
@@ -41,6 +42,7 @@ private:
     QLineEdit* editYear_ = nullptr;
     QLineEdit* editMonth_ = nullptr;
     QLineEdit* editDay_ = nullptr;
+    ui::BoundBoxes bound_;  // the number boxes, bound by the page's tables
     QLineEdit* editMoney_ = nullptr;
     QLineEdit* editChenQing_ = nullptr;
     QLineEdit* editExp_[13] = {};

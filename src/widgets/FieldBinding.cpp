@@ -16,16 +16,18 @@ QString FieldLabelText(const Field& f) {
 }
 
 void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
+    build(table, [minWidth](const char* name) {
+        if (minWidth > 0) return NumberEdit(name, minWidth);
+        auto* box = new QLineEdit;
+        box->setObjectName(QString::fromLatin1(name));
+        return box;
+    });
+}
+
+void BoundBoxes::build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox) {
     for (const Binding& b : table) {
         const Field& f = CatalogField(b.field);
-        QLineEdit* box = nullptr;
-        if (minWidth > 0) {
-            box = NumberEdit(b.box, minWidth);
-        } else {
-            box = new QLineEdit;
-            box->setObjectName(QString::fromLatin1(b.box));
-        }
-        boxes_.push_back({box, &f});
+        boxes_.push_back({makeBox(b.box), &f});
         labels_.push_back(b.label ? NamedLabel(b.label, FieldLabelText(f)) : new QLabel(FieldLabelText(f)));
     }
 }

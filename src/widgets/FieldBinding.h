@@ -5,6 +5,7 @@
 // the whole-or-nothing check, the store, the empty boxes and the unconfirmed
 // check all walk the same table.
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Makes each box (a number box at least `minWidth` wide, or a plain line
     // edit for 0) and its label.
     void build(std::span<const Binding> table, int minWidth);
+    // Same with boxes the page makes itself (given their objectName); the
+    // rows are added after those already bound.
+    void build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox);
 
     QLineEdit* box(const char* field) const;
     QLabel* label(const char* field) const;
