@@ -142,7 +142,7 @@ QUrl TForm_Help::GuideUrl() {
 }
 
 TForm_Help::TForm_Help(QWidget* parent) : QDialog(parent) {
-    setObjectName("Form_Help");
+    setObjectName(QStringLiteral("Form_Help"));
     setWindowTitle(QStringLiteral("关于--天衡录存档修改器V0.8.3--作者：墨羽生"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     QFont base(QStringLiteral("宋体"));
@@ -194,7 +194,7 @@ TForm_Help::TForm_Help(QWidget* parent) : QDialog(parent) {
     QLabel* editions = label("Label1", QStringLiteral("简体&繁体版"));
 
     auto* dismiss = new ClickLabel(QStringLiteral("。。。单击或安任意键进入修改。。。"), this);
-    dismiss->setObjectName("Label35");
+    dismiss->setObjectName(QStringLiteral("Label35"));
     setLook(dismiss, kGrey);
     dismiss->setAttribute(Qt::WA_NoMousePropagation);
     connect(dismiss, &ClickLabel::clicked, this, &TForm_Help::Label35Click);

@@ -34,18 +34,18 @@ RecordKind TForm_Batch::KindAt(int index) {
 }
 
 TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
-    setObjectName("Form_Batch");
+    setObjectName(QStringLiteral("Form_Batch"));
     setWindowTitle(QStringLiteral("批量修改"));
     setModal(true);
 
     kind_ = new QComboBox(this);
-    kind_->setObjectName("ComboBox_BatchKind");
+    kind_->setObjectName(QStringLiteral("ComboBox_BatchKind"));
     for (const RecordKind k : kKinds) kind_->addItem(QString::fromUtf8(KindLabel(k)));
     where_ = new QLineEdit(this);
-    where_->setObjectName("Edit_BatchWhere");
+    where_->setObjectName(QStringLiteral("Edit_BatchWhere"));
     where_->setPlaceholderText(QStringLiteral("例：所属势力=3 生死=正常 统率<60（空：全部）"));
     set_ = new QLineEdit(this);
-    set_->setObjectName("Edit_BatchSet");
+    set_->setObjectName(QStringLiteral("Edit_BatchSet"));
     set_->setPlaceholderText(QStringLiteral("例：忠诚=100 统率+10"));
     lastEdit_ = where_;
     where_->installEventFilter(this);
@@ -53,10 +53,10 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
 
     // Helpers: a field's label and a value's text go where the cursor was.
     field_ = new QComboBox(this);
-    field_->setObjectName("ComboBox_BatchField");
+    field_->setObjectName(QStringLiteral("ComboBox_BatchField"));
     field_->setMaxVisibleItems(20);
     value_ = new QComboBox(this);
-    value_->setObjectName("ComboBox_BatchValue");
+    value_->setObjectName(QStringLiteral("ComboBox_BatchValue"));
     value_->setMaxVisibleItems(20);
 
     auto* preview = ui::NamedButton("Btn_BatchPreview", QStringLiteral("预览"));
@@ -66,7 +66,7 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
     count_ = ui::NamedLabel("Label_BatchCount", QString());
 
     preview_ = new ReportList(this);
-    preview_->setObjectName("ListView_BatchPreview");
+    preview_->setObjectName(QStringLiteral("ListView_BatchPreview"));
     preview_->setTextCaptions(true);
     using K = ReportList::Kind;
     preview_->setColumns({QStringLiteral("对象"), QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值")},

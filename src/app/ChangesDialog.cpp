@@ -15,7 +15,7 @@
 TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mode mode, const QString& otherName,
                              QWidget* parent)
     : QDialog(parent) {
-    setObjectName("Form_Changes");
+    setObjectName(QStringLiteral("Form_Changes"));
     setModal(true);
     auto rows = std::make_unique<DifferenceRows>(before, after, DiffImages(before, after));
     rows_ = rows.get();
@@ -27,7 +27,7 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     }
 
     list_ = new ReportList(this);
-    list_->setObjectName("ListView_Changes");
+    list_->setObjectName(QStringLiteral("ListView_Changes"));
     list_->setTextCaptions(true);
     using K = ReportList::Kind;
     list_->setColumns({QStringLiteral("对象"), QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值")},

@@ -63,7 +63,7 @@ void TForm_Main::Menu_CompareClick() {
     QString chosen;
     {
         QFileDialog dialog(this);
-        dialog.setObjectName("CompareDialog");
+        dialog.setObjectName(QStringLiteral("CompareDialog"));
         dialog.setWindowTitle(QStringLiteral("与其它存档比较"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

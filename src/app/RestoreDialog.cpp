@@ -22,12 +22,12 @@ std::filesystem::path pathOf(const QTreeWidgetItem* item) { return ToFsPath(item
 
 TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage* onDisk, QWidget* parent)
     : QDialog(parent), onDisk_(onDisk) {
-    setObjectName("Form_Restore");
+    setObjectName(QStringLiteral("Form_Restore"));
     setWindowTitle(QStringLiteral("恢复备份"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("选择要恢复的备份（双击查看与当前存档的不同之处）："), this));
     list_ = new QTreeWidget(this);
-    list_->setObjectName("ListView_Restore");
+    list_->setObjectName(QStringLiteral("ListView_Restore"));
     list_->setRootIsDecorated(false);
     list_->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("大小"), QStringLiteral("不同项数"), QStringLiteral("文件")});
     list_->header()->setSectionsClickable(true);
@@ -57,9 +57,9 @@ TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const Save
 
     auto* buttons = new QDialogButtonBox(this);
     auto* restore = buttons->addButton(QStringLiteral("恢复"), QDialogButtonBox::AcceptRole);
-    restore->setObjectName("Btn_Restore");
+    restore->setObjectName(QStringLiteral("Btn_Restore"));
     auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName("Btn_RestoreCancel");
+    cancel->setObjectName(QStringLiteral("Btn_RestoreCancel"));
     cancel->setDefault(true);
     connect(restore, &QPushButton::clicked, this, &TForm_Restore::Btn_RestoreClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -116,7 +116,7 @@ void TForm_Main::Menu_OpenClick() {
 
 void TForm_Main::chooseAndOpen() {
     QFileDialog dialog(this);
-    dialog.setObjectName("OpenDialog");
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QStringLiteral("天衡录存档文件 (Save???.tnh)"));

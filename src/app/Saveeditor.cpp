@@ -41,13 +41,13 @@ const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化�
 using windowtext::fileNameOf;
 
 TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new SaveDocument(this)) {
-    setObjectName("Form_Main");
+    setObjectName(QStringLiteral("Form_Main"));
     setWindowTitle(QString::fromUtf8(kInitialCaption));
 
     buildMenu();
 
     pageControl_ = new QTabWidget(this);
-    pageControl_->setObjectName("PageControl");
+    pageControl_->setObjectName(QStringLiteral("PageControl"));
     QFont tabFont(QStringLiteral("宋体"));
     tabFont.setPixelSize(12);
     pageControl_->setFont(tabFont);
@@ -107,7 +107,7 @@ SaveImage& TForm_Main::image() { return document_->image(); }
 
 void TForm_Main::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->setObjectName("Menu_File");
+    file->setObjectName(QStringLiteral("Menu_File"));
     auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
                       void (TForm_Main::*slot)()) {
         QAction* a = menu->addAction(text);
@@ -120,8 +120,8 @@ void TForm_Main::buildMenu() {
     add(file, "R1", QStringLiteral("重新载入(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), &TForm_Main::R1Click);
     add(file, "Menu_Save", QStringLiteral("保存存档(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm_Main::Menu_SaveClick);
     recentMenu_ = file->addMenu(QStringLiteral("最近打开(&J)"));
-    recentMenu_->setObjectName("Menu_Recent");
-    recentMenu_->menuAction()->setObjectName("Menu_Recent");
+    recentMenu_->setObjectName(QStringLiteral("Menu_Recent"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("Menu_Recent"));
     rebuildRecentMenu();
     reviewAction_ = add(file, "Menu_ReviewBeforeSave", QStringLiteral("保存前查看修改"), QKeySequence(), nullptr);
     reviewAction_->setCheckable(true);
@@ -129,12 +129,12 @@ void TForm_Main::buildMenu() {
     connect(reviewAction_, &QAction::toggled, this, &TForm_Main::Menu_ReviewBeforeSaveClick);
     add(file, "Menu_Compare", QStringLiteral("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
     add(file, "Menu_Restore", QStringLiteral("恢复备份(&B)…"), QKeySequence(), &TForm_Main::Menu_RestoreClick);
-    file->addSeparator()->setObjectName("N1");
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
-    edit->setObjectName("Menu_Edit");
+    edit->setObjectName(QStringLiteral("Menu_Edit"));
     undoAction_ = add(edit, "Menu_Undo", QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm_Main::Menu_UndoClick);
     redoAction_ = add(edit, "Menu_Redo", QStringLiteral("重做(&Y)"), QKeySequence(), &TForm_Main::Menu_RedoClick);
     redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
@@ -145,11 +145,11 @@ void TForm_Main::buildMenu() {
         &TForm_Main::Menu_BatchClick);
 
     QMenu* dir = menuBar()->addMenu(QStringLiteral("目录(&D)"));
-    dir->setObjectName("Menu_Dir");
+    dir->setObjectName(QStringLiteral("Menu_Dir"));
     add(dir, "I1", QStringLiteral("设置安装目录(&I)"), QKeySequence(), &TForm_Main::I1Click);
 
     QMenu* about = menuBar()->addMenu(QStringLiteral("关于(&A)"));
-    about->setObjectName("Menu_About");
+    about->setObjectName(QStringLiteral("Menu_About"));
     add(about, "Menu_Help", QStringLiteral("关于存档修改器(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), &TForm_Main::Menu_HelpClick);
 }
 

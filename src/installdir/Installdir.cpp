@@ -20,11 +20,11 @@ TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDi
 
 TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), sources_(sources) {
-    setObjectName("Form_InstallDir");
+    setObjectName(QStringLiteral("Form_InstallDir"));
     setWindowTitle(QStringLiteral("选择天衡录的安装目录"));
 
     auto* hint = new QLabel(QStringLiteral("请选择天衡录的安装目录（包含 grp 文件夹）"), this);
-    hint->setObjectName("Label_InstallDirHint");
+    hint->setObjectName(QStringLiteral("Label_InstallDirHint"));
     hint->setWordWrap(true);
 
     model_ = new QFileSystemModel(this);
@@ -41,7 +41,7 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     model_->setRootPath(root);
 
     tree_ = new QTreeView(this);
-    tree_->setObjectName("ShellTreeView_InstallDir");
+    tree_->setObjectName(QStringLiteral("ShellTreeView_InstallDir"));
     tree_->setModel(model_);
     if (!root.isEmpty()) tree_->setRootIndex(model_->index(root));
     for (int c = 1; c < model_->columnCount(); ++c) tree_->hideColumn(c);
@@ -72,11 +72,11 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     tree_->installEventFilter(this);
 
     auto* ok = new QPushButton(QStringLiteral("确  定"), this);
-    ok->setObjectName("Btn_Ok");
+    ok->setObjectName(QStringLiteral("Btn_Ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TForm_InstallDir::Btn_OkClick);
     auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
-    cancel->setObjectName("Btn_Cancel");
+    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     connect(cancel, &QPushButton::clicked, this, &TForm_InstallDir::Btn_CancelClick);
 
     auto* buttons = new QHBoxLayout;

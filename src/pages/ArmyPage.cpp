@@ -63,7 +63,7 @@ bool storeOptional(const QLineEdit* edit, Field& field, bool* stored = nullptr) 
 }  // namespace
 
 ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet8");
+    setObjectName(QStringLiteral("TabSheet8"));
     using K = ReportList::Kind;
 
     // --- garrisons
@@ -93,12 +93,12 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     });
 
     leaderLabel_ = new ClickLabel(QStringLiteral("将领"));
-    leaderLabel_->setObjectName("Label_ArmyLeader");
+    leaderLabel_->setObjectName(QStringLiteral("Label_ArmyLeader"));
     ui::MakePurple(leaderLabel_);
     leaderLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
     connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::UnitLeader); });
     leader_ = new QComboBox;
-    leader_->setObjectName("ComboBox_ArmyLeader");
+    leader_->setObjectName(QStringLiteral("ComboBox_ArmyLeader"));
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
@@ -141,7 +141,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 
     auto* basicBox = ui::NamedBox("GroupBox18", QStringLiteral("基本"));
     kind_ = new QComboBox;
-    kind_->setObjectName("ComboBox_ArmyBingzhong");
+    kind_->setObjectName(QStringLiteral("ComboBox_ArmyBingzhong"));
     ui::FillCombo(kind_, names::TroopKinds, 15);
     bingshu_ = ui::NumberEdit("Edit_ArmyBingshu");
     shiqi_ = ui::NumberEdit("Edit_ArmyShiqi");
@@ -167,14 +167,14 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         weaponGrid->addWidget(cb, b / 4, b % 4);
     }
     all_ = new QCheckBox(QStringLiteral("全选"));
-    all_->setObjectName("CB_ABAll");
+    all_->setObjectName(QStringLiteral("CB_ABAll"));
     weaponGrid->addWidget(all_, 1, 3);
     connect(all_, &QCheckBox::clicked, this, &ArmyPage::CB_ABAllClick);
 
     auto* confirm = new QPushButton(QStringLiteral("确认修改"));
-    confirm->setObjectName("Btn_MConfirm5");
+    confirm->setObjectName(QStringLiteral("Btn_MConfirm5"));
     auto* cancel = new QPushButton(QStringLiteral("撤销修改"));
-    cancel->setObjectName("Btn_MCanel5");
+    cancel->setObjectName(QStringLiteral("Btn_MCanel5"));
     connect(confirm, &QPushButton::clicked, this, &ArmyPage::Btn_MConfirm5Click);
     connect(cancel, &QPushButton::clicked, this, &ArmyPage::Btn_MCanel5Click);
     auto* buttons = new QHBoxLayout;

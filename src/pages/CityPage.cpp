@@ -54,13 +54,13 @@ const ui::Binding kCityBindings[] = {
 }  // namespace
 
 CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet4");
+    setObjectName(QStringLiteral("TabSheet4"));
 
     // --- the city list
     auto* cityBox = new QGroupBox(QStringLiteral("城市"));
-    cityBox->setObjectName("GroupBox23");
+    cityBox->setObjectName(QStringLiteral("GroupBox23"));
     list_ = new ReportList;
-    list_->setObjectName("ListView_City");
+    list_->setObjectName(QStringLiteral("ListView_City"));
     using K = ReportList::Kind;
     list_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("规模"), QStringLiteral("军团"),
                        QStringLiteral("太守"), QStringLiteral("人口")},
@@ -74,7 +74,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 
     // --- attributes
     auto* propBox = new QGroupBox(QStringLiteral("属性"));
-    propBox->setObjectName("GroupBox16");
+    propBox->setObjectName(QStringLiteral("GroupBox16"));
     auto* prop = new QGridLayout(propBox);
     prop->setContentsMargins(6, 4, 6, 4);
     prop->setHorizontalSpacing(6);
@@ -105,7 +105,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     group_->setMinimumContentsLength(14);
     SetupCorpsChooser(group_, doc_);
     mayorLabel_ = new ClickLabel(QStringLiteral("太守"));
-    mayorLabel_->setObjectName("Label_CityMayor");
+    mayorLabel_->setObjectName(QStringLiteral("Label_CityMayor"));
     ui::MakePurple(mayorLabel_);
     mayorLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
     connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Mayor); });

@@ -72,11 +72,11 @@ using namespace forcepage;
 
 
 ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet5");
+    setObjectName(QStringLiteral("TabSheet5"));
 
     // Forces.
     auto* box4 = new QGroupBox(QStringLiteral("势力"), this);
-    box4->setObjectName("GroupBox4");
+    box4->setObjectName(QStringLiteral("GroupBox4"));
     forceList_ = makeList("ListBox_Force", box4);
     forceList_->setMinimumWidth(96);
     auto* v4 = new QVBoxLayout(box4);
@@ -84,9 +84,9 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     v4->addWidget(forceList_);
 
     auto* box1 = new QGroupBox(QStringLiteral("基本"), this);
-    box1->setObjectName("GroupBox1");
+    box1->setObjectName(QStringLiteral("GroupBox1"));
     kingLabel_ = new ClickLabel(QStringLiteral("君主"), box1);
-    kingLabel_->setObjectName("Label_ForceKing");
+    kingLabel_->setObjectName(QStringLiteral("Label_ForceKing"));
     ui::MakePurple(kingLabel_);
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
     SetupPersonChooser(king_, doc_, SaveDocument::PersonList::Numbered833);
@@ -115,7 +115,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     box1->setLayout(form1);
 
     auto* box2 = new QGroupBox(QStringLiteral("放浪"), this);
-    box2->setObjectName("GroupBox2");
+    box2->setObjectName(QStringLiteral("GroupBox2"));
     outCastCity_ = makeCombo("ComboBox_OutCastCity", box2);
     {
         QStringList cities;
@@ -123,9 +123,9 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
         setEntries(outCastCity_, cities);
     }
     outCastMoney_ = new QLineEdit(box2);
-    outCastMoney_->setObjectName("Edit_OutCastMoney");
+    outCastMoney_->setObjectName(QStringLiteral("Edit_OutCastMoney"));
     outCastFood_ = new QLineEdit(box2);
-    outCastFood_->setObjectName("Edit_OutCastFood");
+    outCastFood_->setObjectName(QStringLiteral("Edit_OutCastFood"));
     auto* form2 = makeForm();
     form2->addRow(makeLabel("Label106", "城市", box2), outCastCity_);
     form2->addRow(makeLabel("Label104", "金", box2), outCastMoney_);
@@ -140,13 +140,13 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
 
     // Relations.
     auto* box3 = new QGroupBox(QStringLiteral("外交"), this);
-    box3->setObjectName("GroupBox3");
+    box3->setObjectName(QStringLiteral("GroupBox3"));
     relationList_ = makeList("ListBox_ForceRelation", box3);
     relation_ = new QLineEdit(box3);
-    relation_->setObjectName("Edit_ForceRelation");
+    relation_->setObjectName(QStringLiteral("Edit_ForceRelation"));
     relation_->setMaximumWidth(56);
     ally_ = new QCheckBox(QStringLiteral("同盟"), box3);
-    ally_->setObjectName("CB_Ally");
+    ally_->setObjectName(QStringLiteral("CB_Ally"));
     auto* relationButton = makeButton("Button_ForceRelation", "修改", box3);
     auto* allAlly = makeButton("Button_AllForceAlly", "全部同盟", box3);
     auto* allFriend = makeButton("Button_AllForceFriend", "友好全满", box3);
@@ -181,11 +181,11 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
 
     // Corps.
     auto* box5 = new QGroupBox(QStringLiteral("军团"), this);
-    box5->setObjectName("GroupBox5");
+    box5->setObjectName(QStringLiteral("GroupBox5"));
     groupList_ = makeList("ListBox_Group", box5);
     groupForce_ = makeCombo("ComboBox_GroupForce", box5);
     leaderLabel_ = new ClickLabel(QStringLiteral("军团长"), box5);
-    leaderLabel_->setObjectName("Label_GroupLeader");
+    leaderLabel_->setObjectName(QStringLiteral("Label_GroupLeader"));
     ui::MakePurple(leaderLabel_);
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);

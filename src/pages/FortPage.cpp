@@ -31,10 +31,10 @@ enum Column { ColNo, ColName, ColFacility, ColCorps, ColDef, ColMaxDef };
 }  // namespace
 
 FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet3");
+    setObjectName(QStringLiteral("TabSheet3"));
 
     list_ = new ReportList;
-    list_->setObjectName("ListView_Fort");
+    list_->setObjectName(QStringLiteral("ListView_Fort"));
     using K = ReportList::Kind;
     list_->setColumns({QStringLiteral("编号"), QStringLiteral("地域"), QStringLiteral("建筑"),
                        QStringLiteral("所属"), QStringLiteral("防御"), QStringLiteral("最大防御")},
@@ -43,19 +43,19 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     connect(list_, &ReportList::rowSelected, this, &FortPage::ListView_FortSelectItem);
 
     auto* listGroup = new QGroupBox(QStringLiteral("地域"));
-    listGroup->setObjectName("GroupBox_Fort");
+    listGroup->setObjectName(QStringLiteral("GroupBox_Fort"));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->setContentsMargins(4, 4, 4, 4);
     listLayout->addWidget(list_);
 
     group_ = new QComboBox;
-    group_->setObjectName("ComboBox_FortGroup");
+    group_->setObjectName(QStringLiteral("ComboBox_FortGroup"));
     group_->setMaxVisibleItems(20);
     group_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     group_->setMinimumContentsLength(12);
     SetupCorpsChooser(group_, doc_);
     sort_ = new QComboBox;
-    sort_->setObjectName("ComboBox_FortSort");
+    sort_->setObjectName(QStringLiteral("ComboBox_FortSort"));
     ui::FillCombo(sort_, names::FortFacilities, kFacilityCount + 1);
     bound_.build(kFortBindings, 0);
 
@@ -70,7 +70,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     QPushButton* cancel = button("Btn_MCancel7", QStringLiteral("撤销修改"), &FortPage::Btn_MCancel7Click);
 
     auto* editGroup = new QGroupBox(QStringLiteral("属性"));
-    editGroup->setObjectName("GroupBox_FortEdit");
+    editGroup->setObjectName(QStringLiteral("GroupBox_FortEdit"));
     auto* grid = new QGridLayout(editGroup);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(6);
@@ -103,7 +103,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 
     // Carries the site names; never shown.
     names_ = new QComboBox(this);
-    names_->setObjectName("ComboBox_Fort");
+    names_->setObjectName(QStringLiteral("ComboBox_Fort"));
     ui::FillCombo(names_, names::Forts, kFortCount);
     names_->hide();
 

@@ -34,10 +34,10 @@ enum Column { ColNo, ColName, ColKind, ColOwner, ColAdd, ColValue };
 }  // namespace
 
 ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet6");
+    setObjectName(QStringLiteral("TabSheet6"));
 
     list_ = new ReportList;
-    list_->setObjectName("ListView_Item");
+    list_->setObjectName(QStringLiteral("ListView_Item"));
     using K = ReportList::Kind;
     list_->setColumns({QStringLiteral("编号"), QStringLiteral("宝物"), QStringLiteral("种类"),
                        QStringLiteral("拥有者"), QStringLiteral("增加能力"), QStringLiteral("价值")},
@@ -46,21 +46,21 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     connect(list_, &ReportList::rowSelected, this, &ItemPage::ListView_ItemSelectItem);
 
     auto* listGroup = new QGroupBox(QStringLiteral("宝物"));
-    listGroup->setObjectName("GroupBox_Item");
+    listGroup->setObjectName(QStringLiteral("GroupBox_Item"));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->setContentsMargins(4, 4, 4, 4);
     listLayout->addWidget(list_);
 
     bound_.build(kItemBindings, 0);
     sort_ = new QComboBox;
-    sort_->setObjectName("ComboBox_ItemSort");
+    sort_->setObjectName(QStringLiteral("ComboBox_ItemSort"));
     ui::FillCombo(sort_, names::TreasureKinds, kKindCount);
     ownerLabel_ = new ClickLabel(QStringLiteral("拥有者"));
-    ownerLabel_->setObjectName("Label_ItemOwner");
+    ownerLabel_->setObjectName(QStringLiteral("Label_ItemOwner"));
     ui::MakePurple(ownerLabel_);
     connect(ownerLabel_, &ClickLabel::doubleClicked, this, &ItemPage::Label_ItemOwnerDblClick);
     owner_ = new QComboBox;
-    owner_->setObjectName("ComboBox_ItemOwner");
+    owner_->setObjectName(QStringLiteral("ComboBox_ItemOwner"));
     SetupPersonChooser(owner_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(owner_, 20);
     doc_.registerLookupTarget(PersonLookup::ItemOwner, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
@@ -82,7 +82,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     QPushButton* unowned = button("Btn_OtherItem", QStringLiteral("此人获得无人物品"), &ItemPage::Btn_OtherItemClick);
 
     auto* editGroup = new QGroupBox(QStringLiteral("属性"));
-    editGroup->setObjectName("GroupBox_ItemEdit");
+    editGroup->setObjectName(QStringLiteral("GroupBox_ItemEdit"));
     auto* grid = new QGridLayout(editGroup);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(6);
@@ -109,13 +109,13 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 
     // Carries the treasure names; never shown.
     names_ = new QListWidget(this);
-    names_->setObjectName("ListBox_Item");
+    names_->setObjectName(QStringLiteral("ListBox_Item"));
     for (const char* name : names::Treasures) names_->addItem(QString::fromUtf8(name));
     names_->setEnabled(false);
     names_->hide();
 
     auto* hint = new QLabel(QString::fromUtf8(ui::kConfirmHint));
-    hint->setObjectName("Label63");
+    hint->setObjectName(QStringLiteral("Label63"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(listGroup, 1);

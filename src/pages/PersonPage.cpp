@@ -63,7 +63,7 @@ using namespace personpage;
 
 
 PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet2");
+    setObjectName(QStringLiteral("TabSheet2"));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(4);
@@ -74,12 +74,12 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     top->addLayout(row1);
 
     groupCurPrsn_ = new QGroupBox(QStringLiteral("当前武将"), this);
-    groupCurPrsn_->setObjectName("GroupBox_CurPrsn");
+    groupCurPrsn_->setObjectName(QStringLiteral("GroupBox_CurPrsn"));
     auto* cur = new QGridLayout(groupCurPrsn_);
     cur->setContentsMargins(kBoxMargins);
     cur->setVerticalSpacing(3);
     auto* face = new ClickLabel(QString(), groupCurPrsn_);
-    face->setObjectName("Image_Face");
+    face->setObjectName(QStringLiteral("Image_Face"));
     face->setFixedSize(73, 89);
     face->setAlignment(Qt::AlignCenter);
     face->setFrameShape(QFrame::Panel);
@@ -89,7 +89,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     imageFace_ = face;
     cur->addWidget(face, 0, 0, 5, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
-    comboCurPrsn_->setObjectName("ComboBox_CurPrsn");
+    comboCurPrsn_->setObjectName(QStringLiteral("ComboBox_CurPrsn"));
     SetupPersonChooser(comboCurPrsn_, doc_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);
@@ -103,7 +103,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     }
     // Kept for the layout's sake; nothing reads it.
     auto* yinLabel = new QLabel(QStringLiteral("音"), groupCurPrsn_);
-    yinLabel->setObjectName("Label134");
+    yinLabel->setObjectName(QStringLiteral("Label134"));
     yinLabel->setVisible(false);
     auto* yin = makeEdit(groupCurPrsn_, "Edit_Yin", 90);
     yin->setVisible(false);
@@ -113,7 +113,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row1->addWidget(groupCurPrsn_);
 
     auto* basic = new QGroupBox(QStringLiteral("基本"), this);
-    basic->setObjectName("GroupBox8");
+    basic->setObjectName(QStringLiteral("GroupBox8"));
     auto* bg = new QGridLayout(basic);
     bg->setContentsMargins(kBoxMargins);
     bg->setHorizontalSpacing(4);
@@ -156,7 +156,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     top->addLayout(row2);
 
     auto* groupBox = new QGroupBox(QStringLiteral("所属"), this);
-    groupBox->setObjectName("GroupBox_PrsnGroup");
+    groupBox->setObjectName(QStringLiteral("GroupBox_PrsnGroup"));
     auto* gg = new QGridLayout(groupBox);
     gg->setContentsMargins(kBoxMargins);
     gg->setHorizontalSpacing(4);
@@ -179,7 +179,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row2->addWidget(groupBox);
 
     auto* relBox = new QGroupBox(QStringLiteral("关系"), this);
-    relBox->setObjectName("GroupBox10");
+    relBox->setObjectName(QStringLiteral("GroupBox10"));
     auto* rg = new QGridLayout(relBox);
     rg->setContentsMargins(kBoxMargins);
     rg->setHorizontalSpacing(4);
@@ -205,7 +205,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row2->addWidget(relBox);
 
     groupSkill_ = new QGroupBox(QStringLiteral("特技"), this);
-    groupSkill_->setObjectName("GroupBox_PrsnSkill");
+    groupSkill_->setObjectName(QStringLiteral("GroupBox_PrsnSkill"));
     auto* sg = new QGridLayout(groupSkill_);
     sg->setContentsMargins(kBoxMargins);
     sg->setHorizontalSpacing(6);
@@ -225,7 +225,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
 
     // ---- row 3: private troops ------------------------------------------
     groupArmy_ = new QGroupBox(QStringLiteral("私兵"), this);
-    groupArmy_->setObjectName("GroupBox_PrsnArmy");
+    groupArmy_->setObjectName(QStringLiteral("GroupBox_PrsnArmy"));
     auto* ag = new QGridLayout(groupArmy_);
     ag->setContentsMargins(kBoxMargins);
     ag->setHorizontalSpacing(4);
@@ -247,17 +247,17 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         weapons->addWidget(weapon_[i]);
     }
     weaponAll_ = new QCheckBox(QStringLiteral("全选"), groupArmy_);
-    weaponAll_->setObjectName("CB_SBAll");
+    weaponAll_->setObjectName(QStringLiteral("CB_SBAll"));
     weapons->addSpacing(8);
     weapons->addWidget(weaponAll_);
     weapons->addStretch(1);
     ag->addLayout(weapons, 1, 0, 1, 9);
     // Run by this page's own buttons; never shown.
     auto* confirm2 = new QPushButton(QStringLiteral("私兵确认修改"), groupArmy_);
-    confirm2->setObjectName("Btn_MConfirm2");
+    confirm2->setObjectName(QStringLiteral("Btn_MConfirm2"));
     confirm2->setVisible(false);
     auto* cancel2 = new QPushButton(QStringLiteral("私兵撤消修改"), groupArmy_);
-    cancel2->setObjectName("Btn_MCancel2");
+    cancel2->setObjectName(QStringLiteral("Btn_MCancel2"));
     cancel2->setVisible(false);
     ag->setColumnStretch(8, 1);
 
@@ -265,19 +265,19 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* buttons = new QGridLayout;
     buttons->setSpacing(4);
     auto* btnConfirm = new QPushButton(QStringLiteral("确认修改"), this);
-    btnConfirm->setObjectName("Btn_MConfirm");
+    btnConfirm->setObjectName(QStringLiteral("Btn_MConfirm"));
     auto* btnCancel = new QPushButton(QStringLiteral("撤销修改"), this);
-    btnCancel->setObjectName("Btn_MCancel");
+    btnCancel->setObjectName(QStringLiteral("Btn_MCancel"));
     btnAllSkills_ = new QPushButton(QStringLiteral("全部技能"), this);
-    btnAllSkills_->setObjectName("Btn_AllSkills");
+    btnAllSkills_->setObjectName(QStringLiteral("Btn_AllSkills"));
     btnBT_ = new QPushButton(QStringLiteral("能力全满"), this);
-    btnBT_->setObjectName("Btn_BT");
+    btnBT_->setObjectName(QStringLiteral("Btn_BT"));
     auto* btnAllFriend = new QPushButton(QStringLiteral("所有亲密度最高"), this);
-    btnAllFriend->setObjectName("Btn_AllFriend");
+    btnAllFriend->setObjectName(QStringLiteral("Btn_AllFriend"));
     auto* btnLongLife = new QPushButton(QStringLiteral("所有武将老不死"), this);
-    btnLongLife->setObjectName("Button_LongLongLife");
+    btnLongLife->setObjectName(QStringLiteral("Button_LongLongLife"));
     auto* button7 = new QPushButton(QStringLiteral("所有武将复活"), this);
-    button7->setObjectName("Button7");
+    button7->setObjectName(QStringLiteral("Button7"));
     button7->setVisible(false);
     // Beside the private troops rather than below them: one row less. The
     // commit buttons on the right; the fills for this person, then the

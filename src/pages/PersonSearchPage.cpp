@@ -13,7 +13,7 @@
 #include "widgets/ReportList.h"
 
 PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet1");
+    setObjectName(QStringLiteral("TabSheet1"));
     genders_ = ui::ToList(names::Genders, 2);
     ranks_ = ui::ToList(names::PersonRanks, 6);
     enter_ = ui::ToList(names::Appearance, 5);
@@ -25,11 +25,11 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     top->setSpacing(4);
 
     auto* caption = new QLabel(QStringLiteral("请选择你要修改的武将"), this);
-    caption->setObjectName("Label_CurPrsn1");
+    caption->setObjectName(QStringLiteral("Label_CurPrsn1"));
     top->addWidget(caption);
     // While a purple label waits for a person: which field it fills.
     lookupHint_ = new QLabel(this);
-    lookupHint_->setObjectName("Label_Lookup");
+    lookupHint_->setObjectName(QStringLiteral("Label_Lookup"));
     QPalette pal = lookupHint_->palette();
     pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
     lookupHint_->setPalette(pal);
@@ -40,7 +40,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     connect(cancel, &QShortcut::activated, this, &PersonSearchPage::CancelLookup);
 
     list_ = new ReportList(this);
-    list_->setObjectName("ListView_Prsn");
+    list_->setObjectName(QStringLiteral("ListView_Prsn"));
     const QStringList captions{"编号", "姓名", "性别", "统率", "武力", "智力", "政治", "魅力",
                                "五维", "相性", "亲密", "声望", "忠诚", "身份", "军团", "城市",
                                "家族", "登场", "生死", "出生年", "登场年", "死亡年"};
@@ -54,7 +54,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     top->addWidget(list_, 1);
 
     auto* hint = new QLabel(QStringLiteral("输入一项或多项值以查找武将"), this);
-    hint->setObjectName("Label1");
+    hint->setObjectName(QStringLiteral("Label1"));
     top->addWidget(hint);
 
     auto* row = new QHBoxLayout;
@@ -79,13 +79,13 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     editValue_[4] = addBox("Label6", QStringLiteral("魅"), "Edit_SMeili", 40);
     editValue_[5] = addBox("Label7", QStringLiteral("声望"), "Edit_SShengwang", 50);
     auto* search = new QPushButton(QStringLiteral("查找"), this);
-    search->setObjectName("Btn_ReSearch");
+    search->setObjectName(QStringLiteral("Btn_ReSearch"));
     search->setDefault(false);
     search->setAutoDefault(false);
     row->addWidget(search);
     row->addStretch(1);
     btnGo_ = new QPushButton(QStringLiteral("跳转-->"), this);
-    btnGo_->setObjectName("Btn_Go");
+    btnGo_->setObjectName(QStringLiteral("Btn_Go"));
     btnGo_->setMinimumWidth(100);
     row->addWidget(btnGo_);
     top->addLayout(row);

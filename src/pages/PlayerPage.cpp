@@ -64,7 +64,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
-    setObjectName("TabSheet7");
+    setObjectName(QStringLiteral("TabSheet7"));
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(8, 8, 8, 8);
@@ -79,20 +79,20 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     columns->addLayout(left);
 
     groupPlayer_ = new QGroupBox(QStringLiteral("当前控制武将："), this);
-    groupPlayer_->setObjectName("GroupBox_Player");
+    groupPlayer_->setObjectName(QStringLiteral("GroupBox_Player"));
     auto* gp = new QHBoxLayout(groupPlayer_);
     imagePlayer_ = new QLabel(groupPlayer_);
-    imagePlayer_->setObjectName("Image_Player");
+    imagePlayer_->setObjectName(QStringLiteral("Image_Player"));
     imagePlayer_->setFixedSize(73, 89);
     imagePlayer_->setAlignment(Qt::AlignCenter);
     gp->addWidget(imagePlayer_, 0, Qt::AlignTop);
     auto* gpRight = new QVBoxLayout;
     auto* who = new QHBoxLayout;
     auto* labelPlayer = new ClickLabel(QStringLiteral("武将"), groupPlayer_);
-    labelPlayer->setObjectName("Label_Player");
+    labelPlayer->setObjectName(QStringLiteral("Label_Player"));
     ui::MakePurple(labelPlayer);
     comboPlayer_ = new QComboBox(groupPlayer_);
-    comboPlayer_->setObjectName("ComboBox_Player");
+    comboPlayer_->setObjectName(QStringLiteral("ComboBox_Player"));
     SetupPersonChooser(comboPlayer_, doc_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboPlayer_, 25);
     doc_.registerLookupTarget(PersonLookup::Player, SaveDocument::PlayerTab, this, [this](int k) {
@@ -105,7 +105,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     gpRight->addLayout(who);
     // The bare names the search page shows and searches; never seen.
     auto* comboName = new QComboBox(groupPlayer_);
-    comboName->setObjectName("ComboBox_Name");
+    comboName->setObjectName(QStringLiteral("ComboBox_Name"));
     SetupPersonChooser(comboName, doc_, SaveDocument::PersonList::Bare833);
     comboName->setEnabled(false);
     comboName->setVisible(false);
@@ -140,14 +140,14 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     date->addStretch(1);
     left->addLayout(date);
     auto* timeBack = new QPushButton(QStringLiteral("回到剧本开始"), this);
-    timeBack->setObjectName("Btn_TimeBack");
+    timeBack->setObjectName(QStringLiteral("Btn_TimeBack"));
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(timeBack);
     timeRow->addStretch(1);
     left->addLayout(timeRow);
 
     checkSpy_ = new QCheckBox(QStringLiteral("所有城市置入间谍"), this);
-    checkSpy_->setObjectName("CheckBox_Spy");
+    checkSpy_->setObjectName(QStringLiteral("CheckBox_Spy"));
     left->addWidget(checkSpy_);
     left->addStretch(1);
 
@@ -157,7 +157,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     columns->addLayout(right, 1);
 
     auto* expBox = new QGroupBox(QStringLiteral("经验"), this);
-    expBox->setObjectName("GroupBox15");
+    expBox->setObjectName(QStringLiteral("GroupBox15"));
     auto* expGrid = new QGridLayout(expBox);
     expGrid->setHorizontalSpacing(6);
     expGrid->setVerticalSpacing(4);
@@ -172,7 +172,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     right->addWidget(expBox);
 
     auto* recBox = new QGroupBox(QStringLiteral("纪录"), this);
-    recBox->setObjectName("GroupBox11");
+    recBox->setObjectName(QStringLiteral("GroupBox11"));
     auto* recRow = new QHBoxLayout(recBox);
     for (int g = 0; g < 3; ++g) {
         auto* box = new QGroupBox(QString::fromUtf8(kRecordGroups[g][1]), recBox);
@@ -195,11 +195,11 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
 
     auto* buttons = new QHBoxLayout;
     auto* confirm = new QPushButton(QStringLiteral("确认修改"), this);
-    confirm->setObjectName("Btn_Confirm");
+    confirm->setObjectName(QStringLiteral("Btn_Confirm"));
     auto* cancel = new QPushButton(QStringLiteral("撤销修改"), this);
-    cancel->setObjectName("Btn_Cancel");
+    cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     auto* full = new QPushButton(QStringLiteral("全满"), this);
-    full->setObjectName("Button2");
+    full->setObjectName(QStringLiteral("Button2"));
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
     buttons->addSpacing(20);

@@ -86,18 +86,18 @@ QImage TfrmPic::EggPicture() {
 
 TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), archive_(archive) {
-    setObjectName("frmPic");
+    setObjectName(QStringLiteral("frmPic"));
     setWindowTitle(QStringLiteral("选择头像"));
     setFixedSize(513, 358);
 
     auto* panel = new QFrame(this);
-    panel->setObjectName("Panel1");
+    panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(0, 0, 513, 358);
 
     // The hover frame lies beneath the cells: around a cell only its border shows.
     hoverFrame_ = new ClickLabel(QString(), panel);
-    hoverFrame_->setObjectName("Label23");
+    hoverFrame_->setObjectName(QStringLiteral("Label23"));
     hoverFrame_->setGeometry(0, 0, 64 + 2 * kFrameMargin, 80 + 2 * kFrameMargin);
     hoverFrame_->setAutoFillBackground(true);
     QPalette green = hoverFrame_->palette();
@@ -124,7 +124,7 @@ TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
     }
 
     egg_ = new ClickLabel(QString(), panel);
-    egg_->setObjectName("imgEgg");
+    egg_->setObjectName(QStringLiteral("imgEgg"));
     egg_->setGeometry(QRect(cellPos(0), QSize(kPortraitWidth, kPortraitHeight)));
     egg_->setPixmap(QPixmap::fromImage(EggPicture()));
     egg_->hide();
@@ -132,11 +132,11 @@ TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
     connect(egg_, &ClickLabel::mouseMoved, this, [this] { ShowHoverFrame(egg_); });
 
     auto* go = new QLabel(QStringLiteral("转到"), panel);
-    go->setObjectName("Label22");
+    go->setObjectName(QStringLiteral("Label22"));
     go->setGeometry(8, 328, 28, 21);
     go->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     edit_ = new QLineEdit(panel);
-    edit_->setObjectName("Edit1");
+    edit_->setObjectName(QStringLiteral("Edit1"));
     edit_->setGeometry(38, 328, 56, 21);
     connect(edit_, &QLineEdit::returnPressed, this, &TfrmPic::Button1Click);
 
