@@ -18,6 +18,7 @@
 #include "names/NameLists.h"
 #include "pages/PersonPageTables.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 #include "picker/Pic.h"
 #include "portraits/core/PortraitData.h"
@@ -55,6 +56,12 @@ void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget*
     l->setBuddy(control);
     grid->addWidget(l, row, pair * 2);
     grid->addWidget(control, row, pair * 2 + 1);
+}
+
+// The same for the control of a catalogue field: the label's text is the catalogue's.
+void addField(QGridLayout* grid, int row, int pair, const char* field, QWidget* control,
+              const char* labelName = nullptr) {
+    addPair(grid, row, pair, ui::FieldLabelText(ui::CatalogField(field)), control, labelName);
 }
 
 }  // namespace
@@ -118,14 +125,14 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     bg->setContentsMargins(kBoxMargins);
     bg->setHorizontalSpacing(4);
     bg->setVerticalSpacing(3);
-    const char* const basicLabels[12] = {"列传", "头像", "统率", "武力", "智力", "政治",
-                                         "魅力", "相性", "声望", "登场", "生年", "卒年"};
+    const char* const basicFields[12] = {"Story", "Face", "Tongshuai", "Wuli", "Zhili", "Zhengzhi",
+                                         "Meili", "Xiangxing", "Shengwang", "EnterYear", "BornYear", "DeadYear"};
     const char* const basicEdits[12] = {"Edit_MStory",    "Edit_MFace",     "Edit_MTongshuai",
                                         "Edit_MWuli",     "Edit_MZhili",    "Edit_MZhengzhi",
                                         "Edit_MMeili",    "Edit_MXiangxing", "Edit_MShengwang",
                                         "Edit_MEnterYear", "Edit_MBornYear", "Edit_MDeadYear"};
     for (int i = 0; i < 12; ++i)
-        addPair(bg, i / 4, i % 4, QString::fromUtf8(basicLabels[i]), makeEdit(basic, basicEdits[i], 56));
+        addField(bg, i / 4, i % 4, basicFields[i], makeEdit(basic, basicEdits[i], 56));
     comboEnter_ = makeCombo(basic, "ComboBox_MEnter", ui::ToList(names::Appearance, 5), 76);
     comboLive_ = makeCombo(basic, "ComboBox_MLive", ui::ToList(names::LifeStates, 5), 76);
     comboGender_ = makeCombo(basic, "ComboBox_Gender", ui::ToList(names::Genders, 2), 76);
@@ -168,13 +175,13 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::ToList(names::HomeCityEntries()), 120);
     comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::ToList(names::PersonRanks, 6), 120);
     for (QComboBox* c : {comboCurCity_, comboHomeCity_}) c->setMaxVisibleItems(20);
-    addPair(gg, 0, 0, QStringLiteral("所属军团"), comboMGroup_);
-    addPair(gg, 1, 0, QStringLiteral("所在城市"), comboCurCity_);
-    addPair(gg, 2, 0, QStringLiteral("自宅城市"), comboHomeCity_);
-    addPair(gg, 3, 0, QStringLiteral("身份"), comboDegree_);
-    addPair(gg, 4, 0, QStringLiteral("功绩"), makeEdit(groupBox, "Edit_MGongji", 60));
-    addPair(gg, 5, 0, QStringLiteral("仕官起始"), makeEdit(groupBox, "Edit_MShiguan", 60));
-    addPair(gg, 6, 0, QStringLiteral("忠诚"), makeEdit(groupBox, "Edit_MZhongcheng", 60));
+    addField(gg, 0, 0, "Group", comboMGroup_);
+    addField(gg, 1, 0, "CurCity", comboCurCity_);
+    addField(gg, 2, 0, "HomeCity", comboHomeCity_);
+    addField(gg, 3, 0, "Degree", comboDegree_);
+    addField(gg, 4, 0, "Gongji", makeEdit(groupBox, "Edit_MGongji", 60));
+    addField(gg, 5, 0, "Shiguan", makeEdit(groupBox, "Edit_MShiguan", 60));
+    addField(gg, 6, 0, "Zhongcheng", makeEdit(groupBox, "Edit_MZhongcheng", 60));
     gg->setRowStretch(7, 1);
     row2->addWidget(groupBox);
 
@@ -185,7 +192,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     rg->setHorizontalSpacing(4);
     rg->setVerticalSpacing(3);
     for (int i = 0; i < 6; ++i) {
-        auto* l = new ClickLabel(QString::fromUtf8(kRelations[i].labelText), relBox);
+        auto* l = new ClickLabel(ui::FieldLabelText(ui::CatalogField(kRelations[i].field)), relBox);
         l->setObjectName(QString::fromLatin1(kRelations[i].label));
         ui::MakePurple(l);
         comboRelation_[i] = new QComboBox(relBox);
@@ -200,7 +207,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         QComboBox* combo = comboRelation_[i];
         doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { combo->setCurrentIndex(k); });
     }
-    addPair(rg, 6, 0, QStringLiteral("亲密度"), makeEdit(relBox, "Edit_MFriend", 60), "Label82");
+    addField(rg, 6, 0, "Friend", makeEdit(relBox, "Edit_MFriend", 60), "Label82");
     rg->setRowStretch(7, 1);
     row2->addWidget(relBox);
 
@@ -235,10 +242,10 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     editBingshu_ = makeEdit(groupArmy_, "Edit_Bingshu", 56);
     editJingyan_ = makeEdit(groupArmy_, "Edit_Jingyan", 56);
     editShiqi_ = makeEdit(groupArmy_, "Edit_Shiqi", 56);
-    addPair(ag, 0, 0, QStringLiteral("兵种"), comboBingzhong_, "Label22");
-    addPair(ag, 0, 1, QStringLiteral("数量"), editBingshu_, "Label26");
-    addPair(ag, 0, 2, QStringLiteral("经验"), editJingyan_, "Label27");
-    addPair(ag, 0, 3, QStringLiteral("士气"), editShiqi_, "Label28");
+    addField(ag, 0, 0, "Bingzhong", comboBingzhong_, "Label22");
+    addField(ag, 0, 1, "Bingshu", editBingshu_, "Label26");
+    addField(ag, 0, 2, "Jingyan", editJingyan_, "Label27");
+    addField(ag, 0, 3, "Shiqi", editShiqi_, "Label28");
     auto* weapons = new QHBoxLayout;
     weapons->setSpacing(8);
     for (int i = 0; i < 7; ++i) {

@@ -41,18 +41,18 @@ inline const NumberEdit kNumberEdits[16] = {
 
 struct Relation {
     const char* label;
-    const char* labelText;
     const char* combo;
-    U16Field field;
+    const char* field;  // catalogue name
+    U16Field member;
     PersonLookup lookupMode;
 };
 inline const Relation kRelations[6] = {
-    {"Label_Family", "家族", "ComboBox_Family", &SaveImage::Family, PersonLookup::Family},
-    {"Label_Father", "父亲", "ComboBox_Father", &SaveImage::Father, PersonLookup::Father},
-    {"Label_Mother", "母亲", "ComboBox_Mother", &SaveImage::Mother, PersonLookup::Mother},
-    {"Label_Another", "配偶", "ComboBox_Another", &SaveImage::Another, PersonLookup::Spouse},
-    {"Label_Brother", "兄弟", "ComboBox_Brother", &SaveImage::Brother, PersonLookup::Brother},
-    {"Label_Enemy", "仇人", "ComboBox_Enemy", &SaveImage::Enemy, PersonLookup::Enemy},
+    {"Label_Family", "ComboBox_Family", "Family", &SaveImage::Family, PersonLookup::Family},
+    {"Label_Father", "ComboBox_Father", "Father", &SaveImage::Father, PersonLookup::Father},
+    {"Label_Mother", "ComboBox_Mother", "Mother", &SaveImage::Mother, PersonLookup::Mother},
+    {"Label_Another", "ComboBox_Another", "Another", &SaveImage::Another, PersonLookup::Spouse},
+    {"Label_Brother", "ComboBox_Brother", "Brother", &SaveImage::Brother, PersonLookup::Brother},
+    {"Label_Enemy", "ComboBox_Enemy", "Enemy", &SaveImage::Enemy, PersonLookup::Enemy},
 };
 
 inline const char* const kNameEdits[3] = {"Edit_Xing", "Edit_Ming", "Edit_Zi"};

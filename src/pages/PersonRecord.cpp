@@ -94,7 +94,7 @@ void PersonPage::FillPersonPage() {
     const int position = img.Group[p] == 255 ? -1 : CorpsPosition(img, img.Group[p]);
     comboMGroup_->setCurrentIndex(position < 0 ? 0 : position + 1);
     for (int i = 0; i < 6; ++i) {
-        const int k = (img.*kRelations[i].field)[p];
+        const int k = (img.*kRelations[i].member)[p];
         comboRelation_[i]->setCurrentIndex(k < kPersonCount ? k : kPersonCount);
     }
 
@@ -209,7 +209,7 @@ bool PersonPage::storePersonPage(int p) {
     img.Gender[p] = gender < 0 ? 255 : std::uint8_t(gender);
     for (int i = 0; i < 6; ++i) {
         const int k = comboRelation_[i]->currentIndex();
-        if (k >= 0) (img.*kRelations[i].field)[p] = k >= kPersonCount ? 65535 : std::uint16_t(k);
+        if (k >= 0) (img.*kRelations[i].member)[p] = k >= kPersonCount ? 65535 : std::uint16_t(k);
     }
 
     for (int i = 0; i < 16; ++i) {

@@ -9,6 +9,7 @@
 
 #include "document/SaveDocument.h"
 #include "names/NameLists.h"
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 
@@ -41,9 +42,14 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
 
     list_ = new ReportList(this);
     list_->setObjectName(QStringLiteral("ListView_Prsn"));
-    const QStringList captions{"编号", "姓名", "性别", "统率", "武力", "智力", "政治", "魅力",
-                               "五维", "相性", "亲密", "声望", "忠诚", "身份", "军团", "城市",
-                               "家族", "登场", "生死", "出生年", "登场年", "死亡年"};
+    // The columns that show one field take the catalogue's label.
+    auto label = [](const char* field) { return ui::FieldLabelText(ui::CatalogField(field)); };
+    const QStringList captions{QStringLiteral("编号"), QStringLiteral("姓名"), label("Gender"),
+                               label("Tongshuai"), label("Wuli"), label("Zhili"), label("Zhengzhi"),
+                               label("Meili"), QStringLiteral("五维"), label("Xiangxing"), QStringLiteral("亲密"),
+                               label("Shengwang"), label("Zhongcheng"), label("Degree"), QStringLiteral("军团"),
+                               QStringLiteral("城市"), label("Family"), QStringLiteral("登场"), label("Live"),
+                               QStringLiteral("出生年"), QStringLiteral("登场年"), QStringLiteral("死亡年")};
     using K = ReportList::Kind;
     const QList<K> kinds{K::Number, K::Text,   K::Text,   K::Number, K::Number, K::Number,
                          K::Number, K::Number, K::Number, K::Number, K::Number, K::Number,
