@@ -16,6 +16,7 @@
 #include "save/Troops.h"
 #include "names/NameLists.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
 #include "widgets/SearchableCombo.h"
@@ -115,12 +116,12 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     unitGrid->setVerticalSpacing(3);
     unitGrid->addWidget(leaderLabel_, 0, 0);
     unitGrid->addWidget(leader_, 0, 1, 1, 3);
-    ui::AddPair(unitGrid, 1, 0, ui::NamedLabel("Label124", QStringLiteral("坐标X")), x_);
-    ui::AddPair(unitGrid, 1, 1, ui::NamedLabel("Label125", QStringLiteral("坐标Y")), y_);
-    ui::AddPair(unitGrid, 1, 2, ui::NamedLabel("Label96", QStringLiteral("出发X")), startX_);
-    ui::AddPair(unitGrid, 2, 0, ui::NamedLabel("Label86", QStringLiteral("金钱")), money_);
-    ui::AddPair(unitGrid, 2, 1, ui::NamedLabel("Label87", QStringLiteral("兵粮")), food_);
-    ui::AddPair(unitGrid, 2, 2, ui::NamedLabel("Label97", QStringLiteral("出发Y")), startY_);
+    ui::AddPair(unitGrid, 1, 0, ui::FieldLabel("Label124", "ArmyX"), x_);
+    ui::AddPair(unitGrid, 1, 1, ui::FieldLabel("Label125", "ArmyY"), y_);
+    ui::AddPair(unitGrid, 1, 2, ui::FieldLabel("Label96", "ArmyStartX"), startX_);
+    ui::AddPair(unitGrid, 2, 0, ui::FieldLabel("Label86", "ArmyMoney"), money_);
+    ui::AddPair(unitGrid, 2, 1, ui::FieldLabel("Label87", "ArmyFood"), food_);
+    ui::AddPair(unitGrid, 2, 2, ui::FieldLabel("Label97", "ArmyStartY"), startY_);
     unitGrid->setColumnStretch(6, 1);
     auto* unitLay = new QVBoxLayout(unitBox);
     unitLay->setContentsMargins(4, 4, 4, 4);
@@ -150,10 +151,10 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     basic->setContentsMargins(6, 4, 6, 4);
     basic->setHorizontalSpacing(6);
     basic->setVerticalSpacing(3);
-    ui::AddPair(basic, 0, 0, ui::NamedLabel("Label88", QStringLiteral("兵种")), kind_);
-    ui::AddPair(basic, 0, 1, ui::NamedLabel("Label91", QStringLiteral("兵数")), bingshu_);
-    ui::AddPair(basic, 1, 0, ui::NamedLabel("Label92", QStringLiteral("士气")), shiqi_);
-    ui::AddPair(basic, 1, 1, ui::NamedLabel("Label93", QStringLiteral("经验")), jingyan_);
+    ui::AddPair(basic, 0, 0, ui::FieldLabel("Label88", "ArmyBingzhong"), kind_);
+    ui::AddPair(basic, 0, 1, ui::FieldLabel("Label91", "ArmyBingshu"), bingshu_);
+    ui::AddPair(basic, 1, 0, ui::FieldLabel("Label92", "ArmyShiqi"), shiqi_);
+    ui::AddPair(basic, 1, 1, ui::FieldLabel("Label93", "ArmyJingyan"), jingyan_);
     basic->setColumnStretch(4, 1);
 
     auto* weaponBox = ui::NamedBox("GroupBox20", QStringLiteral("兵器"));

@@ -92,7 +92,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     ui::AddPair(prop, 3, 0, bound_.label("CityMaxDef"), bound_.box("CityMaxDef"));
     ui::AddPair(prop, 3, 1, bound_.label("CityPol"), bound_.box("CityPol"));
     ui::AddPair(prop, 4, 0, bound_.label("CityPop"), bound_.box("CityPop"));
-    ui::AddPair(prop, 4, 1, ui::NamedLabel("Label81", QStringLiteral("规模")), size_);
+    ui::AddPair(prop, 4, 1, ui::FieldLabel("Label81", "CitySize"), size_);
     prop->setColumnStretch(4, 1);
 
     // --- corps, governor, policy and targets
@@ -119,12 +119,12 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     aim_ = namedCombo("ComboBox_CityAim");
     aim_->addItems(ui::ToList(names::CityAimEntries()));
     aim_->setCurrentIndex(-1);
-    force->addWidget(ui::NamedLabel("Label23", QStringLiteral("军团")), 0, 0);
+    force->addWidget(ui::FieldLabel("Label23", "CityGroup"), 0, 0);
     force->addWidget(group_, 0, 1, 1, 3);
     force->addWidget(mayorLabel_, 1, 0);
     force->addWidget(mayor_, 1, 1, 1, 3);
-    ui::AddPair(force, 2, 0, ui::NamedLabel("Label74", QStringLiteral("都市方针")), gui_);
-    ui::AddPair(force, 2, 1, ui::NamedLabel("Label75", QStringLiteral("目标都市")), aim_);
+    ui::AddPair(force, 2, 0, ui::FieldLabel("Label74", "CityGui"), gui_);
+    ui::AddPair(force, 2, 1, ui::FieldLabel("Label75", "CityAim"), aim_);
     ui::AddPair(force, 3, 0, bound_.label("CityAAim"), bound_.box("CityAAim"));
     ui::AddPair(force, 3, 1, bound_.label("CityCAim"), bound_.box("CityCAim"));
     ui::AddPair(force, 4, 0, bound_.label("CityTAim"), bound_.box("CityTAim"));

@@ -15,6 +15,10 @@ QString FieldLabelText(const Field& f) {
     return dot < 0 ? label : label.mid(dot + 1);
 }
 
+QLabel* FieldLabel(const char* labelName, const char* field) {
+    return NamedLabel(labelName, FieldLabelText(CatalogField(field)));
+}
+
 void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
     build(table, [minWidth](const char* name) {
         if (minWidth > 0) return NumberEdit(name, minWidth);

@@ -26,6 +26,9 @@ struct Binding {
 // prefix the page shows as its group box ("私兵·兵种" reads 兵种).
 QString FieldLabelText(const Field& f);
 
+// A named label with the catalogue's text for `field`.
+QLabel* FieldLabel(const char* labelName, const char* field);
+
 class BoundBoxes {
 public:
     // Makes each box (a number box at least `minWidth` wide, or a plain line
