@@ -12,7 +12,16 @@ version=6.4.2
 debian_version=6.4.2+dfsg-10
 name=qt-$version-win64-mingw
 prefix="$cache/$name"
-archive=../shared/windows/$name.tar.xz
+# The shared tools folder lies beside the team's checkout; a clone made
+# elsewhere (CI clones into a fresh folder) finds it beside the checkout it
+# was cloned from. VELMEDIT_QT_ARCHIVE names the archive outright.
+archive=${VELMEDIT_QT_ARCHIVE:-}
+if [ -z "$archive" ]; then
+  origin=$(git -C "$root" remote get-url origin 2>/dev/null || true)
+  for dir in ../shared/windows ${origin:+"$origin/../shared/windows"}; do
+    if [ -f "$dir/$name.tar.xz" ]; then archive=$dir/$name.tar.xz; break; fi
+  done
+fi
 mkdir -p "$cache"
 
 if [ -f "$prefix/.ready" ]; then echo "$prefix"; exit 0; fi
@@ -27,7 +36,7 @@ damaged_dlls() {
   done
 }
 
-if [ -f "$archive" ]; then
+if [ -n "$archive" ] && [ -f "$archive" ]; then
   rm -rf "$prefix" "$prefix.partial" && mkdir -p "$prefix.partial"
   tar -C "$prefix.partial" -xJf "$archive"
   damaged=$(damaged_dlls "$prefix.partial/$name")
