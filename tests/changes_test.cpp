@@ -334,6 +334,12 @@ private slots:
             QCOMPARE(cities->captionOf(cities->selectedRow()), 0);
             QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-1"));
         }
+        // Where the page binds the field, its box takes the focus with its text selected.
+        if (row >= 1) {
+            auto* box = Find<QLineEdit>(w.get(), row == 1 ? "Edit_CityMoney" : "Edit_Money");
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(box));
+            QCOMPARE(box->selectedText(), box->text());
+        }
     }
 
     // With the option on, a save shows the list first: 取消 writes nothing,

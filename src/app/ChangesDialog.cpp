@@ -81,6 +81,10 @@ RecordKind TForm_Changes::chosenKind() const {
     return chosen_ >= 0 ? diffs()[std::size_t(chosen_)].field->kind : RecordKind::Game;
 }
 
+const Field* TForm_Changes::chosenField() const {
+    return chosen_ >= 0 ? diffs()[std::size_t(chosen_)].field : nullptr;
+}
+
 int TForm_Changes::chosenRecord() const { return chosen_ >= 0 ? diffs()[std::size_t(chosen_)].record : 0; }
 
 void TForm_Changes::allowTakingValues(TakeValues take) {

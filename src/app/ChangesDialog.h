@@ -34,6 +34,8 @@ public:
     bool recordChosen() const { return chosen_ >= 0; }
     RecordKind chosenKind() const;
     int chosenRecord() const;
+    // The field of the chosen row (null when none was chosen).
+    const Field* chosenField() const;
 
 private:
     void rowDoubleClicked(int row);

@@ -16,6 +16,7 @@
 #include "pages/ForcePage.h"
 #include "pages/FortPage.h"
 #include "pages/ItemPage.h"
+#include "pages/PlayerPage.h"
 #include "save/SaveFile.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
@@ -31,8 +32,12 @@ bool TForm_Main::runChangesDialog(TForm_Changes& dialog) {
     const bool chosen = dialog.recordChosen();
     const RecordKind kind = dialog.chosenKind();
     const int record = dialog.chosenRecord();
+    const Field* field = dialog.chosenField();
     dialog.hide();
-    if (chosen) ShowRecord(kind, record);
+    if (chosen) {
+        ShowRecord(kind, record);
+        focusField(field);
+    }
     return accepted;
 }
 
@@ -108,6 +113,13 @@ void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference
         return true;
     });
     if (stored) document_->showImageAgain();
+}
+
+void TForm_Main::focusField(const Field* field) {
+    // Only pages whose boxes are bound by a table know their fields' boxes.
+    if (!field) return;
+    if (!cityPage_->focusField(field) && !fortPage_->focusField(field) && !itemPage_->focusField(field))
+        playerPage_->focusField(field);
 }
 
 void TForm_Main::ShowRecord(RecordKind kind, int index) {

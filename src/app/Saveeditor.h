@@ -140,6 +140,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // After a jump to a record from a changes list: the field's box, where a page binds it.
+    void focusField(const Field* field);
     void FormShow();
     void buildMenu();
     void updateCaption();

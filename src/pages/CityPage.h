@@ -19,6 +19,9 @@ class CityPage : public QWidget {
     Q_OBJECT
 public:
     explicit CityPage(SaveDocument& doc, QWidget* parent = nullptr);
+    // The changes list's jump to a field: the field's box takes the focus
+    // (false when the page has no box for it).
+    bool focusField(const Field* field) const { return bound_.focus(field); }
 
     // Refills ListView_City (the armies page builds its own city list).
     void RebuildCityList();

@@ -18,6 +18,9 @@ class FortPage : public QWidget {
     Q_OBJECT
 public:
     explicit FortPage(SaveDocument& doc, QWidget* parent = nullptr);
+    // The changes list's jump to a field: the field's box takes the focus
+    // (false when the page has no box for it).
+    bool focusField(const Field* field) const { return bound_.focus(field); }
 
     void RebuildFortList();
     // Selects row 0 and makes its site current (without refilling the controls).

@@ -21,6 +21,9 @@ class ItemPage : public QWidget {
     Q_OBJECT
 public:
     explicit ItemPage(SaveDocument& doc, QWidget* parent = nullptr);
+    // The changes list's jump to a field: the field's box takes the focus
+    // (false when the page has no box for it).
+    bool focusField(const Field* field) const { return bound_.focus(field); }
 
     void RebuildItemList();
     // The image changed under the page (undo, redo): its rows and the

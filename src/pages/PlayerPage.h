@@ -19,6 +19,9 @@ class PlayerPage : public QWidget {
     Q_OBJECT
 public:
     explicit PlayerPage(SaveDocument& doc, QWidget* parent = nullptr);
+    // The changes list's jump to a field: the field's box takes the focus
+    // (false when the page has no box for it).
+    bool focusField(const Field* field) const { return bound_.focus(field); }
 
     void FillPlayerPage();
     void ConfirmPlayerPage();

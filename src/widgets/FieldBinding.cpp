@@ -64,6 +64,16 @@ bool BoundBoxes::store(SaveImage& img, int record) const {
     return true;
 }
 
+bool BoundBoxes::focus(const Field* field) const {
+    for (const FieldBox& b : boxes_)
+        if (b.field == field) {
+            b.box->setFocus(Qt::OtherFocusReason);
+            b.box->selectAll();
+            return true;
+        }
+    return false;
+}
+
 void BoundBoxes::clear() const {
     for (const FieldBox& b : boxes_) b.box->clear();
 }

@@ -49,6 +49,9 @@ public:
     // first); an empty box leaves its field as it is. False if one fails.
     bool store(SaveImage& img, int record) const;
     void clear() const;
+    // Gives the keyboard focus to the box of `field`, selecting its text;
+    // false when the field has no box here.
+    bool focus(const Field* field) const;
     bool differ(const SaveImage& img, int record) const { return BoxesDiffer(boxes_, img, record); }
 
 private:
