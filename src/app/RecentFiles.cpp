@@ -44,11 +44,16 @@ static bool samePath(const QString& a, const QString& b) {
 
 void TForm_Main::rememberRecent(const QString& path) {
     const QString full = QFileInfo(path).absoluteFilePath();
-    QStringList files = RecentFiles();
+    const QStringList before = RecentFiles();
+    QStringList files = before;
     files.erase(std::remove_if(files.begin(), files.end(), [&](const QString& f) { return samePath(f, full); }),
                 files.end());
     files.prepend(full);
-    QSettings().setValue(QStringLiteral("recent/files"), files.mid(0, kRecentMax));
+    files = files.mid(0, kRecentMax);
+    // Reopening or reloading the file at the top changes nothing worth a
+    // write of the settings file.
+    if (files == before) return;
+    QSettings().setValue(QStringLiteral("recent/files"), files);
     rebuildRecentMenu();
 }
 

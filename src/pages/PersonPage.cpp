@@ -100,6 +100,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     SetupPersonChooser(comboCurPrsn_, doc_, SaveDocument::PersonList::Numbered832);
     ui::MakeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);
+    ui::FixedWidthChooser(comboCurPrsn_);
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
     for (int i = 0; i < 3; ++i) {
         editName_[i] = makeEdit(groupCurPrsn_, kNameEdits[i], 90);
@@ -200,6 +201,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         SetupPersonChooser(comboRelation_[i], doc_, SaveDocument::PersonList::Numbered833);
         ui::MakeSearchable(comboRelation_[i], 25);
         comboRelation_[i]->setFixedWidth(120);
+        ui::FixedWidthChooser(comboRelation_[i]);
         rg->addWidget(l, i, 0);
         rg->addWidget(comboRelation_[i], i, 1);
         const PersonLookup mode = kRelations[i].lookupMode;

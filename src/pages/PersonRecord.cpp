@@ -66,7 +66,7 @@ void PersonPage::FillPersonPage() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
 
-    comboCurPrsn_->setCurrentIndex(p);
+    ui::ShowEntry(comboCurPrsn_, p);
     groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
 
     imageFace_->setVisible(true);
@@ -84,18 +84,18 @@ void PersonPage::FillPersonPage() {
                                                      comboRelation_[5], btnAllSkills_, btnBT_})
         w->setEnabled(mainRecord);
 
-    comboCurCity_->setCurrentIndex(img.CurCity[p] <= 49 ? img.CurCity[p] : 50);
-    comboHomeCity_->setCurrentIndex(img.HomeCity[p] <= 49 ? img.HomeCity[p] : 50);
-    comboDegree_->setCurrentIndex(img.Degree[p] < 5 ? img.Degree[p] : 5);
-    comboEnter_->setCurrentIndex(img.Enter[p] < 4 ? img.Enter[p] : 4);
-    comboLive_->setCurrentIndex(img.Live[p] < 4 ? img.Live[p] : 4);
-    comboGender_->setCurrentIndex(img.Gender[p] < comboGender_->count() ? img.Gender[p] : -1);
+    ui::ShowEntry(comboCurCity_, img.CurCity[p] <= 49 ? img.CurCity[p] : 50);
+    ui::ShowEntry(comboHomeCity_, img.HomeCity[p] <= 49 ? img.HomeCity[p] : 50);
+    ui::ShowEntry(comboDegree_, img.Degree[p] < 5 ? img.Degree[p] : 5);
+    ui::ShowEntry(comboEnter_, img.Enter[p] < 4 ? img.Enter[p] : 4);
+    ui::ShowEntry(comboLive_, img.Live[p] < 4 ? img.Live[p] : 4);
+    ui::ShowEntry(comboGender_, img.Gender[p] < comboGender_->count() ? img.Gender[p] : -1);
     // A reference to a corps that does not exist shows "无", never a neighbour's row.
     const int position = img.Group[p] == 255 ? -1 : CorpsPosition(img, img.Group[p]);
-    comboMGroup_->setCurrentIndex(position < 0 ? 0 : position + 1);
+    ui::ShowEntry(comboMGroup_, position < 0 ? 0 : position + 1);
     for (int i = 0; i < 6; ++i) {
         const int k = (img.*kRelations[i].member)[p];
-        comboRelation_[i]->setCurrentIndex(k < kPersonCount ? k : kPersonCount);
+        ui::ShowEntry(comboRelation_[i], k < kPersonCount ? k : kPersonCount);
     }
 
     for (int i = 0; i < 16; ++i) {
@@ -114,7 +114,7 @@ void PersonPage::Btn_MCancel2Click() {
     const SaveImage& img = doc_.image();
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    comboBingzhong_->setCurrentIndex(img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
+    ui::ShowEntry(comboBingzhong_, img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
     editBingshu_->setText(QString::number(img.Bingshu[p]));
     editJingyan_->setText(QString::number(img.Jingyan[p]));
     editShiqi_->setText(QString::number(img.Shiqi[p]));

@@ -200,4 +200,11 @@ void FillCombo(QComboBox* combo, const char* const* entries, int count) {
     combo->setCurrentIndex(-1);
 }
 
+void ShowEntry(QComboBox* combo, int index) {
+    if (combo->currentIndex() == index &&
+        (!combo->isEditable() || combo->currentText() == (index >= 0 ? combo->itemText(index) : QString())))
+        return;
+    combo->setCurrentIndex(index);
+}
+
 }  // namespace ui

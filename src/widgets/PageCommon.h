@@ -92,4 +92,9 @@ QStringList ToList(const std::vector<std::string>& entries);
 // Fills a combo box with fixed entries (UTF-8) without selecting anything.
 void FillCombo(QComboBox* combo, const char* const* entries, int count);
 
+// Shows entry `index` of a chooser. A searchable chooser redoes its edit
+// text and layout on every setCurrentIndex, so one that already shows the
+// entry is left alone (a page is refilled after every edit).
+void ShowEntry(QComboBox* combo, int index);
+
 }  // namespace ui

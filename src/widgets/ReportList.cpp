@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
 #include <algorithm>
@@ -76,6 +77,78 @@ void ReportModel::emitOrder(std::vector<int> newOrder) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+// Shaping every cell of a column is what made a list slow (a list of every
+// change in a campaign has some 90 000 rows, the person list 832 x 22
+// cells): each text is estimated by the sum of its characters' advances,
+// each character measured once while the font stays, and only texts whose
+// estimate passes the column's width are shaped whole, the widest estimate
+// first. Texts that estimate alike (names of as many characters) are shaped
+// once.
+class ReportList::TextWidths {
+public:
+    TextWidths(const QFont& list, const QFont& header, int margins) : fm_(list), whole_(list), header_(header), margins_(margins) {
+        digit_ = QLatin1Char('0');
+        for (const char ch : {'1', '2', '3', '4', '5', '6', '7', '8', '9'})
+            if (slowAdvance(char16_t(ch)) > slowAdvance(digit_.unicode())) digit_ = QLatin1Char(ch);
+    }
+
+    // The larger of width and the widest of count texts, textAt(i) giving each.
+    template <typename TextAt>
+    int widest(qsizetype count, const TextAt& textAt, int width) {
+        std::vector<std::pair<int, qsizetype>> passing;  // estimate, text
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString& text = textAt(i);
+            const QChar* chars = text.constData();
+            qint64 sum = 0;  // in 1/64 of a pixel
+            for (qsizetype k = 0, n = text.size(); k < n; ++k) {
+                const char16_t u = chars[k].unicode();
+                const auto& page = pages_[u >> 8];
+                sum += page && (*page)[u & 0xFF] >= 0 ? (*page)[u & 0xFF] : slowAdvance(u);
+            }
+            const int estimate = int((sum + 32) / 64) + margins_;
+            if (estimate > width) passing.emplace_back(estimate, i);
+        }
+        std::sort(passing.begin(), passing.end(), std::greater<>());
+        int shapedEstimate = -1;
+        for (const auto& [estimate, i] : passing) {
+            if (estimate <= width) break;
+            if (estimate == shapedEstimate) continue;
+            shapedEstimate = estimate;
+            width = std::max(width, whole_.horizontalAdvance(textAt(i)) + margins_);
+        }
+        return width;
+    }
+
+    int headerWidth(const QString& caption) {
+        auto known = captions_.constFind(caption);
+        if (known == captions_.cend()) known = captions_.insert(caption, header_.horizontalAdvance(caption));
+        return *known;
+    }
+
+    QChar widestDigit() const { return digit_; }
+
+private:
+    int slowAdvance(char16_t u) {
+        auto& page = pages_[u >> 8];
+        if (!page) {
+            page = std::make_unique<std::array<int, 0x100>>();
+            page->fill(-1);
+        }
+        // Half a surrogate pair is counted as a whole character.
+        const qreal advance = QChar::isSurrogate(u) ? fm_.height() : fm_.horizontalAdvance(QChar(u));
+        return (*page)[u & 0xFF] = qRound(advance * 64);
+    }
+
+    QFontMetricsF fm_;
+    QFontMetrics whole_;
+    QFontMetrics header_;
+    int margins_;
+    QChar digit_;
+    // Each character's advance in 1/64 px, by blocks of 256 made when first used.
+    std::array<std::unique_ptr<std::array<int, 0x100>>, 0x100> pages_;
+    QHash<QString, int> captions_;
+};
+
 ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportModel(this)) {
     setModel(model_);
     setRootIsDecorated(false);
@@ -101,6 +174,8 @@ ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new ReportMo
             [this](const QModelIndex& i) { if (i.isValid()) emit rowDoubleClicked(i.row()); });
 }
 
+ReportList::~ReportList() = default;
+
 void ReportList::setColumns(const QStringList& captions, const QList<Kind>& kinds) {
     model_->headers = captions;
     kinds_ = kinds;
@@ -119,99 +194,39 @@ int ReportList::textWidth(const QString& text) const { return fontMetrics().hori
 int ReportList::cellMargins() const { return 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8; }
 
 void ReportList::fitColumns() {
-    const QFontMetrics headerMetrics = header()->fontMetrics();
     // Room for the sort arrow beside the caption.
     const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header()) +
                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
-    const QFontMetrics fm = fontMetrics();
-    const int margins = cellMargins();
-    // A bound on a text's width that needs no shaping, so that only cells
-    // that might be wider than their column are measured: a list of every
-    // change in a campaign has some 90 000 rows, nearly all narrow.
-    int asciiMax = 0;
-    for (char16_t ch = 0x20; ch < 0x7F; ++ch) asciiMax = std::max(asciiMax, fm.horizontalAdvance(QChar(ch)));
-    // Other characters may come from a fallback font: no wider than a line is high.
-    const int otherMax = std::max({fm.maxWidth(), fm.height(), fm.horizontalAdvance(QChar(0x6C49)), asciiMax});
-    auto mightExceed = [&](const QString& text, int width) {
-        qint64 bound = margins;
-        for (const QChar ch : text) {
-            bound += ch.unicode() < 0x80 ? asciiMax : otherMax;
-            if (bound > width) return true;
-        }
-        return false;
-    };
-    // Texts repeat (a record's name on each of its rows, 是, 否, small
-    // numbers): each is shaped once.
-    QHash<QString, int> measured;
-    auto widen = [&](const QString& text, int& width) {
-        if (!mightExceed(text, width)) return;
-        auto known = measured.constFind(text);
-        if (known == measured.cend()) known = measured.insert(text, fm.horizontalAdvance(text) + margins);
-        width = std::max(width, *known);
-    };
+    // Advances are kept from one fit to the next until the font changes.
+    if (!widths_) widths_ = std::make_unique<TextWidths>(font(), header()->font(), cellMargins());
+    TextWidths& widths = *widths_;
     for (int c = 0; c < model_->headers.size(); ++c) {
         int width = std::max(minWidths_.value(c, 0),
-                             headerMetrics.horizontalAdvance(model_->headers[c]) + arrow + 8);
+                             widths.headerWidth(model_->headers[c]) + arrow + 8);
         if (model_->source) {
-            widenToSource(c, width, [&](const QString& text) { widen(text, width); });
+            QStringList texts = model_->source->widthCandidates(c);
+            for (QString& text : texts) text.replace(ReportSource::kAnyDigit, widths.widestDigit());
+            width = widths.widest(qsizetype(texts.size()), [&](qsizetype i) -> const QString& { return texts[i]; }, width);
         } else {
-            for (const QStringList& r : model_->rows)
-                if (c < r.size()) widen(r[c], width);
+            static const QString kNone;
+            const auto& rows = model_->rows;
+            width = widths.widest(qsizetype(rows.size()),
+                                  [&](qsizetype i) -> const QString& {
+                                      const QStringList& r = rows[size_t(i)];
+                                      return c < r.size() ? r[c] : kNone;
+                                  },
+                                  width);
         }
         setColumnWidth(c, width);
     }
 }
 
-// A source offers thousands of texts (a record's name, each value's text):
-// each is estimated by the sum of its characters' advances, each character
-// measured once, and only those whose estimate passes the column's width
-// are measured whole, the widest estimate first. Texts that estimate alike
-// (names of as many characters) are measured once.
-void ReportList::widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure) {
-    const QFontMetricsF fm(font());
-    auto widest = [&](QLatin1StringView chars) {
-        QChar best = chars.front();
-        for (const QChar ch : chars)
-            if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
-        return best;
-    };
-    const QChar digit = widest(QLatin1StringView("0123456789"));
-    const int margins = cellMargins();
-    std::array<qreal, 0x100> latin;  // digits and letters of byte rows, looked up often
-    latin.fill(-1);
-    QHash<char16_t, qreal> advances;
-    QStringList texts = model_->source->widthCandidates(column);
-    std::vector<std::pair<int, int>> estimates;  // estimate, text
-    estimates.reserve(size_t(texts.size()));
-    for (int i = 0; i < texts.size(); ++i) {
-        QString& text = texts[i];
-        text.replace(ReportSource::kAnyDigit, digit);
-        qreal sum = 0;
-        for (const QChar ch : text) {
-            if (ch.unicode() < latin.size()) {
-                qreal& advance = latin[ch.unicode()];
-                if (advance < 0) advance = fm.horizontalAdvance(ch);
-                sum += advance;
-                continue;
-            }
-            auto known = advances.constFind(ch.unicode());
-            // Half a surrogate pair is counted as a whole character.
-            if (known == advances.cend())
-                known = advances.insert(ch.unicode(), ch.isSurrogate() ? fm.height() : fm.horizontalAdvance(ch));
-            sum += *known;
-        }
-        estimates.emplace_back(qRound(sum) + margins, i);
-    }
-    std::sort(estimates.begin(), estimates.end(), std::greater<>());
-    for (const auto& [estimate, i] : estimates) {
-        if (estimate <= width) break;
-        measure(texts[i]);
-    }
-}
-
 void ReportList::changeEvent(QEvent* e) {
     QTreeView::changeEvent(e);
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) fitColumns();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        widths_.reset();
+        fitColumns();
+    }
 }
 
 void ReportList::setRows(std::vector<QStringList> rows) {

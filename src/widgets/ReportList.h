@@ -69,6 +69,7 @@ public:
     enum class Kind { Number, Text, Mixed };
 
     explicit ReportList(QWidget* parent = nullptr);
+    ~ReportList() override;
 
     // Columns: captions and kinds (column 0 is always compared as a number).
     void setColumns(const QStringList& captions, const QList<Kind>& kinds);
@@ -121,7 +122,9 @@ private:
     void sortRows();
     void sortSource();
     void rowsReplaced();
-    void widenToSource(int column, const int& width, const std::function<void(const QString&)>& measure);
+    // The width a column needs for its texts, shaping few of them.
+    class TextWidths;
+    std::unique_ptr<TextWidths> widths_;
     void fitColumns();
     int textWidth(const QString& text) const;
     int cellMargins() const;

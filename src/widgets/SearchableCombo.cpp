@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
 
 namespace ui {
 namespace {
@@ -17,7 +19,20 @@ namespace {
 class ChooserGuard : public QObject {
 public:
     ChooserGuard(QComboBox* combo, QCompleter* completer)
-        : QObject(combo), combo_(combo), completer_(completer) {}
+        : QObject(combo), combo_(combo), completer_(completer), idle_(new QStringListModel(this)) {
+        if (!combo->hasFocus()) completer->setModel(idle_);
+    }
+
+    // What the completer searches: the entries while the box has the focus,
+    // nothing otherwise.
+    void search(QAbstractItemModel* model) {
+        if (completer_->model() == model) return;
+        completer_->setModel(model);
+        // setModel puts the completer's own filter on its pop-up again, ahead
+        // of this one, which must see Esc and Enter first.
+        completer_->popup()->removeEventFilter(this);
+        completer_->popup()->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched == completer_->popup()) return popupEvent(e);
@@ -41,9 +56,15 @@ private:
     }
 
     bool comboEvent(QEvent* e) {
+        if (e->type() == QEvent::FocusIn) {
+            attach();
+            return false;
+        }
         if (e->type() == QEvent::FocusOut) {
-            if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason && !completer_->popup()->isVisible())
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason && !completer_->popup()->isVisible()) {
                 restore();
+                search(idle_);
+            }
             return false;
         }
         if (e->type() != QEvent::KeyPress) return false;
@@ -53,6 +74,13 @@ private:
         if (key == Qt::Key_Escape) restore();
         else commitTyped();
         return true;
+    }
+
+    // The completer searches the entries only while the box has the focus:
+    // attached, every choice a page makes (setCurrentIndex) filters all 833
+    // entries again, which was most of the cost of showing a person.
+    void attach() {
+        search(combo_->model());
     }
 
     QString chosenText() const {
@@ -67,6 +95,7 @@ private:
     // Enter with the pop-up closed: an entry typed in full, else the first
     // entry that contains the text; nothing matching leaves the choice alone.
     void commitTyped() {
+        attach();
         const QString typed = combo_->currentText();
         int row = typed.isEmpty() ? -1 : combo_->findText(typed, Qt::MatchFixedString);
         if (row < 0 && !typed.isEmpty()) {
@@ -86,13 +115,22 @@ private:
 
     QComboBox* combo_;
     QCompleter* completer_;
+    QStringListModel* idle_;  // what the completer searches while the box is not in use
 };
 
 }  // namespace
 
 void MakeSearchable(QComboBox* combo, int visibleRows) {
+    // Rows of one height: laying out the list (on every font change, as when
+    // the page joins the window) then measures one entry, not all 833.
+    if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
     combo->setMaxVisibleItems(visibleRows);
+    // setEditable sizes a combo never resized by hand to its widest entry,
+    // which means measuring every name; the page's layout sizes it anyway.
+    const bool resized = combo->testAttribute(Qt::WA_Resized);
+    combo->setAttribute(Qt::WA_Resized);
     combo->setEditable(true);
+    combo->setAttribute(Qt::WA_Resized, resized);
     // Typed text is a search, never a new entry.
     combo->setInsertPolicy(QComboBox::NoInsert);
     auto* completer = new QCompleter(combo->model(), combo);
@@ -104,6 +142,12 @@ void MakeSearchable(QComboBox* combo, int visibleRows) {
     auto* guard = new ChooserGuard(combo, completer);
     combo->installEventFilter(guard);
     completer->popup()->installEventFilter(guard);
+}
+
+void FixedWidthChooser(QComboBox* combo) {
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The policy keeps room for an icon; these entries have none.
+    combo->setIconSize(QSize(0, 0));
 }
 
 }  // namespace ui

@@ -13,4 +13,9 @@ namespace ui {
 // `visibleRows` rows. Call after the combo has its model.
 void MakeSearchable(QComboBox* combo, int visibleRows);
 
+// For a chooser of fixed width: its size hint no longer measures every
+// entry (833 names, each time the font or the entries change), and its
+// height stays that of its text.
+void FixedWidthChooser(QComboBox* combo);
+
 }  // namespace ui
