@@ -47,10 +47,6 @@ bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value) {
     return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
 }
 
-bool ReadInt(const QLineEdit* edit, qint32& value) {
-    return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
-}
-
 const Field& CatalogField(const char* name) {
     const Field* f = FindField(name);
     if (!f) std::abort();  // a binding names a field the catalogue lacks: a fault of the program itself

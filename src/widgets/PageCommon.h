@@ -33,8 +33,6 @@ bool ParseInt(const QString& text, qint32& value, QWidget* parent = nullptr);
 // Same for a text box. An empty box returns true with `present` false and
 // leaves `value` alone.
 bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value);
-// A box that must hold a number (empty counts as not an integer).
-bool ReadInt(const QLineEdit* edit, qint32& value);
 // A number box and the catalogue field its number is stored in.
 struct FieldBox {
     QLineEdit* box;
