@@ -518,6 +518,29 @@ private slots:
         QCOMPARE(int(w->image().Skills[17][5]), 0x03);
     }
 
+    // 撤销修改 forgets typing even where it left a box as it was: a number
+    // typed back to the stored one keeps no undo of its own (so Ctrl+Z goes
+    // to the document), and a chooser shows its entry, not a typed fragment.
+    void cancelForgetsTypingThatChangedNothing() {
+        auto w = CampaignWindow();
+        QLineEdit* tongshuai = edit(w.get(), "Edit_MTongshuai");
+        QCOMPARE(tongshuai->text(), QStringLiteral("47"));
+        tongshuai->selectAll();
+        QTest::keyClicks(tongshuai, QStringLiteral("47"));
+        QCOMPARE(tongshuai->text(), QStringLiteral("47"));
+        QVERIFY(tongshuai->isUndoAvailable());
+        QComboBox* father = combo(w.get(), "ComboBox_Father");
+        const QString entry = father->currentText();
+        father->lineEdit()->selectAll();
+        QTest::keyClicks(father->lineEdit(), QStringLiteral("12"));
+        QCOMPARE(father->currentText(), QStringLiteral("12"));
+        press(w.get(), "Btn_MCancel");
+        QCOMPARE(tongshuai->text(), QStringLiteral("47"));
+        QVERIFY(!tongshuai->isUndoAvailable());
+        QVERIFY(!tongshuai->isModified());
+        QCOMPARE(father->currentText(), entry);
+    }
+
     void bulkButtonsWriteEveryPerson() {
         auto w = CampaignWindow();
         SaveImage& img = w->image();

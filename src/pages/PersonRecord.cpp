@@ -75,7 +75,7 @@ void PersonPage::FillPersonPage() {
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
         shownName_[i] = named ? decodeName(nameField(img, i, p)) : QString();
-        editName_[i]->setText(shownName_[i]);
+        ui::ShowText(editName_[i], shownName_[i]);
         editName_[i]->setEnabled(named);
     }
 
@@ -100,7 +100,7 @@ void PersonPage::FillPersonPage() {
 
     for (int i = 0; i < 16; ++i) {
         const NumberEdit& e = kNumberEdits[i];
-        numberEdit_[i]->setText(QString::number(e.u8 ? int((img.*e.u8)[p]) : int((img.*e.u16)[p])));
+        ui::ShowText(numberEdit_[i], ui::NumberText(e.u8 ? int((img.*e.u8)[p]) : int((img.*e.u16)[p])));
     }
 
     for (int b = 0; b < 6; ++b)
@@ -115,9 +115,9 @@ void PersonPage::Btn_MCancel2Click() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
     ui::ShowEntry(comboBingzhong_, img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
-    editBingshu_->setText(QString::number(img.Bingshu[p]));
-    editJingyan_->setText(QString::number(img.Jingyan[p]));
-    editShiqi_->setText(QString::number(img.Shiqi[p]));
+    ui::ShowText(editBingshu_, ui::NumberText(img.Bingshu[p]));
+    ui::ShowText(editJingyan_, ui::NumberText(img.Jingyan[p]));
+    ui::ShowText(editShiqi_, ui::NumberText(img.Shiqi[p]));
     weaponAll_->setChecked(false);
     for (int i = 0; i < 7; ++i) weapon_[i]->setChecked(img.Weapons[p] & (1 << i));
 }

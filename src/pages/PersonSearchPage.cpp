@@ -119,21 +119,25 @@ QStringList PersonSearchPage::PersonCells(int k) const {
     const int sum = img.Tongshuai[k] + img.Wuli[k] + img.Zhili[k] + img.Zhengzhi[k] + img.Meili[k];
     QStringList c;
     c.reserve(22);
-    c << QString::number(k) << doc_.PersonName(k) << genders_.value(img.Gender[k])
-      << QString::number(img.Tongshuai[k]) << QString::number(img.Wuli[k])
-      << QString::number(img.Zhili[k]) << QString::number(img.Zhengzhi[k])
-      << QString::number(img.Meili[k]) << QString::number(sum) << QString::number(img.Xiangxing[k])
-      << QString::number(img.Friend[k]) << QString::number(img.Shengwang[k])
-      << QString::number(img.Zhongcheng[k]) << ranks_.value(std::min<int>(img.Degree[k], 5))
+    c << ui::NumberText(k) << doc_.PersonName(k) << genders_.value(img.Gender[k])
+      << ui::NumberText(img.Tongshuai[k]) << ui::NumberText(img.Wuli[k])
+      << ui::NumberText(img.Zhili[k]) << ui::NumberText(img.Zhengzhi[k])
+      << ui::NumberText(img.Meili[k]) << ui::NumberText(sum) << ui::NumberText(img.Xiangxing[k])
+      << ui::NumberText(img.Friend[k]) << ui::NumberText(img.Shengwang[k])
+      << ui::NumberText(img.Zhongcheng[k]) << ranks_.value(std::min<int>(img.Degree[k], 5))
       << doc_.CorpsRowText(img.Group[k])
       << (img.HomeCity[k] < kCityCount ? cities_.value(img.HomeCity[k]) : QStringLiteral("--"))
       << doc_.PersonName(img.Family[k]) << enter_.value(std::min<int>(img.Enter[k], 4))
-      << live_.value(std::min<int>(img.Live[k], 4)) << QString::number(img.BornYear[k])
-      << QString::number(img.EnterYear[k]) << QString::number(img.DeadYear[k]);
+      << live_.value(std::min<int>(img.Live[k], 4)) << ui::NumberText(img.BornYear[k])
+      << ui::NumberText(img.EnterYear[k]) << ui::NumberText(img.DeadYear[k]);
     return c;
 }
 
 void PersonSearchPage::RebuildPersonList() {
+    // The old rows go first, so that the new ones take their memory: freed
+    // after, they left the top of the heap to be given back to the system
+    // and faulted in again on every rebuild.
+    list_->clearRows();
     const auto& flags = doc_.state().MatchFlags;
     std::vector<QStringList> rows;
     rows.reserve(kPersonCount);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <array>
 #include <cstdlib>
 
 #include "save/FieldCatalog.h"
@@ -201,6 +202,20 @@ void ShowEntry(QComboBox* combo, int index) {
         (!combo->isEditable() || combo->currentText() == (index >= 0 ? combo->itemText(index) : QString())))
         return;
     combo->setCurrentIndex(index);
+}
+
+QString NumberText(int n) {
+    static const std::array<QString, 1024> kSmall = [] {
+        std::array<QString, 1024> texts;
+        for (int i = 0; i < int(texts.size()); ++i) texts[std::size_t(i)] = QString::number(i);
+        return texts;
+    }();
+    return n >= 0 && n < int(kSmall.size()) ? kSmall[std::size_t(n)] : QString::number(n);
+}
+
+void ShowText(QLineEdit* box, const QString& text) {
+    if (box->text() == text && !box->isModified() && !box->isUndoAvailable() && !box->isRedoAvailable()) return;
+    box->setText(text);
 }
 
 }  // namespace ui

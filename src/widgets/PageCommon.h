@@ -87,6 +87,10 @@ void AddPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field
 QStringList ToList(const char* const* entries, int count);
 QStringList ToList(const std::vector<std::string>& entries);
 
+// QString::number for the lists: small numbers (most values of a record)
+// share one text each instead of being formatted again for every cell.
+QString NumberText(int n);
+
 // Fills a combo box with fixed entries (UTF-8) without selecting anything.
 void FillCombo(QComboBox* combo, const char* const* entries, int count);
 
@@ -94,5 +98,9 @@ void FillCombo(QComboBox* combo, const char* const* entries, int count);
 // text and layout on every setCurrentIndex, so one that already shows the
 // entry is left alone (a page is refilled after every edit).
 void ShowEntry(QComboBox* combo, int index);
+// Shows `text` in a box. Setting a text lays it out again even when it is
+// the same, so a box that shows it already, with nothing of its own to undo,
+// is left alone.
+void ShowText(QLineEdit* box, const QString& text);
 
 }  // namespace ui

@@ -31,14 +31,6 @@ bool SeekTo(std::FILE* f, std::int64_t pos, int whence) {
 #endif
 }
 
-std::int64_t Tell(std::FILE* f) {
-#if defined(_WIN32)
-    return _ftelli64(f);
-#else
-    return std::int64_t(ftello(f));
-#endif
-}
-
 }  // namespace
 
 int PortraitSlot(int n) {
@@ -64,13 +56,14 @@ bool ReadPortrait(std::FILE* archive, int n, PortraitPixels& out) {
     if (slot < 0) return false;
     const std::int64_t offset = kPortraitArchiveStart + std::int64_t(kPortraitSlotBytes) * slot;
 
-    if (!SeekTo(archive, 0, SEEK_END)) return false;
-    const std::int64_t size = Tell(archive);
-    if (size < 0 || offset + kPortraitSlotBytes > size) return false;
-
+    // A slot past the end reads short: no size check first, which cost two
+    // more system calls for every portrait shown.
     std::uint8_t raw[kPortraitSlotBytes];
     if (!SeekTo(archive, offset, SEEK_SET)) return false;
-    if (std::fread(raw, 1, sizeof raw, archive) != sizeof raw) return false;
+    if (std::fread(raw, 1, sizeof raw, archive) != sizeof raw) {
+        std::clearerr(archive);
+        return false;
+    }
 
     std::copy(raw, raw + kPixelBytes, out.index.begin());
     const std::uint8_t* pal = raw + kPixelBytes;
