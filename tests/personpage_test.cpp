@@ -113,6 +113,10 @@ private slots:
         QCOMPARE(combo(w.get(), "ComboBox_MDegree")->itemText(5), QStringLiteral("其它"));
         QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->count(), 15);
         QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->itemText(0), QStringLiteral("无"));
+        // The fixed-width choosers of persons are as tall as the page's others.
+        const int height = combo(w.get(), "ComboBox_CurCity")->sizeHint().height();
+        for (const char* name : {"ComboBox_CurPrsn", "ComboBox_Family", "ComboBox_Enemy"})
+            QCOMPARE(combo(w.get(), name)->sizeHint().height(), height);
     }
 
     void skillBoxesInBitOrder() {
