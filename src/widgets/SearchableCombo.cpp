@@ -20,11 +20,13 @@ class ChooserGuard : public QObject {
 public:
     ChooserGuard(QComboBox* combo, QCompleter* completer)
         : QObject(combo), combo_(combo), completer_(completer), idle_(new QStringListModel(this)) {
-        if (!combo->hasFocus()) completer->setModel(idle_);
+        completer->setModel(combo->hasFocus() ? combo->model() : idle_);
     }
 
     // What the completer searches: the entries while the box has the focus,
-    // nothing otherwise.
+    // nothing otherwise. Attached, every choice a page makes
+    // (setCurrentIndex) filtered all 833 entries again, which was most of
+    // the cost of showing a person.
     void search(QAbstractItemModel* model) {
         if (completer_->model() == model) return;
         completer_->setModel(model);
@@ -57,7 +59,7 @@ private:
 
     bool comboEvent(QEvent* e) {
         if (e->type() == QEvent::FocusIn) {
-            attach();
+            search(combo_->model());
             return false;
         }
         if (e->type() == QEvent::FocusOut) {
@@ -76,13 +78,6 @@ private:
         return true;
     }
 
-    // The completer searches the entries only while the box has the focus:
-    // attached, every choice a page makes (setCurrentIndex) filters all 833
-    // entries again, which was most of the cost of showing a person.
-    void attach() {
-        search(combo_->model());
-    }
-
     QString chosenText() const {
         const int i = combo_->currentIndex();
         return i >= 0 ? combo_->itemText(i) : QString();
@@ -95,7 +90,7 @@ private:
     // Enter with the pop-up closed: an entry typed in full, else the first
     // entry that contains the text; nothing matching leaves the choice alone.
     void commitTyped() {
-        attach();
+        search(combo_->model());
         const QString typed = combo_->currentText();
         int row = typed.isEmpty() ? -1 : combo_->findText(typed, Qt::MatchFixedString);
         if (row < 0 && !typed.isEmpty()) {
@@ -133,7 +128,8 @@ void MakeSearchable(QComboBox* combo, int visibleRows) {
     combo->setAttribute(Qt::WA_Resized, resized);
     // Typed text is a search, never a new entry.
     combo->setInsertPolicy(QComboBox::NoInsert);
-    auto* completer = new QCompleter(combo->model(), combo);
+    // The guard hands the completer the entries when the box takes the focus.
+    auto* completer = new QCompleter(combo);
     completer->setFilterMode(Qt::MatchContains);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);

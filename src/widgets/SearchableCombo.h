@@ -10,7 +10,7 @@ class QComboBox;
 namespace ui {
 
 // Makes `combo` searchable and lets its drop-down list open with
-// `visibleRows` rows. Call after the combo has its model.
+// `visibleRows` rows.
 void MakeSearchable(QComboBox* combo, int visibleRows);
 
 // For a chooser of fixed width: its size hint no longer measures every
