@@ -334,9 +334,10 @@ private slots:
             QCOMPARE(cities->captionOf(cities->selectedRow()), 0);
             QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-1"));
         }
-        // Where the page binds the field, its box takes the focus with its text selected.
-        if (row >= 1) {
-            auto* box = Find<QLineEdit>(w.get(), row == 1 ? "Edit_CityMoney" : "Edit_Money");
+        // The field's box takes the focus with its text selected.
+        {
+            const char* const boxes[] = {"Edit_MTongshuai", "Edit_CityMoney", "Edit_Money"};
+            auto* box = Find<QLineEdit>(w.get(), boxes[row]);
             QCOMPARE(w->focusWidget(), static_cast<QWidget*>(box));
             QCOMPARE(box->selectedText(), box->text());
         }

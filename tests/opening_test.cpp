@@ -128,6 +128,20 @@ private slots:
         QCOMPARE(w->RecentFiles().first(), second);
     }
 
+    // Opening a save starts the search's value criteria afresh, as the
+    // person page's boxes: a criterion typed for the last campaign would
+    // silently filter the new one's list at the next search.
+    void openingEmptiesSearchCriteria() {
+        auto w = OpenDemo();
+        const char* const criteria[] = {"Edit_STongshuai", "Edit_SWuli", "Edit_SZhili",
+                                        "Edit_SZhengzhi", "Edit_SMeili", "Edit_SShengwang"};
+        for (const char* name : criteria) Find<QLineEdit>(w.get(), name)->setText(QStringLiteral("50"));
+        Find<QLineEdit>(w.get(), "Edit_SName")->setText(QStringLiteral("袁"));
+        w->OpenSaveFile(WriteDemoSave(QStringLiteral("Save002.tnh")));
+        for (const char* name : criteria) QVERIFY2(Find<QLineEdit>(w.get(), name)->text().isEmpty(), name);
+        QCOMPARE(Find<QLineEdit>(w.get(), "Edit_SName")->text(), QStringLiteral("袁"));
+    }
+
     // The last 8 saves opened or saved, newest first; one chosen again moves up.
     void recentListOrder() {
         auto w = MakeMainWindow();

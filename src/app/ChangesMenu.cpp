@@ -16,6 +16,7 @@
 #include "pages/ForcePage.h"
 #include "pages/FortPage.h"
 #include "pages/ItemPage.h"
+#include "pages/PersonPage.h"
 #include "pages/PlayerPage.h"
 #include "save/SaveFile.h"
 #include "widgets/FsPath.h"
@@ -118,7 +119,8 @@ void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference
 void TForm_Main::focusField(const Field* field) {
     // Only pages whose boxes are bound by a table know their fields' boxes.
     if (!field) return;
-    if (!cityPage_->focusField(field) && !fortPage_->focusField(field) && !itemPage_->focusField(field))
+    if (!personPage_->focusField(field) && !cityPage_->focusField(field) && !fortPage_->focusField(field) &&
+        !itemPage_->focusField(field))
         playerPage_->focusField(field);
 }
 

@@ -226,6 +226,7 @@ void TForm_Main::OpenPortraitArchive(const QString& installDir) {
 void TForm_Main::ResetEditorState() {
     document_->resetState();
     personPage_->emptyBoxes();
+    searchPage_->emptyBoxes();
 }
 
 void TForm_Main::RefreshAllPages() {

@@ -64,6 +64,15 @@ void addField(QGridLayout* grid, int row, int pair, const char* field, QWidget* 
     addPair(grid, row, pair, ui::FieldLabelText(ui::CatalogField(field)), control, labelName);
 }
 
+// A bound number box and its label.
+void addBound(QGridLayout* grid, int row, int pair, const ui::BoundBoxes& bound, const char* field) {
+    QLabel* l = bound.label(field);
+    QLineEdit* box = bound.box(field);
+    l->setBuddy(box);
+    grid->addWidget(l, row, pair * 2);
+    grid->addWidget(box, row, pair * 2 + 1);
+}
+
 }  // namespace
 
 using namespace personpage;
@@ -74,6 +83,14 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(4);
+
+    // The boxes of the membership and relation groups are a little wider.
+    numbers_.build(kNumberBindings, [this](const char* name) {
+        const bool wide = std::strcmp(name, "Edit_MGongji") == 0 || std::strcmp(name, "Edit_MShiguan") == 0 ||
+                          std::strcmp(name, "Edit_MZhongcheng") == 0 || std::strcmp(name, "Edit_MFriend") == 0;
+        return makeEdit(this, name, wide ? 60 : 56);
+    });
+    troops_.build(kTroopBindings, [this](const char* name) { return makeEdit(this, name, 56); });
 
     // ---- row 1: the person and the basic values -------------------------
     auto* row1 = new QHBoxLayout;
@@ -128,12 +145,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     bg->setVerticalSpacing(3);
     const char* const basicFields[12] = {"Story", "Face", "Tongshuai", "Wuli", "Zhili", "Zhengzhi",
                                          "Meili", "Xiangxing", "Shengwang", "EnterYear", "BornYear", "DeadYear"};
-    const char* const basicEdits[12] = {"Edit_MStory",    "Edit_MFace",     "Edit_MTongshuai",
-                                        "Edit_MWuli",     "Edit_MZhili",    "Edit_MZhengzhi",
-                                        "Edit_MMeili",    "Edit_MXiangxing", "Edit_MShengwang",
-                                        "Edit_MEnterYear", "Edit_MBornYear", "Edit_MDeadYear"};
-    for (int i = 0; i < 12; ++i)
-        addField(bg, i / 4, i % 4, basicFields[i], makeEdit(basic, basicEdits[i], 56));
+    for (int i = 0; i < 12; ++i) addBound(bg, i / 4, i % 4, numbers_, basicFields[i]);
     comboEnter_ = makeCombo(basic, "ComboBox_MEnter", ui::ToList(names::Appearance, 5), 76);
     comboLive_ = makeCombo(basic, "ComboBox_MLive", ui::ToList(names::LifeStates, 5), 76);
     comboGender_ = makeCombo(basic, "ComboBox_Gender", ui::ToList(names::Genders, 2), 76);
@@ -180,9 +192,9 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     addField(gg, 1, 0, "CurCity", comboCurCity_);
     addField(gg, 2, 0, "HomeCity", comboHomeCity_);
     addField(gg, 3, 0, "Degree", comboDegree_);
-    addField(gg, 4, 0, "Gongji", makeEdit(groupBox, "Edit_MGongji", 60));
-    addField(gg, 5, 0, "Shiguan", makeEdit(groupBox, "Edit_MShiguan", 60));
-    addField(gg, 6, 0, "Zhongcheng", makeEdit(groupBox, "Edit_MZhongcheng", 60));
+    addBound(gg, 4, 0, numbers_, "Gongji");
+    addBound(gg, 5, 0, numbers_, "Shiguan");
+    addBound(gg, 6, 0, numbers_, "Zhongcheng");
     gg->setRowStretch(7, 1);
     row2->addWidget(groupBox);
 
@@ -209,7 +221,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         QComboBox* combo = comboRelation_[i];
         doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { combo->setCurrentIndex(k); });
     }
-    addField(rg, 6, 0, "Friend", makeEdit(relBox, "Edit_MFriend", 60), "Label82");
+    addBound(rg, 6, 0, numbers_, "Friend");
     rg->setRowStretch(7, 1);
     row2->addWidget(relBox);
 
@@ -241,13 +253,10 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     ag->setVerticalSpacing(3);
     comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", ui::ToList(names::TroopKinds, 15), 90);
     comboBingzhong_->setMaxVisibleItems(15);
-    editBingshu_ = makeEdit(groupArmy_, "Edit_Bingshu", 56);
-    editJingyan_ = makeEdit(groupArmy_, "Edit_Jingyan", 56);
-    editShiqi_ = makeEdit(groupArmy_, "Edit_Shiqi", 56);
     addField(ag, 0, 0, "Bingzhong", comboBingzhong_, "Label22");
-    addField(ag, 0, 1, "Bingshu", editBingshu_, "Label26");
-    addField(ag, 0, 2, "Jingyan", editJingyan_, "Label27");
-    addField(ag, 0, 3, "Shiqi", editShiqi_, "Label28");
+    addBound(ag, 0, 1, troops_, "Bingshu");
+    addBound(ag, 0, 2, troops_, "Jingyan");
+    addBound(ag, 0, 3, troops_, "Shiqi");
     auto* weapons = new QHBoxLayout;
     weapons->setSpacing(8);
     for (int i = 0; i < 7; ++i) {
@@ -304,9 +313,6 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row3->addLayout(buttons);
     top->addLayout(row3);
     top->addStretch(1);
-
-    for (int i = 0; i < 16; ++i)
-        numberEdit_[i] = findChild<QLineEdit*>(QString::fromLatin1(kNumberEdits[i].name));
 
     connect(comboCurPrsn_, &QComboBox::activated, this, &PersonPage::ComboBox_CurPrsnSelect);
     connect(face, &ClickLabel::clicked, this, &PersonPage::Image_FaceClick);

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
 class SaveDocument;
@@ -39,6 +40,9 @@ public:
 
     // Whether a number or name box shows other than the person's record.
     bool hasUnconfirmedEdits() const;
+    // The changes list's jump to a field: the field's box takes the focus
+    // with its text selected; false where the page has no box for it.
+    bool focusField(const Field* field) const { return numbers_.focus(field) || troops_.focus(field); }
 
 private:
     // Confirm steps; false stops the confirm (a message has been shown).
@@ -46,7 +50,6 @@ private:
     bool confirmPrivateTroops(int p);
     // The confirm's stores, once every number box has been checked.
     bool storePersonPage(int p);
-    std::vector<ui::FieldBox> privateTroopBoxes() const;
     std::vector<ui::FieldBox> numberBoxes() const;
     // "武将 17.袁绍": how the steps of this page name person p.
     QString subject(int p) const;
@@ -57,7 +60,7 @@ private:
     QComboBox* comboCurPrsn_ = nullptr;
     QLineEdit* editName_[3] = {};       // 姓, 名, 字
     QString shownName_[3];              // the names as filled, to tell an untouched name
-    QLineEdit* numberEdit_[16] = {};    // in the order the confirm stores them
+    ui::BoundBoxes numbers_;            // the sixteen number boxes
     QComboBox* comboMGroup_ = nullptr;
     QComboBox* comboCurCity_ = nullptr;
     QComboBox* comboHomeCity_ = nullptr;
@@ -70,9 +73,7 @@ private:
     QCheckBox* skill_[6][8] = {};       // [byte][bit from the top]; null where unnamed
     QGroupBox* groupArmy_ = nullptr;
     QComboBox* comboBingzhong_ = nullptr;
-    QLineEdit* editBingshu_ = nullptr;
-    QLineEdit* editJingyan_ = nullptr;
-    QLineEdit* editShiqi_ = nullptr;
+    ui::BoundBoxes troops_;             // the private troops' numbers
     QCheckBox* weapon_[7] = {};
     QCheckBox* weaponAll_ = nullptr;
     QPushButton* btnAllSkills_ = nullptr;

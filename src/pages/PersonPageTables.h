@@ -6,37 +6,28 @@
 
 #include "document/EditorState.h"
 #include "save/SaveImage.h"
+#include "widgets/FieldBinding.h"
 
 namespace personpage {
 
-using U8Field = std::uint8_t (SaveImage::*)[kPersonCount];
 using U16Field = std::uint16_t (SaveImage::*)[kPersonCount];
 
-// The sixteen number edits in the order the confirm stores them, with the
-// catalogue field each one holds.
-struct NumberEdit {
-    const char* name;
-    const char* field;
-    U8Field u8;
-    U16Field u16;
+// The sixteen number boxes in the order the confirm checks and stores them,
+// and the private troops' three.
+inline const ui::Binding kNumberBindings[16] = {
+    {"Story", "Edit_MStory", nullptr},         {"Face", "Edit_MFace", nullptr},
+    {"EnterYear", "Edit_MEnterYear", nullptr}, {"BornYear", "Edit_MBornYear", nullptr},
+    {"DeadYear", "Edit_MDeadYear", nullptr},   {"Friend", "Edit_MFriend", "Label82"},
+    {"Tongshuai", "Edit_MTongshuai", nullptr}, {"Wuli", "Edit_MWuli", nullptr},
+    {"Zhili", "Edit_MZhili", nullptr},         {"Zhengzhi", "Edit_MZhengzhi", nullptr},
+    {"Meili", "Edit_MMeili", nullptr},         {"Xiangxing", "Edit_MXiangxing", nullptr},
+    {"Zhongcheng", "Edit_MZhongcheng", nullptr}, {"Gongji", "Edit_MGongji", nullptr},
+    {"Shengwang", "Edit_MShengwang", nullptr}, {"Shiguan", "Edit_MShiguan", nullptr},
 };
-inline const NumberEdit kNumberEdits[16] = {
-    {"Edit_MStory", "Story", nullptr, &SaveImage::Story},
-    {"Edit_MFace", "Face", nullptr, &SaveImage::Face},
-    {"Edit_MEnterYear", "EnterYear", nullptr, &SaveImage::EnterYear},
-    {"Edit_MBornYear", "BornYear", nullptr, &SaveImage::BornYear},
-    {"Edit_MDeadYear", "DeadYear", nullptr, &SaveImage::DeadYear},
-    {"Edit_MFriend", "Friend", &SaveImage::Friend, nullptr},
-    {"Edit_MTongshuai", "Tongshuai", &SaveImage::Tongshuai, nullptr},
-    {"Edit_MWuli", "Wuli", &SaveImage::Wuli, nullptr},
-    {"Edit_MZhili", "Zhili", &SaveImage::Zhili, nullptr},
-    {"Edit_MZhengzhi", "Zhengzhi", &SaveImage::Zhengzhi, nullptr},
-    {"Edit_MMeili", "Meili", &SaveImage::Meili, nullptr},
-    {"Edit_MXiangxing", "Xiangxing", &SaveImage::Xiangxing, nullptr},
-    {"Edit_MZhongcheng", "Zhongcheng", &SaveImage::Zhongcheng, nullptr},
-    {"Edit_MGongji", "Gongji", nullptr, &SaveImage::Gongji},
-    {"Edit_MShengwang", "Shengwang", nullptr, &SaveImage::Shengwang},
-    {"Edit_MShiguan", "Shiguan", nullptr, &SaveImage::Shiguan},
+inline const ui::Binding kTroopBindings[3] = {
+    {"Bingshu", "Edit_Bingshu", "Label26"},
+    {"Jingyan", "Edit_Jingyan", "Label27"},
+    {"Shiqi", "Edit_Shiqi", "Label28"},
 };
 
 struct Relation {

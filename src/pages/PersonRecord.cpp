@@ -98,10 +98,7 @@ void PersonPage::FillPersonPage() {
         ui::ShowEntry(comboRelation_[i], k < kPersonCount ? k : kPersonCount);
     }
 
-    for (int i = 0; i < 16; ++i) {
-        const NumberEdit& e = kNumberEdits[i];
-        ui::ShowText(numberEdit_[i], ui::NumberText(e.u8 ? int((img.*e.u8)[p]) : int((img.*e.u16)[p])));
-    }
+    numbers_.fill(img, p);
 
     for (int b = 0; b < 6; ++b)
         for (int k = 0; k < 8; ++k)
@@ -115,9 +112,7 @@ void PersonPage::Btn_MCancel2Click() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
     ui::ShowEntry(comboBingzhong_, img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
-    ui::ShowText(editBingshu_, ui::NumberText(img.Bingshu[p]));
-    ui::ShowText(editJingyan_, ui::NumberText(img.Jingyan[p]));
-    ui::ShowText(editShiqi_, ui::NumberText(img.Shiqi[p]));
+    troops_.fill(img, p);
     weaponAll_->setChecked(false);
     for (int i = 0; i < 7; ++i) weapon_[i]->setChecked(img.Weapons[p] & (1 << i));
 }
@@ -153,16 +148,9 @@ bool PersonPage::confirmNames(int p) {
 
 QString PersonPage::subject(int p) const { return QStringLiteral("武将 ") + doc_.PersonNumberedName(p); }
 
-std::vector<ui::FieldBox> PersonPage::privateTroopBoxes() const {
-    return {{editBingshu_, &ui::CatalogField("Bingshu")},
-            {editJingyan_, &ui::CatalogField("Jingyan")},
-            {editShiqi_, &ui::CatalogField("Shiqi")}};
-}
-
 std::vector<ui::FieldBox> PersonPage::numberBoxes() const {
-    std::vector<ui::FieldBox> boxes;
-    for (int i = 0; i < 16; ++i) boxes.push_back({numberEdit_[i], &ui::CatalogField(kNumberEdits[i].field)});
-    for (const ui::FieldBox& b : privateTroopBoxes()) boxes.push_back(b);
+    std::vector<ui::FieldBox> boxes = numbers_.boxes();
+    boxes.insert(boxes.end(), troops_.boxes().begin(), troops_.boxes().end());
     return boxes;
 }
 
@@ -171,7 +159,7 @@ bool PersonPage::hasUnconfirmedEdits() const {
     if (p < 0 || p >= kPersonCount) return false;
     for (int i = 0; i < 3; ++i)
         if (editName_[i]->isEnabled() && editName_[i]->text() != shownName_[i]) return true;
-    return ui::BoxesDiffer(numberBoxes(), doc_.image(), p);
+    return numbers_.differ(doc_.image(), p) || troops_.differ(doc_.image(), p);
 }
 
 void PersonPage::ConfirmPersonPage() {
@@ -212,15 +200,7 @@ bool PersonPage::storePersonPage(int p) {
         if (k >= 0) (img.*kRelations[i].member)[p] = k >= kPersonCount ? 65535 : std::uint16_t(k);
     }
 
-    for (int i = 0; i < 16; ++i) {
-        const NumberEdit& e = kNumberEdits[i];
-        bool present = false;
-        qint32 v = 0;
-        if (!ui::ReadOptionalInt(numberEdit_[i], present, v)) return false;
-        if (!present) continue;
-        if (e.u8) (img.*e.u8)[p] = std::uint8_t(v);
-        else (img.*e.u16)[p] = std::uint16_t(v);
-    }
+    if (!numbers_.store(img, p)) return false;
 
     for (int b = 0; b < 6; ++b) {
         std::uint8_t byte = 0;
@@ -237,14 +217,7 @@ bool PersonPage::confirmPrivateTroops(int p) {
     const int kind = comboBingzhong_->currentIndex();
     if (kind == 0) img.Bingzhong[p] = 255;
     else if (kind > 0) img.Bingzhong[p] = std::uint8_t(kind - 1);
-    bool present = false;
-    qint32 v = 0;
-    if (!ui::ReadOptionalInt(editBingshu_, present, v)) return false;
-    if (present) img.Bingshu[p] = std::uint16_t(v);
-    if (!ui::ReadOptionalInt(editJingyan_, present, v)) return false;
-    if (present) img.Jingyan[p] = std::uint16_t(v);
-    if (!ui::ReadOptionalInt(editShiqi_, present, v)) return false;
-    if (present) img.Shiqi[p] = std::uint8_t(v);
+    if (!troops_.store(img, p)) return false;
     std::uint8_t bits = 0;
     for (int i = 0; i < 7; ++i)
         if (weapon_[i]->isChecked()) bits |= std::uint8_t(1 << i);
@@ -255,7 +228,7 @@ bool PersonPage::confirmPrivateTroops(int p) {
 void PersonPage::Btn_MConfirm2Click() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    if (!ui::CheckFieldBoxes(privateTroopBoxes())) return;
+    if (!ui::CheckFieldBoxes(troops_.boxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"),
               [this, p, &stored] { return stored = confirmPrivateTroops(p); });
@@ -281,7 +254,7 @@ void PersonPage::Image_FaceClick() {
     if (slot < 0) return;
     const int n = PortraitNumber(slot);
     if (n < 0) return;
-    auto* faceEdit = findChild<QLineEdit*>(QStringLiteral("Edit_MFace"));
+    QLineEdit* faceEdit = numbers_.box("Face");
     const QString text = QString::number(n);
     if (faceEdit->text() == text) return;
     faceEdit->setText(text);
@@ -297,8 +270,8 @@ void PersonPage::Btn_AllSkillsClick() {
 }
 
 void PersonPage::Btn_BTClick() {
-    for (const char* name : {"Edit_MTongshuai", "Edit_MWuli", "Edit_MZhili", "Edit_MZhengzhi", "Edit_MMeili"})
-        findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QStringLiteral("99"));
+    for (const char* field : {"Tongshuai", "Wuli", "Zhili", "Zhengzhi", "Meili"})
+        numbers_.box(field)->setText(QStringLiteral("99"));
 }
 
 void PersonPage::Btn_AllFriendClick() {
@@ -307,7 +280,7 @@ void PersonPage::Btn_AllFriendClick() {
         std::fill(std::begin(img.Friend), std::end(img.Friend), std::uint8_t(255));
         return true;
     });
-    findChild<QLineEdit*>(QStringLiteral("Edit_MFriend"))->setText(QStringLiteral("255"));
+    numbers_.box("Friend")->setText(QStringLiteral("255"));
 }
 
 void PersonPage::Button_LongLongLifeClick() {
@@ -316,7 +289,7 @@ void PersonPage::Button_LongLongLifeClick() {
         std::fill(std::begin(img.DeadYear), std::end(img.DeadYear), std::uint16_t(9999));
         return true;
     });
-    findChild<QLineEdit*>(QStringLiteral("Edit_MDeadYear"))->setText(QStringLiteral("9999"));
+    numbers_.box("DeadYear")->setText(QStringLiteral("9999"));
 }
 
 void PersonPage::CB_SBAllClick() {
@@ -326,11 +299,10 @@ void PersonPage::CB_SBAllClick() {
 
 void PersonPage::emptyBoxes() {
     for (QComboBox* c : {comboCurCity_, comboHomeCity_}) c->setCurrentIndex(-1);
-    for (const char* name : {"Edit_MStory", "Edit_MFace", "Edit_MBornYear", "Edit_MDeadYear", "Edit_MTongshuai",
-                             "Edit_MWuli", "Edit_MZhili", "Edit_MZhengzhi", "Edit_MMeili", "Edit_MZhongcheng",
-                             "Edit_MGongji", "Edit_MShengwang", "Edit_MShiguan", "Edit_STongshuai", "Edit_SWuli",
-                             "Edit_SZhili", "Edit_SZhengzhi", "Edit_SMeili", "Edit_SShengwang"})
-        if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(name))) e->clear();
+    // Not the entry year, the compatibility or the character, which keep what they showed.
+    for (const char* field : {"Story", "Face", "BornYear", "DeadYear", "Tongshuai", "Wuli", "Zhili", "Zhengzhi",
+                              "Meili", "Zhongcheng", "Gongji", "Shengwang", "Shiguan"})
+        numbers_.box(field)->clear();
     for (auto& byte : skill_)
         for (QCheckBox* cb : byte)
             if (cb) cb->setChecked(false);

@@ -218,3 +218,7 @@ void PersonSearchPage::PageShown() {
     btnGo_->setText(doc_.lookupMode() != PersonLookup::None ? QStringLiteral("返回选择-->")
                                                   : QStringLiteral("修改此人-->"));
 }
+
+void PersonSearchPage::emptyBoxes() {
+    for (QLineEdit* e : editValue_) e->clear();
+}

@@ -34,6 +34,9 @@ public:
     void RefreshListedCells(int person = -1);
 
     ReportList* list() const { return list_; }
+    // Before a campaign is shown: the six value criteria start out empty
+    // (the name typed stays).
+    void emptyBoxes();
 
 private:
     void ListView_PrsnSelect(int row);

@@ -40,7 +40,8 @@ public:
         fields.push_back({k, name, name, label, v, s, first, last,
                           std::uint32_t(memberOffset + std::size_t(first - arrayBase) * sizeof(Row)),
                           std::uint32_t(sizeof(Row)), std::uint16_t(sizeof(Row)), 0,
-                          !std::is_array_v<Row> && std::is_signed_v<Elem>, -1});
+                          !std::is_array_v<Row> && std::is_signed_v<Elem>, -1,
+                          arrayBase + int(std::extent_v<Member>) - 1});
     }
 
     // Part of a record's row: `width` bytes at `partOffset` into the row,
@@ -50,14 +51,14 @@ public:
               std::uint16_t width, std::uint8_t mask, int target = -1) {
         fields.push_back({k, name, member, label, v, Storage::Written, first, last,
                           std::uint32_t(memberOffset + std::size_t(first) * rowSize + partOffset),
-                          std::uint32_t(rowSize), width, mask, false, std::int8_t(target)});
+                          std::uint32_t(rowSize), width, mask, false, std::int8_t(target), last});
     }
 
     template <class T>
     void scalar(const char* name, const char* member, const char* label, ValueKind v, std::size_t offset,
                 Storage s = Storage::Written) {
         fields.push_back({RecordKind::Game, name, member, label, v, s, 0, 0, std::uint32_t(offset), 0,
-                          std::uint16_t(sizeof(T)), 0, std::is_signed_v<T>, -1});
+                          std::uint16_t(sizeof(T)), 0, std::is_signed_v<T>, -1, 0});
     }
 };
 
@@ -357,7 +358,11 @@ ValueRange HeldRange(const Field& f) {
 }
 
 bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    if (f.mask || f.width < 1 || f.width > 4 || !HoldsRecord(f, record) || !AcceptedRange(f).contains(v)) return false;
+    return HoldsRecord(f, record) && StoreSlot(img, f, record, v);
+}
+
+bool StoreSlot(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    if (f.mask || f.width < 1 || f.width > 4 || !HasSlot(f, record) || !AcceptedRange(f).contains(v)) return false;
     const auto bits = std::uint32_t(std::uint64_t(v));
     std::uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(bits >> (8 * i));  // the file's byte order

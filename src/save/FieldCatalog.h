@@ -75,6 +75,9 @@ struct Field {
     std::uint8_t mask;
     bool isSigned;
     std::int8_t target;  // Relation and AllyMask: the other force; -1 otherwise
+    // The last record with a slot in the image: past `last` where the image
+    // keeps slots the file lacks (the abilities of persons 760..831).
+    int lastSlot;
 };
 
 std::span<const Field> FieldCatalog();
@@ -114,3 +117,8 @@ ValueRange HeldRange(const Field& f);
 // complement at the field's width (-1 sets every bit). False, with the image
 // unchanged, for a number outside AcceptedRange or a field it cannot hold.
 bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v);
+// The same for any record with a slot in the image, held by the file or not:
+// what the pages store, since the image keeps what a page last stored even
+// where no save writes it.
+bool StoreSlot(SaveImage& img, const Field& f, int record, std::int64_t v);
+inline bool HasSlot(const Field& f, int record) { return record >= f.first && record <= f.lastSlot; }

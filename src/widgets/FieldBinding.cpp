@@ -50,7 +50,7 @@ void BoundBoxes::fill(const SaveImage& img, int record) const {
     for (const FieldBox& b : boxes_) {
         const std::int64_t v = ReadField(img, *b.field, record);
         const bool money = b.field->value == ValueKind::Money;
-        b.box->setText(QString::number(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
+        ShowText(b.box, NumberText(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
     }
 }
 
@@ -59,7 +59,7 @@ bool BoundBoxes::store(SaveImage& img, int record) const {
         bool present = false;
         qint32 value = 0;
         if (!ReadOptionalInt(b.box, present, value)) return false;
-        if (present && !StoreField(img, *b.field, record, value)) return false;
+        if (present && !StoreSlot(img, *b.field, record, value)) return false;
     }
     return true;
 }

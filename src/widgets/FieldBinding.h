@@ -43,10 +43,12 @@ public:
     // For the whole-or-nothing check and the unconfirmed check.
     const std::vector<FieldBox>& boxes() const { return boxes_; }
 
-    // Shows record `record` of every field (money as a signed number).
+    // Shows record `record` of every field (money as a signed number); a
+    // record the file lacks shows what the image's slot holds.
     void fill(const SaveImage& img, int record) const;
     // Stores every box that holds a number (checked by CheckFieldBoxes
-    // first); an empty box leaves its field as it is. False if one fails.
+    // first) into the image's slot; an empty box leaves its field as it is.
+    // False if one fails.
     bool store(SaveImage& img, int record) const;
     void clear() const;
     // Gives the keyboard focus to the box of `field`, selecting its text;

@@ -204,13 +204,13 @@ void ShowEntry(QComboBox* combo, int index) {
     combo->setCurrentIndex(index);
 }
 
-QString NumberText(int n) {
+QString NumberText(qint64 n) {
     static const std::array<QString, 1024> kSmall = [] {
         std::array<QString, 1024> texts;
         for (int i = 0; i < int(texts.size()); ++i) texts[std::size_t(i)] = QString::number(i);
         return texts;
     }();
-    return n >= 0 && n < int(kSmall.size()) ? kSmall[std::size_t(n)] : QString::number(n);
+    return n >= 0 && n < qint64(kSmall.size()) ? kSmall[std::size_t(n)] : QString::number(n);
 }
 
 void ShowText(QLineEdit* box, const QString& text) {

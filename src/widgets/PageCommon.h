@@ -89,7 +89,7 @@ QStringList ToList(const std::vector<std::string>& entries);
 
 // QString::number for the lists: small numbers (most values of a record)
 // share one text each instead of being formatted again for every cell.
-QString NumberText(int n);
+QString NumberText(qint64 n);
 
 // Fills a combo box with fixed entries (UTF-8) without selecting anything.
 void FillCombo(QComboBox* combo, const char* const* entries, int count);

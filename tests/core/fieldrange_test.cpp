@@ -83,3 +83,30 @@ TEST_CASE("bit fields are never stored as numbers") {
     auto img = std::make_unique<SaveImage>();
     CHECK_FALSE(StoreField(*img, *bit, 0, 1));
 }
+
+TEST_CASE("a page stores into the image's slots the file lacks, and no further") {
+    // Persons 760..831 have no abilities in the file; the image keeps a slot
+    // for each, which the person page fills and no save writes.
+    const Field* f = FindField("Tongshuai");
+    REQUIRE(f != nullptr);
+    CHECK(f->last == kMainPersonCount - 1);
+    CHECK(f->lastSlot == kPersonCount - 1);
+    auto img = std::make_unique<SaveImage>();
+    CHECK_FALSE(StoreField(*img, *f, 800, 77));
+    CHECK(img->Tongshuai[800] == 0);
+    CHECK(StoreSlot(*img, *f, 800, 77));
+    CHECK(img->Tongshuai[800] == 77);
+    CHECK(ReadField(*img, *f, 800) == 77);
+    CHECK_FALSE(StoreSlot(*img, *f, kPersonCount, 1));
+    CHECK_FALSE(StoreSlot(*img, *f, 800, 256));
+    // Every field's slots lie inside the image, and a field the file holds
+    // for every slot has no more slots than records.
+    for (const Field& field : FieldCatalog()) {
+        CAPTURE(std::string(field.name));
+        CHECK(field.lastSlot >= field.last);
+        CHECK(field.offset + std::size_t(field.lastSlot - field.first) * field.stride + field.width <= sizeof(SaveImage));
+    }
+    const Field* name = FindField("Xing");
+    REQUIRE(name != nullptr);
+    CHECK(name->lastSlot == name->last);
+}
