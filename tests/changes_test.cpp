@@ -343,6 +343,35 @@ private slots:
         }
     }
 
+    // The troop's and the field unit's boxes take the focus after a jump as
+    // the other pages' do, with the record the row names shown.
+    void jumpReachesTheArmyBoxes() {
+        auto w = OpenDemo();
+        auto* cities = Find<ReportList>(w.get(), "ListView_ArmyCity");
+        cities->selectRow(cities->rowOfCaption(0), true);
+        const int troop = w->state().CurrentTroop;
+        Find<QLineEdit>(w.get(), "Edit_ArmyJingyan")->setText("77");
+        Find<QPushButton>(w.get(), "Btn_MConfirm5")->click();
+        cities->selectRow(cities->rowOfCaption(5), true);  // another garrison shown
+        w->ShowPage(TForm_Main::FortTab);
+        const Seen seen = withChangesList([&] { action(w.get(), "Menu_Changes")->trigger(); },
+                                          [&](QDialog* d, ReportList* list) {
+                                              const QPoint at = list->visualRect(list->model()->index(0, 1)).center();
+                                              QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
+                                              QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+                                              QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                                              if (d->isVisible()) d->reject();
+                                          });
+        QCOMPARE(seen.rows.size(), 1);
+        QCOMPARE(seen.rows[0][1], QStringLiteral("经验"));
+        QCOMPARE(Find<QTabWidget>(w.get(), "PageControl")->currentIndex(), int(TForm_Main::ArmyTab));
+        QCOMPARE(w->state().CurrentTroop, troop);
+        auto* box = Find<QLineEdit>(w.get(), "Edit_ArmyJingyan");
+        QCOMPARE(box->text(), QStringLiteral("77"));
+        QCOMPARE(w->focusWidget(), static_cast<QWidget*>(box));
+        QCOMPARE(box->selectedText(), box->text());
+    }
+
     // With the option on, a save shows the list first: 取消 writes nothing,
     // 保存 writes; the option outlives the window.
     void reviewBeforeSave() {

@@ -119,8 +119,8 @@ void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference
 void TForm_Main::focusField(const Field* field) {
     // Only pages whose boxes are bound by a table know their fields' boxes.
     if (!field) return;
-    if (!personPage_->focusField(field) && !cityPage_->focusField(field) && !fortPage_->focusField(field) &&
-        !itemPage_->focusField(field))
+    if (!personPage_->focusField(field) && !cityPage_->focusField(field) && !armyPage_->focusField(field) &&
+        !fortPage_->focusField(field) && !itemPage_->focusField(field))
         playerPage_->focusField(field);
 }
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <type_traits>
 
 #include "document/SaveDocument.h"
 #include "pages/Choosers.h"
@@ -51,14 +50,37 @@ void fitColumns(ReportList* l, const QList<int>& widths) {
 }
 
 
-template <class Field>
-bool storeOptional(const QLineEdit* edit, Field& field, bool* stored = nullptr) {
-    bool present = false;
-    qint32 value = 0;
-    if (!ui::ReadOptionalInt(edit, present, value)) return false;
-    if (present) field = static_cast<Field>(static_cast<std::make_unsigned_t<qint32>>(value));
-    if (stored) *stored = present;
-    return true;
+// The number boxes of a troop and of a field unit, in the order the confirm
+// checks and stores them.
+const ui::Binding kTroopBindings[] = {
+    {"ArmyBingshu", "Edit_ArmyBingshu", "Label91"},
+    {"ArmyJingyan", "Edit_ArmyJingyan", "Label93"},
+    {"ArmyShiqi", "Edit_ArmyShiqi", "Label92"},
+};
+const ui::Binding kUnitBindings[] = {
+    {"ArmyX", "Edit_ArmyX", "Label124"},         {"ArmyY", "Edit_ArmyY", "Label125"},
+    {"ArmyMoney", "Edit_ArmyMoney", "Label86"},  {"ArmyFood", "Edit_ArmyFood", "Label87"},
+    {"ArmyStartX", "Edit_ArmyStartX", "Label96"}, {"ArmyStartY", "Edit_ArmyStartY", "Label97"},
+};
+
+// The list column that shows a bound field, or -1.
+struct Column {
+    const char* field;
+    int column;
+};
+const Column kTroopColumns[] = {{"ArmyBingshu", TroopBingshu}, {"ArmyJingyan", TroopJingyan}, {"ArmyShiqi", TroopShiqi}};
+const Column kUnitColumns[] = {{"ArmyX", UnitX}, {"ArmyY", UnitY}, {"ArmyMoney", UnitMoney}, {"ArmyFood", UnitFood}};
+
+// After a store: the cells of the boxes that held a number show the stored value.
+template <std::size_t N>
+void showStoredCells(ReportList* list, int row, const ui::BoundBoxes& bound, const Column (&columns)[N],
+                     const SaveImage& img, int record) {
+    for (const Column& c : columns) {
+        if (bound.box(c.field)->text().isEmpty()) continue;
+        const Field& f = ui::CatalogField(c.field);
+        const std::int64_t v = ReadField(img, f, record);
+        list->setCell(row, c.column, f.value == ValueKind::Money ? signed32(std::uint32_t(v)) : QString::number(v));
+    }
 }
 
 }  // namespace
@@ -105,23 +127,18 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
     ui::MakeSearchable(leader_, 20);
     doc_.registerLookupTarget(PersonLookup::UnitLeader, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
-    x_ = ui::NumberEdit("Edit_ArmyX");
-    y_ = ui::NumberEdit("Edit_ArmyY");
-    money_ = ui::NumberEdit("Edit_ArmyMoney");
-    food_ = ui::NumberEdit("Edit_ArmyFood");
-    startX_ = ui::NumberEdit("Edit_ArmyStartX");
-    startY_ = ui::NumberEdit("Edit_ArmyStartY");
+    units_.build(kUnitBindings, 64);
     auto* unitGrid = new QGridLayout;
     unitGrid->setHorizontalSpacing(6);
     unitGrid->setVerticalSpacing(3);
     unitGrid->addWidget(leaderLabel_, 0, 0);
     unitGrid->addWidget(leader_, 0, 1, 1, 3);
-    ui::AddPair(unitGrid, 1, 0, ui::FieldLabel("Label124", "ArmyX"), x_);
-    ui::AddPair(unitGrid, 1, 1, ui::FieldLabel("Label125", "ArmyY"), y_);
-    ui::AddPair(unitGrid, 1, 2, ui::FieldLabel("Label96", "ArmyStartX"), startX_);
-    ui::AddPair(unitGrid, 2, 0, ui::FieldLabel("Label86", "ArmyMoney"), money_);
-    ui::AddPair(unitGrid, 2, 1, ui::FieldLabel("Label87", "ArmyFood"), food_);
-    ui::AddPair(unitGrid, 2, 2, ui::FieldLabel("Label97", "ArmyStartY"), startY_);
+    const char* const unitCells[2][3] = {{"ArmyX", "ArmyY", "ArmyStartX"}, {"ArmyMoney", "ArmyFood", "ArmyStartY"}};
+    for (int r = 0; r < 2; ++r)
+        for (int pair = 0; pair < 3; ++pair) {
+            const char* field = unitCells[r][pair];
+            ui::AddPair(unitGrid, r + 1, pair, units_.label(field), units_.box(field));
+        }
     unitGrid->setColumnStretch(6, 1);
     auto* unitLay = new QVBoxLayout(unitBox);
     unitLay->setContentsMargins(4, 4, 4, 4);
@@ -144,17 +161,15 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     kind_ = new QComboBox;
     kind_->setObjectName(QStringLiteral("ComboBox_ArmyBingzhong"));
     ui::FillCombo(kind_, names::TroopKinds, 15);
-    bingshu_ = ui::NumberEdit("Edit_ArmyBingshu");
-    shiqi_ = ui::NumberEdit("Edit_ArmyShiqi");
-    jingyan_ = ui::NumberEdit("Edit_ArmyJingyan");
+    troops_.build(kTroopBindings, 64);
     auto* basic = new QGridLayout(basicBox);
     basic->setContentsMargins(6, 4, 6, 4);
     basic->setHorizontalSpacing(6);
     basic->setVerticalSpacing(3);
     ui::AddPair(basic, 0, 0, ui::FieldLabel("Label88", "ArmyBingzhong"), kind_);
-    ui::AddPair(basic, 0, 1, ui::FieldLabel("Label91", "ArmyBingshu"), bingshu_);
-    ui::AddPair(basic, 1, 0, ui::FieldLabel("Label92", "ArmyShiqi"), shiqi_);
-    ui::AddPair(basic, 1, 1, ui::FieldLabel("Label93", "ArmyJingyan"), jingyan_);
+    ui::AddPair(basic, 0, 1, troops_.label("ArmyBingshu"), troops_.box("ArmyBingshu"));
+    ui::AddPair(basic, 1, 0, troops_.label("ArmyShiqi"), troops_.box("ArmyShiqi"));
+    ui::AddPair(basic, 1, 1, troops_.label("ArmyJingyan"), troops_.box("ArmyJingyan"));
     basic->setColumnStretch(4, 1);
 
     auto* weaponBox = ui::NamedBox("GroupBox20", QStringLiteral("兵器"));
@@ -351,20 +366,14 @@ void ArmyPage::ShowUnit() {
     const int p = doc_.state().CurrentUnit;
     if (p < 0 || p >= kPersonCount) {
         leader_->setCurrentIndex(0);
-        for (QLineEdit* e : {x_, y_, startX_, startY_}) e->setText(QStringLiteral("-1"));
-        money_->setText(QStringLiteral("0"));
-        food_->setText(QStringLiteral("0"));
+        for (const ui::FieldBox& b : units_.boxes())
+            b.box->setText(b.field->value == ValueKind::Money ? QStringLiteral("0") : QStringLiteral("-1"));
         return;
     }
     // The stored leader, so that confirming again keeps a changed leader.
     const int leader = img.ArmyLeader[p];
     leader_->setCurrentIndex(leader >= 0 && leader < kPersonCount ? leader : kNoPerson);
-    money_->setText(signed32(img.ArmyMoney[p]));
-    food_->setText(signed32(img.ArmyFood[p]));
-    x_->setText(QString::number(img.ArmyX[p]));
-    y_->setText(QString::number(img.ArmyY[p]));
-    startX_->setText(QString::number(img.ArmyStartX[p]));
-    startY_->setText(QString::number(img.ArmyStartY[p]));
+    units_.fill(img, p);
 }
 
 void ArmyPage::ShowTroop() {
@@ -373,15 +382,13 @@ void ArmyPage::ShowTroop() {
     all_->setChecked(false);
     if (t < 0 || t >= kTroopCount) {
         kind_->setCurrentIndex(0);
-        for (QLineEdit* e : {bingshu_, jingyan_, shiqi_}) e->setText(QStringLiteral("0"));
+        for (const ui::FieldBox& b : troops_.boxes()) b.box->setText(QStringLiteral("0"));
         for (QCheckBox* cb : weapons_) cb->setChecked(false);
         return;
     }
     const int kind = img.ArmyBingzhong[t];
     kind_->setCurrentIndex(kind < kKindCount ? kind + 1 : 0);
-    bingshu_->setText(QString::number(img.ArmyBingshu[t]));
-    jingyan_->setText(QString::number(img.ArmyJingyan[t]));
-    shiqi_->setText(QString::number(img.ArmyShiqi[t]));
+    troops_.fill(img, t);
     for (int b = 0; b < 7; ++b) weapons_[size_t(b)]->setChecked(img.ArmyWeapons[t] & (1 << b));
 }
 
@@ -396,25 +403,11 @@ void ArmyPage::CB_ABAllClick() {
 
 // ---- committing ---------------------------------------------------------
 
-std::vector<ui::FieldBox> ArmyPage::troopBoxes() const {
-    using ui::CatalogField;
-    return {{bingshu_, &CatalogField("ArmyBingshu")},
-            {jingyan_, &CatalogField("ArmyJingyan")},
-            {shiqi_, &CatalogField("ArmyShiqi")}};
-}
-
-std::vector<ui::FieldBox> ArmyPage::unitBoxes() const {
-    using ui::CatalogField;
-    return {{x_, &CatalogField("ArmyX")},         {y_, &CatalogField("ArmyY")},
-            {money_, &CatalogField("ArmyMoney")}, {food_, &CatalogField("ArmyFood")},
-            {startX_, &CatalogField("ArmyStartX")}, {startY_, &CatalogField("ArmyStartY")}};
-}
-
 bool ArmyPage::hasUnconfirmedEdits() const {
     const int t = doc_.state().CurrentTroop;
     const int p = doc_.state().CurrentUnit;
-    return (t >= 0 && t < kTroopCount && ui::BoxesDiffer(troopBoxes(), doc_.image(), t)) ||
-           (p >= 0 && p < kPersonCount && ui::BoxesDiffer(unitBoxes(), doc_.image(), p));
+    return (t >= 0 && t < kTroopCount && troops_.differ(doc_.image(), t)) ||
+           (p >= 0 && p < kPersonCount && units_.differ(doc_.image(), p));
 }
 
 void ArmyPage::Btn_MConfirm5Click() {
@@ -425,11 +418,8 @@ void ArmyPage::Btn_MConfirm5Click() {
     const bool troop = t >= 0 && t < kTroopCount;
     const bool unit = p >= 0 && p < kPersonCount;
     std::vector<ui::FieldBox> boxes;
-    if (troop) boxes = troopBoxes();
-    if (unit) {
-        const std::vector<ui::FieldBox> more = unitBoxes();
-        boxes.insert(boxes.end(), more.begin(), more.end());
-    }
+    if (troop) boxes = troops_.boxes();
+    if (unit) boxes.insert(boxes.end(), units_.boxes().begin(), units_.boxes().end());
     if (!ui::CheckFieldBoxes(boxes)) return;
     QStringList named;
     if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.PersonName(p);
@@ -448,13 +438,8 @@ bool ArmyPage::storeArmy() {
         const int entry = kind_->currentIndex();
         img.ArmyBingzhong[t] = entry > 0 && entry <= kKindCount ? std::uint8_t(entry - 1) : 255;
         troopList_->setCell(row, TroopKind, kindWord(img.ArmyBingzhong[t]));
-        bool stored = false;
-        if (!storeOptional(bingshu_, img.ArmyBingshu[t], &stored)) return false;
-        if (stored) troopList_->setCell(row, TroopBingshu, QString::number(img.ArmyBingshu[t]));
-        if (!storeOptional(jingyan_, img.ArmyJingyan[t], &stored)) return false;
-        if (stored) troopList_->setCell(row, TroopJingyan, QString::number(img.ArmyJingyan[t]));
-        if (!storeOptional(shiqi_, img.ArmyShiqi[t], &stored)) return false;
-        if (stored) troopList_->setCell(row, TroopShiqi, QString::number(img.ArmyShiqi[t]));
+        if (!troops_.store(img, t)) return false;
+        showStoredCells(troopList_, row, troops_, kTroopColumns, img, t);
         // The whole byte comes from the seven boxes; bit 7 has no box.
         std::uint8_t bits = 0;
         for (int b = 0; b < 7; ++b)
@@ -468,17 +453,8 @@ bool ArmyPage::storeArmy() {
             SetUnitLeader(img, p, entry < kNoPerson ? entry : -1, TroopsOfUnit(p));
         }
         const int row = unitList_->rowOfCaption(p);
-        bool stored = false;
-        if (!storeOptional(x_, img.ArmyX[p], &stored)) return false;
-        if (stored) unitList_->setCell(row, UnitX, QString::number(img.ArmyX[p]));
-        if (!storeOptional(y_, img.ArmyY[p], &stored)) return false;
-        if (stored) unitList_->setCell(row, UnitY, QString::number(img.ArmyY[p]));
-        if (!storeOptional(money_, img.ArmyMoney[p], &stored)) return false;
-        if (stored) unitList_->setCell(row, UnitMoney, signed32(img.ArmyMoney[p]));
-        if (!storeOptional(food_, img.ArmyFood[p], &stored)) return false;
-        if (stored) unitList_->setCell(row, UnitFood, signed32(img.ArmyFood[p]));
-        if (!storeOptional(startX_, img.ArmyStartX[p])) return false;
-        if (!storeOptional(startY_, img.ArmyStartY[p])) return false;
+        if (!units_.store(img, p)) return false;
+        showStoredCells(unitList_, row, units_, kUnitColumns, img, p);
     }
     return true;
 }

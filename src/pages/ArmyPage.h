@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
 class SaveDocument;
@@ -41,10 +42,11 @@ public:
 
     // Whether a number box shows other than the record it was filled from.
     bool hasUnconfirmedEdits() const;
+    // The changes list's jump to a field: the field's box takes the focus
+    // with its text selected; false where the page has no box for it.
+    bool focusField(const Field* field) const { return troops_.focus(field) || units_.focus(field); }
 
 private:
-    std::vector<ui::FieldBox> troopBoxes() const;
-    std::vector<ui::FieldBox> unitBoxes() const;
     void ListView_ArmyCitySelect(int row);
     void ListView_ArmyOutCastSelect(int row);
     void ListView_ArmySelect(int row);
@@ -76,17 +78,10 @@ private:
 
     ClickLabel* leaderLabel_ = nullptr;
     QComboBox* leader_ = nullptr;
-    QLineEdit* x_ = nullptr;
-    QLineEdit* y_ = nullptr;
-    QLineEdit* money_ = nullptr;
-    QLineEdit* food_ = nullptr;
-    QLineEdit* startX_ = nullptr;
-    QLineEdit* startY_ = nullptr;
+    ui::BoundBoxes units_;  // the field unit's numbers
 
     QComboBox* kind_ = nullptr;
-    QLineEdit* bingshu_ = nullptr;
-    QLineEdit* shiqi_ = nullptr;
-    QLineEdit* jingyan_ = nullptr;
+    ui::BoundBoxes troops_;  // the troop's numbers
     std::array<QCheckBox*, 7> weapons_{};
     QCheckBox* all_ = nullptr;
 };
