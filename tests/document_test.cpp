@@ -657,6 +657,38 @@ private slots:
         doc.edit(QStringLiteral("修改"), QString(), [] { return true; });
         QVERIFY(heard.empty());
     }
+
+    // The document says when forces or corps were made, deleted or handed
+    // over; an edit of a corps's policy is no such change, so the city page
+    // keeps what the player typed there.
+    void structureEditsAnnounceTheForces() {
+        auto w = OpenDemoAnswered(nullptr);
+        SaveDocument& doc = w->document();
+        QSignalSpy forces(&doc, &SaveDocument::forcesChanged);
+        edit(w.get(), "Edit_CityMoney")->setText(QStringLiteral("4321"));
+
+        pickRow(w.get(), "ListBox_Group", 0);
+        auto* guide = Find<QComboBox>(w.get(), "ComboBox_GroupGuide");
+        guide->setCurrentIndex(guide->currentIndex() == 1 ? 2 : 1);
+        press(w.get(), "Btn_MConfirm8");
+        QVERIFY(doc.undoStack()->canUndo());
+        QCOMPARE(forces.count(), 0);
+        QCOMPARE(edit(w.get(), "Edit_CityMoney")->text(), QStringLiteral("4321"));
+
+        int corps = -1;
+        for (int c = 0; c < kCorpsCount && corps < 0; ++c)
+            if (CorpsExists(w->image(), c) && w->image().GroupNo[c] != 1) corps = c;
+        QVERIFY(corps >= 0);
+        auto* cityCorps = Find<QComboBox>(w.get(), "ComboBox_CityGroup");
+        const int entries = cityCorps->count();
+        doc.edit(QStringLiteral("删除军团"), QString(),
+                 [&] { return DeleteCorps(w->image(), corps) == DeleteCorpsResult::Deleted; });
+        QCOMPARE(forces.count(), 1);
+        QCOMPARE(cityCorps->count(), entries - 1);
+        QCOMPARE(int(doc.corpsRowIds().size()), entries - 2);
+        doc.undo();
+        QCOMPARE(cityCorps->count(), entries);
+    }
 };
 
 QTEST_MAIN(DocumentTest)

@@ -693,7 +693,7 @@ private slots:
         choosers[2]->setCurrentIndex(-1);
         // Corps 3 goes; corps 5 moves up a row and the choosers keep naming it.
         QCOMPARE(DeleteCorps(w->image(), 3), DeleteCorpsResult::Deleted);
-        w->forcePage()->BuildCorpsLists();
+        w->document().rebuildCorpsRows();
         QCOMPARE(choosers[0]->count(), 5);
         QCOMPARE(choosers[0]->currentIndex(), 4);
         QCOMPARE(choosers[0]->currentText(), w->CorpsRowText(5));

@@ -234,6 +234,8 @@ void TForm_Main::RefreshAllPages() {
     EditorState& state = document_->state();
     document_->RefreshPersonNames();
     forcePage_->BuildForceLists();
+    // The corps choosers of every page keep naming the same corps.
+    document_->rebuildCorpsRows();
     forcePage_->BuildCorpsLists();
     searchPage_->RebuildPersonList();
     cityPage_->RebuildCityList();

@@ -126,6 +126,14 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
     if (changed) {
         const QString text = subject.isEmpty() ? action : action + QStringLiteral("：") + subject;
         announceRecords(delta);
+        bool structural = false;
+        delta.forEachRun([&structural](std::size_t offset, std::size_t length) {
+            structural = structural || HoldsForceStructure(offset, length);
+        });
+        if (structural) {
+            rebuildCorpsRows();
+            emit forcesChanged();
+        }
         undoStack_->push(new ImageEditCommand(*this, text, std::move(delta)));
         noteModified();
     }

@@ -128,10 +128,6 @@ public:
     void setPortraitArchive(std::unique_ptr<PortraitArchive> archive);
     void closePortraitArchive();
 
-    // ---- what changed -----------------------------------------------------
-    // Forces or corps were created, deleted, recoloured or handed over.
-    void notifyForcesChanged() { emit forcesChanged(); }
-
 signals:
     void campaignLoaded();
     // An undo or redo changed the image under the pages: each shows it
@@ -148,6 +144,9 @@ signals:
     void cityGarrisonRequested(int city);
     // After an edit, undo or redo: the records of `kind` whose stored bytes changed.
     void recordsChanged(RecordKind kind, const std::vector<int>& records);
+    // After an edit that created, deleted, recoloured or handed over forces
+    // or corps (the corps rows are made anew first): cities, forts and
+    // persons may have passed to another corps, and corps captions change.
     void forcesChanged();
     // The corps list was rebuilt; `oldIds` are the CorpsIds of the list before.
     void corpsRowsRebuilt(const std::vector<int>& oldIds);

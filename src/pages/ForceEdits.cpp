@@ -273,8 +273,4 @@ void ForcePage::refreshAfterChange(bool forceListsToo) {
         BuildCorpsLists();
     }
     ShowCorps();
-    // The corps choosers of the other pages were refilled: they show their
-    // records again, now that cities, forts and persons may have passed to
-    // another corps.
-    doc_.notifyForcesChanged();
 }

@@ -56,8 +56,8 @@ void ForcePage::BuildForceLists() {
 }
 
 void ForcePage::BuildCorpsLists() {
-    // The corps choosers of the other pages keep naming the same corps.
-    doc_.rebuildCorpsRows();
+    // The document keeps the rows: made anew at a load, after an edit of the
+    // structure and after an undo or redo.
     const QStringList& rows = doc_.corpsRows();
     {
         const QSignalBlocker block(groupList_);

@@ -274,3 +274,19 @@ ReassignCorpsResult ReassignCorps(SaveImage& img, int c, int f, int leader) {
     img.Degree[leader] = first ? kRankSovereign : kRankCommander;
     return sovereignChanged ? ReassignCorpsResult::SovereignChanged : ReassignCorpsResult::Changed;
 }
+
+bool HoldsForceStructure(std::size_t offset, std::size_t length) {
+    struct Span {
+        std::size_t begin, size;
+    };
+    static const Span kStructure[] = {
+        {offsetof(SaveImage, ForceMark), sizeof(SaveImage::ForceMark)},
+        {offsetof(SaveImage, ForceNo), sizeof(SaveImage::ForceNo)},
+        {offsetof(SaveImage, GroupForce), sizeof(SaveImage::GroupForce)},
+        {offsetof(SaveImage, GroupLeader), sizeof(SaveImage::GroupLeader)},
+        {offsetof(SaveImage, GroupNo), sizeof(SaveImage::GroupNo)},
+    };
+    for (const Span& s : kStructure)
+        if (offset < s.begin + s.size && s.begin < offset + length) return true;
+    return false;
+}

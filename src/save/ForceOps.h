@@ -3,6 +3,8 @@
 // operations that create, delete and recolour forces and corps. They change
 // only the SaveImage; the page shows whatever messages they call for.
 
+#include <cstddef>
+
 #include "save/SaveImage.h"
 
 constexpr int kNoForce = 50;   // "force at list position" past the end
@@ -50,6 +52,13 @@ void SetAllyBit(SaveImage& img, int f, int g, bool on);
 // The pages' alliance: both directions at once.
 void SetAlliance(SaveImage& img, int f, int g, bool allied);
 void AllyWithAll(SaveImage& img, int f);
+
+// Whether bytes offset .. offset+length-1 of a SaveImage hold what the force
+// and corps lists are made of: which forces and corps exist, their numbers,
+// and each corps's force and leader. A change there is a change of the
+// structure (a force or corps created, deleted, recoloured or handed over);
+// a change of a rank, title, policy or relation is not.
+bool HoldsForceStructure(std::size_t offset, std::size_t length);
 
 // A colour is a force slot; it is in use while any corps belongs to it.
 bool ColourInUse(const SaveImage& img, int colour);

@@ -1,7 +1,9 @@
 // Force and corps look-ups and the operations that create, delete and
 // recolour forces and corps.
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "save/ForceOps.h"
 #include "support/CoreTest.h"
@@ -500,5 +502,31 @@ TEST_CASE("reassigning a corps sets the ranks it implies") {
         CHECK(img->Degree[r.leader] == r.newLeaderRank);
         if (r.oldLeaderRank >= 0) CHECK(img->Degree[oldLeader] == r.oldLeaderRank);
         if (r.result == ReassignCorpsResult::SovereignChanged) CHECK(Sovereign(*img, r.force) == r.leader);
+    }
+}
+
+TEST_CASE("which bytes make the force and corps lists") {
+    struct Row {
+        const char* what;
+        std::size_t offset, length;
+        bool structure;
+    };
+    const Row rows[] = {
+        {"ForceMark[3]", offsetof(SaveImage, ForceMark) + 3, 1, true},
+        {"ForceNo[49]", offsetof(SaveImage, ForceNo) + 49, 1, true},
+        {"GroupForce[0]", offsetof(SaveImage, GroupForce), 1, true},
+        {"GroupLeader[7], high byte", offsetof(SaveImage, GroupLeader) + 15, 1, true},
+        {"GroupNo[49]", offsetof(SaveImage, GroupNo) + 49, 1, true},
+        {"a run ending in GroupNo[0]", offsetof(SaveImage, GroupNo) - 4, 5, true},
+        {"GroupGuide[2]", offsetof(SaveImage, GroupGuide) + 2, 1, false},
+        {"GroupAim", offsetof(SaveImage, GroupAim), sizeof(SaveImage::GroupAim), false},
+        {"ForceDegree", offsetof(SaveImage, ForceDegree), sizeof(SaveImage::ForceDegree), false},
+        {"Relation", offsetof(SaveImage, Relation), sizeof(SaveImage::Relation), false},
+        {"a person's corps", offsetof(SaveImage, Group) + 17, 1, false},
+        {"a city's corps", offsetof(SaveImage, CityGroup) + 3, 1, false},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(std::string(r.what));
+        CHECK(HoldsForceStructure(r.offset, r.length) == r.structure);
     }
 }
