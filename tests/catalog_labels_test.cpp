@@ -6,10 +6,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include "app/Saveeditor.h"
 #include "save/FieldCatalog.h"
+#include "widgets/FieldBinding.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -124,6 +126,26 @@ private slots:
             QCOMPARE(labelOf(w), label.mid(dot + 1));
             QCOMPARE(groupTitleOf(w), label.left(dot));
         }
+    }
+
+    // Every box a page binds to a field, on every page: the label beside it
+    // is the catalogue's.
+    void everyBoundBoxHasTheCatalogueLabel() {
+        int bound = 0;
+        for (QLineEdit* box : window_->findChildren<QLineEdit*>()) {
+            const QByteArray name = box->property(ui::kFieldProperty).toByteArray();
+            if (name.isEmpty()) continue;
+            ++bound;
+            const Field* f = FindField(name.toStdString());
+            QVERIFY2(f, name.constData());
+            const QString label = QString::fromUtf8(f->label);
+            const qsizetype dot = label.indexOf(QStringLiteral("·"));
+            QVERIFY2(labelOf(box) == (dot < 0 ? label : label.mid(dot + 1)),
+                     qPrintable(box->objectName() + QStringLiteral(": ") + labelOf(box)));
+            if (dot >= 0) QCOMPARE(groupTitleOf(box), label.left(dot));
+        }
+        // The person, city, armies, treasure, fort and player pages.
+        QVERIFY(bound >= 16 + 3 + 8 + 9 + 4 + 2 + 2 + 13);
     }
 };
 

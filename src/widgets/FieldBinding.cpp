@@ -31,7 +31,10 @@ void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
 void BoundBoxes::build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox) {
     for (const Binding& b : table) {
         const Field& f = CatalogField(b.field);
-        boxes_.push_back({makeBox(b.box), &f});
+        QLineEdit* box = makeBox(b.box);
+        // Names the field for tools and tests that walk every bound box.
+        box->setProperty(kFieldProperty, QByteArray(f.name));
+        boxes_.push_back({box, &f});
         labels_.push_back(b.label ? NamedLabel(b.label, FieldLabelText(f)) : new QLabel(FieldLabelText(f)));
     }
 }

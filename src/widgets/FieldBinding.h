@@ -16,6 +16,9 @@ class QLineEdit;
 
 namespace ui {
 
+// The property of a bound box that holds its field's catalogue name.
+inline constexpr char kFieldProperty[] = "catalogField";
+
 struct Binding {
     const char* field;  // catalogue name
     const char* box;    // the QLineEdit's objectName
