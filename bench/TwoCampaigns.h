@@ -16,7 +16,7 @@ struct Pair {
     std::unique_ptr<SaveImage> b = std::make_unique<SaveImage>();
     Pair() {
         const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *a);
+        loadImageFromBytes(bytes.data(), *a);
         *b = *a;
         auto* p = reinterpret_cast<std::uint8_t*>(b.get());
         for (std::size_t i = 0; i < sizeof(SaveImage); ++i) p[i] = std::uint8_t(~p[i]);

@@ -32,10 +32,10 @@ void BM_BatchAllPersons(benchmark::State& state) {
     for (auto _ : state) {
         BatchTerms terms;
         std::string error;
-        if (!ParseBatchTerms(RecordKind::Person, kWhere, kSet, *p.a, terms, error)) state.SkipWithError(error.c_str());
+        if (!parseBatchTerms(RecordKind::Person, kWhere, kSet, *p.a, terms, error)) state.SkipWithError(error.c_str());
         *after = *p.a;
-        ApplyBatch(terms, MatchRecords(terms, *p.a), *after);
-        diffs = DiffImages(*p.a, *after).size();
+        applyBatch(terms, matchRecords(terms, *p.a), *after);
+        diffs = diffImages(*p.a, *after).size();
         benchmark::DoNotOptimize(diffs);
     }
     state.counters["fields"] = double(diffs);
@@ -47,10 +47,10 @@ void BM_BatchPreviewRows(benchmark::State& state) {
     const Pair& p = pair();
     BatchTerms terms;
     std::string error;
-    ParseBatchTerms(RecordKind::Person, kWhere, kSet, *p.a, terms, error);
+    parseBatchTerms(RecordKind::Person, kWhere, kSet, *p.a, terms, error);
     auto after = std::make_unique<SaveImage>(*p.a);
-    ApplyBatch(terms, MatchRecords(terms, *p.a), *after);
-    for (auto _ : state) benchmark::DoNotOptimize(DescribeDifferences(*p.a, *after).size());
+    applyBatch(terms, matchRecords(terms, *p.a), *after);
+    for (auto _ : state) benchmark::DoNotOptimize(describeDifferences(*p.a, *after).size());
 }
 BENCHMARK(BM_BatchPreviewRows)->Unit(benchmark::kMillisecond);
 
@@ -62,10 +62,10 @@ void BM_ApplyWholeDumpProcess(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-    StoreImageToBytes(*p.b, bytes.data());
+    storeImageToBytes(*p.b, bytes.data());
     {
         std::ofstream json(dir / "b.json", std::ios::binary);
-        DumpJson(*p.b, json);
+        dumpJson(*p.b, json);
     }
     const std::vector<std::uint8_t> demo = fixtures::BuildDemoSave();
     const std::string command = std::string(VELMEDIT_CLI) + " apply " + (dir / "Save001.tnh").string() + " " +

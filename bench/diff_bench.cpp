@@ -16,13 +16,13 @@ using benchfixtures::pair;
 
 void BM_CountDifferences(benchmark::State& state) {
     const Pair& p = pair();
-    for (auto _ : state) benchmark::DoNotOptimize(CountDifferences(*p.a, *p.b));
+    for (auto _ : state) benchmark::DoNotOptimize(countDifferences(*p.a, *p.b));
 }
 BENCHMARK(BM_CountDifferences)->Unit(benchmark::kMillisecond);
 
 void BM_DiffImages(benchmark::State& state) {
     const Pair& p = pair();
-    for (auto _ : state) benchmark::DoNotOptimize(DiffImages(*p.a, *p.b));
+    for (auto _ : state) benchmark::DoNotOptimize(diffImages(*p.a, *p.b));
 }
 BENCHMARK(BM_DiffImages)->Unit(benchmark::kMillisecond);
 
@@ -31,7 +31,7 @@ void BM_DescribeAllDifferences(benchmark::State& state) {
     const Pair& p = pair();
     std::size_t rows = 0;
     for (auto _ : state) {
-        const auto texts = DescribeDifferences(*p.a, *p.b);
+        const auto texts = describeDifferences(*p.a, *p.b);
         rows = texts.size();
         benchmark::DoNotOptimize(texts.data());
     }

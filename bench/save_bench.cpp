@@ -44,7 +44,7 @@ void BM_Load(benchmark::State& state) {
     const auto& path = demoPath();
     auto img = std::make_unique<SaveImage>();
     for (auto _ : state) {
-        if (LoadSaveImage(path, *img) != SaveIoStatus::Ok) state.SkipWithError("load failed");
+        if (loadSaveImage(path, *img) != SaveIoStatus::Ok) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(img.get());
     }
     state.SetBytesProcessed(state.iterations() * kSaveMinSize);
@@ -54,7 +54,7 @@ BENCHMARK(BM_Load);
 // The demo save as loaded; null (and the benchmark skipped) when it cannot be.
 std::unique_ptr<SaveImage> loadedDemo(benchmark::State& state) {
     auto img = std::make_unique<SaveImage>();
-    if (LoadSaveImage(demoPath(), *img) == SaveIoStatus::Ok) return img;
+    if (loadSaveImage(demoPath(), *img) == SaveIoStatus::Ok) return img;
     state.SkipWithError("load failed");
     return nullptr;
 }
@@ -63,7 +63,7 @@ void BM_Save(benchmark::State& state) {
     const auto img = loadedDemo(state);
     if (!img) return;
     for (auto _ : state) {
-        if (WriteSaveImage(demoPath(), *img, false) != SaveIoStatus::Ok) state.SkipWithError("save failed");
+        if (writeSaveImage(demoPath(), *img, false) != SaveIoStatus::Ok) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(state.iterations() * kSaveMinSize);
 }
@@ -82,7 +82,7 @@ void BM_SaveAsTheEditorDoes(benchmark::State& state) {
     for (auto _ : state) {
         SaveWriter writer(path);
         if (writer.open() != SaveIoStatus::Ok || !writer.writeBackup() ||
-            (history && AddToHistory(path, writer.original().data(), writer.original().size(), ++when).empty()) ||
+            (history && addToHistory(path, writer.original().data(), writer.original().size(), ++when).empty()) ||
             writer.commit(*img, true) != SaveIoStatus::Ok)
             state.SkipWithError("save failed");
     }

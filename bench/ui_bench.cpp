@@ -48,7 +48,7 @@ void BM_SearchPageShown(benchmark::State& state) {
     TForm_Main& w = Window();
     w.state().MatchFlags.fill(1);
     w.searchPage()->RebuildPersonList();
-    for (auto _ : state) w.searchPage()->PageShown();  // refreshes all 832 rows' cells
+    for (auto _ : state) w.searchPage()->pageShown();  // refreshes all 832 rows' cells
 }
 BENCHMARK(BM_SearchPageShown)->Unit(benchmark::kMillisecond);
 

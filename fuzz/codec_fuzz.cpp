@@ -24,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // GBK: decoding never fails; text that decoded whole encodes back to
     // bytes that decode to the same text.
     const char* raw = reinterpret_cast<const char*>(data);
-    const std::string utf8 = GbkToUtf8(raw, size);
+    const std::string utf8 = gbkToUtf8(raw, size);
     bool whole = false;
-    const std::string gbk = Utf8ToGbk(utf8.data(), utf8.size(), &whole);
-    if (whole) FUZZ_CHECK(GbkToUtf8(gbk.data(), gbk.size()) == utf8);
+    const std::string gbk = utf8ToGbk(utf8.data(), utf8.size(), &whole);
+    if (whole) FUZZ_CHECK(gbkToUtf8(gbk.data(), gbk.size()) == utf8);
     // Any bytes as UTF-8: never more than two bytes out per byte in.
-    FUZZ_CHECK(Utf8ToGbk(raw, size).size() <= 2 * size);
+    FUZZ_CHECK(utf8ToGbk(raw, size).size() <= 2 * size);
     return 0;
 }

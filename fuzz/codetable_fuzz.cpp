@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t at = (std::size_t(data[p]) << 8 | data[p + 1]) % table.size();
         table[at] = data[p + 2];
     }
-    FUZZ_CHECK(LoadCodeTableFrom(table.data(), table.size()));
+    FUZZ_CHECK(loadCodeTableFrom(table.data(), table.size()));
     CheckConversion(text, ToGameText);
     CheckConversion(text, FromGameText);
     return 0;

@@ -35,12 +35,12 @@ private:
 
 void checkIndices(const SaveImage& img) {
     for (int f = 0; f < kForceCount; ++f) FUZZ_CHECK(FirstCorps(img, f) >= -1 && FirstCorps(img, f) < kCorpsCount);
-    for (int c = 0; c < kCorpsCount; ++c) FUZZ_CHECK(FirstCorpsOf(img, c) >= -1 && FirstCorpsOf(img, c) < kCorpsCount);
+    for (int c = 0; c < kCorpsCount; ++c) FUZZ_CHECK(firstCorpsOf(img, c) >= -1 && firstCorpsOf(img, c) < kCorpsCount);
     for (int p = 0; p <= kForceCount; ++p) {
-        FUZZ_CHECK(ForceAtPosition(img, p) <= kNoForce);
-        FUZZ_CHECK(CorpsAtPosition(img, p) <= kNoCorps);
+        FUZZ_CHECK(forceAtPosition(img, p) <= kNoForce);
+        FUZZ_CHECK(corpsAtPosition(img, p) <= kNoCorps);
     }
-    FUZZ_CHECK(ForceCount(img) <= kForceCount && CorpsInUse(img) <= kCorpsCount);
+    FUZZ_CHECK(forceCount(img) <= kForceCount && corpsInUse(img) <= kCorpsCount);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file[pos] = in.byte();
     }
     auto img = std::make_unique<SaveImage>();
-    FUZZ_CHECK(LoadImageFromFileBytes(file, *img) == SaveIoStatus::Ok);
+    FUZZ_CHECK(loadImageFromFileBytes(file, *img) == SaveIoStatus::Ok);
     while (in.more()) {
         switch (in.byte() % 7) {
         case 0: { const int k = in.arg(); CreateForce(*img, k, in.arg()); break; }
@@ -67,18 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int f = in.arg();
             const int c = CreateCorps(*img, f, in.arg());
             FUZZ_CHECK(c >= -1 && c < kCorpsCount);
-            if (c >= 0) FUZZ_CHECK(CorpsExists(*img, c));
+            if (c >= 0) FUZZ_CHECK(corpsExists(*img, c));
             break;
         }
         case 4: {
             const int c = in.arg();
-            const bool existed = CorpsExists(*img, c);
+            const bool existed = corpsExists(*img, c);
             const DeleteCorpsResult r = DeleteCorps(*img, c);
             FUZZ_CHECK(existed == (r != DeleteCorpsResult::NoSuchCorps));
-            if (r == DeleteCorpsResult::Deleted) FUZZ_CHECK(!CorpsExists(*img, c));
+            if (r == DeleteCorpsResult::Deleted) FUZZ_CHECK(!corpsExists(*img, c));
             break;
         }
-        case 5: { const int f = in.arg(); ChangeSovereign(*img, f, in.arg()); break; }
+        case 5: { const int f = in.arg(); changeSovereign(*img, f, in.arg()); break; }
         case 6: {
             const int f = in.arg();
             const int s = Sovereign(*img, f);
@@ -90,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Whatever the operations did, the image still goes back into a file.
     std::vector<std::uint8_t> out = file;
-    StoreImageToBytes(*img, out.data());
+    storeImageToBytes(*img, out.data());
     return 0;
 }

@@ -21,24 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadCodeTable();
         auto img = std::make_unique<SaveImage>();
         const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         return img;
     }();
     const std::string_view json(reinterpret_cast<const char*>(data), size);
     auto img = std::make_unique<SaveImage>(*demo);
     std::string error;
-    if (!ApplyJsonPatch(json, *img, error)) {
+    if (!applyJsonPatch(json, *img, error)) {
         FUZZ_CHECK(!error.empty());
         FUZZ_CHECK(std::memcmp(img.get(), demo.get(), sizeof(SaveImage)) == 0);
         return 0;
     }
-    const std::vector<Difference> diffs = DiffImages(*demo, *img);
+    const std::vector<Difference> diffs = diffImages(*demo, *img);
     for (const Difference& d : diffs) FUZZ_CHECK(d.field->storage == Storage::Written);
     if (diffs.empty()) return 0;
     std::ostringstream dump;
-    DumpJson(*img, dump);
+    dumpJson(*img, dump);
     auto again = std::make_unique<SaveImage>(*demo);
-    FUZZ_CHECK(ApplyJsonPatch(dump.str(), *again, error));
+    FUZZ_CHECK(applyJsonPatch(dump.str(), *again, error));
     FUZZ_CHECK(std::memcmp(again.get(), img.get(), sizeof(SaveImage)) == 0);
     return 0;
 }

@@ -25,7 +25,7 @@ void readFrom(const std::vector<std::uint8_t>& archive, int n) {
     if (!archive.empty() && std::fwrite(archive.data(), 1, archive.size(), file.f) != archive.size()) return;
     std::fflush(file.f);
     PortraitPixels px;
-    const bool ok = ReadPortrait(file.f, n, px);
+    const bool ok = readPortrait(file.f, n, px);
     const int slot = PortraitSlot(n);
     const long long at = kPortraitArchiveStart + 1LL * kPortraitSlotBytes * slot;
     const bool inside = slot >= 0 && at + kPortraitSlotBytes <= (long long)archive.size();

@@ -15,21 +15,21 @@ void checkIndices(const SaveImage& img) {
     for (int f = -1; f <= kForceCount; ++f) {
         const int first = FirstCorps(img, f);
         FUZZ_CHECK(first >= -1 && first < kCorpsCount);
-        const int pos = ForcePosition(img, f);
+        const int pos = forcePosition(img, f);
         FUZZ_CHECK(pos >= -1 && pos < kForceCount);
-        if (pos >= 0) FUZZ_CHECK(ForceAtPosition(img, pos) == f);
+        if (pos >= 0) FUZZ_CHECK(forceAtPosition(img, pos) == f);
     }
     for (int c = -1; c <= kCorpsCount; ++c) {
-        const int first = FirstCorpsOf(img, c);
+        const int first = firstCorpsOf(img, c);
         FUZZ_CHECK(first >= -1 && first < kCorpsCount);
-        const int pos = CorpsPosition(img, c);
+        const int pos = corpsPosition(img, c);
         FUZZ_CHECK(pos >= -1 && pos < kCorpsCount);
-        if (pos >= 0) FUZZ_CHECK(CorpsAtPosition(img, pos) == c);
+        if (pos >= 0) FUZZ_CHECK(corpsAtPosition(img, pos) == c);
     }
     for (int p = -1; p <= 51; ++p) {
-        const int f = ForceAtPosition(img, p);
+        const int f = forceAtPosition(img, p);
         FUZZ_CHECK(f >= 0 && f <= kNoForce);
-        const int c = CorpsAtPosition(img, p);
+        const int c = corpsAtPosition(img, p);
         FUZZ_CHECK(c >= 0 && c <= kNoCorps);
     }
 }
@@ -40,7 +40,7 @@ void roundTrip(const std::vector<std::uint8_t>& file) {
     std::memset(static_cast<void*>(img.get()), 0xA5, sizeof(SaveImage));
     img->SpyFlag = false;
     std::memcpy(static_cast<void*>(before.get()), img.get(), sizeof(SaveImage));
-    const SaveIoStatus status = LoadImageFromFileBytes(file, *img);
+    const SaveIoStatus status = loadImageFromFileBytes(file, *img);
     if (std::int64_t(file.size()) < kSaveMinSize || std::int64_t(file.size()) > kSaveMaxSize) {
         FUZZ_CHECK(status != SaveIoStatus::Ok);
         FUZZ_CHECK(std::memcmp(img.get(), before.get(), sizeof(SaveImage)) == 0);
@@ -49,7 +49,7 @@ void roundTrip(const std::vector<std::uint8_t>& file) {
     FUZZ_CHECK(status == SaveIoStatus::Ok);
     FUZZ_CHECK(!img->SpyFlag);
     std::vector<std::uint8_t> out = file;
-    StoreImageToBytes(*img, out.data());
+    storeImageToBytes(*img, out.data());
     FUZZ_CHECK(out == file);
     checkIndices(*img);
 }

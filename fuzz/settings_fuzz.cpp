@@ -8,16 +8,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString line = SettingsLineFromBytes(bytes);
+    const QString line = settingsLineFromBytes(bytes);
     FUZZ_CHECK(line.size() <= kSettingsLineMax);
     FUZZ_CHECK(!line.contains(QLatin1Char('\n')));
 
     QString value;
-    const bool found = FindWineRegistryValue(bytes, QStringLiteral("Software\\Ostra\\Tenhe\\Install"),
+    const bool found = findWineRegistryValue(bytes, QStringLiteral("Software\\Ostra\\Tenhe\\Install"),
                                              QStringLiteral("InstallInfo"), value);
     if (!found) FUZZ_CHECK(value.isEmpty());
     FUZZ_CHECK(!value.contains(QChar(0)));
     // Whatever the registry holds is mapped, or refused, without harm.
-    (void)MapWinePath(QStringLiteral("/nonexistent-prefix"), value);
+    (void)mapWinePath(QStringLiteral("/nonexistent-prefix"), value);
     return 0;
 }

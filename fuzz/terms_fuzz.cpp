@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LoadCodeTable();
         auto img = std::make_unique<SaveImage>();
         const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         return img;
     }();
     if (size == 0) return 0;
@@ -31,21 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     BatchTerms terms;
     std::string error;
-    if (!ParseBatchTerms(kind, where, set, *demo, terms, error)) {
+    if (!parseBatchTerms(kind, where, set, *demo, terms, error)) {
         FUZZ_CHECK(error.rfind("无法识别：", 0) == 0 || error.rfind("超出范围：", 0) == 0);
         return 0;
     }
-    const std::vector<int> chosen = MatchRecords(terms, *demo);
+    const std::vector<int> chosen = matchRecords(terms, *demo);
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        FUZZ_CHECK(chosen[i] >= 0 && chosen[i] < RecordCount(kind));
+        FUZZ_CHECK(chosen[i] >= 0 && chosen[i] < recordCount(kind));
         FUZZ_CHECK(i == 0 || chosen[i - 1] < chosen[i]);
     }
     auto after = std::make_unique<SaveImage>(*demo);
-    const int changed = ApplyBatch(terms, chosen, *after);
+    const int changed = applyBatch(terms, chosen, *after);
     FUZZ_CHECK(changed >= 0 && std::size_t(changed) <= chosen.size());
-    std::vector<bool> isChosen(std::size_t(RecordCount(kind)), false);
+    std::vector<bool> isChosen(std::size_t(recordCount(kind)), false);
     for (const int r : chosen) isChosen[std::size_t(r)] = true;
-    for (const Difference& d : DiffImages(*demo, *after)) {
+    for (const Difference& d : diffImages(*demo, *after)) {
         FUZZ_CHECK(d.field->kind == kind);
         FUZZ_CHECK(d.field->storage == Storage::Written);
         FUZZ_CHECK(isChosen[std::size_t(d.record)]);

@@ -40,7 +40,7 @@ class AboutTest : public QObject {
 private slots:
     void initTestCase() {
         // No browser in the tests: remember what would have been opened.
-        TForm_Help::SetUrlOpener([this](const QUrl& url) { opened_ << url; });
+        TForm_Help::setUrlOpener([this](const QUrl& url) { opened_ << url; });
     }
 
     void content() {

@@ -44,7 +44,7 @@ Rows rowsOf(ReportList* list) {
 std::unique_ptr<SaveImage> demoImage() {
     auto img = std::make_unique<SaveImage>();
     const auto bytes = fixtures::BuildDemoSave();
-    LoadImageFromBytes(bytes.data(), *img);
+    loadImageFromBytes(bytes.data(), *img);
     return img;
 }
 
@@ -163,7 +163,7 @@ private slots:
             img->Tongshuai[p] = 255;
             img->Zhongcheng[p] = 99;
         }
-        StoreImageToBytes(*img, want.data());
+        storeImageToBytes(*img, want.data());
         QCOMPARE(readAll(path), QByteArray(reinterpret_cast<const char*>(want.data()), qsizetype(want.size())));
 
         // One undo takes the whole batch back.

@@ -113,7 +113,7 @@ private slots:
     void labels() {
         QFETCH(QString, field);
         QFETCH(QString, control);
-        const Field* f = FindField(field.toStdString());
+        const Field* f = findField(field.toStdString());
         QVERIFY(f);
         auto* w = window_->findChild<QWidget*>(control);
         QVERIFY2(w, qPrintable(control));
@@ -136,7 +136,7 @@ private slots:
             const QByteArray name = box->property(ui::kFieldProperty).toByteArray();
             if (name.isEmpty()) continue;
             ++bound;
-            const Field* f = FindField(name.toStdString());
+            const Field* f = findField(name.toStdString());
             QVERIFY2(f, name.constData());
             const QString label = QString::fromUtf8(f->label);
             const qsizetype dot = label.indexOf(QStringLiteral("·"));

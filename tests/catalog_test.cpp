@@ -68,12 +68,12 @@ private:
 std::unique_ptr<SaveImage> DemoImage() {
     auto img = std::make_unique<SaveImage>();
     const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-    LoadImageFromBytes(bytes.data(), *img);
+    loadImageFromBytes(bytes.data(), *img);
     return img;
 }
 
 const Field& F(const char* name) {
-    const Field* f = FindField(name);
+    const Field* f = findField(name);
     if (!f) qFatal("no field %s", name);
     return *f;
 }
@@ -101,7 +101,7 @@ private slots:
         savewalk::walkSave(io, *img);
 
         std::vector<std::uint8_t> written(kImageBytes, 0), loaded(kImageBytes, 0), editor(kImageBytes, 0);
-        for (const Field& f : FieldCatalog()) {
+        for (const Field& f : fieldCatalog()) {
             auto& map = f.storage == Storage::Written ? written : f.storage == Storage::LoadOnly ? loaded : editor;
             for (int r = f.first; r <= f.last; ++r) {
                 const std::size_t at = f.offset + std::size_t(r - f.first) * f.stride;
@@ -126,7 +126,7 @@ private slots:
 
         // A value the walk moves as one number is one field, never split.
         std::set<std::pair<std::size_t, std::size_t>> walkScalars(io.scalars.begin(), io.scalars.end());
-        for (const Field& f : FieldCatalog())
+        for (const Field& f : fieldCatalog())
             if (f.width > 1 && f.value != ValueKind::Name && f.value != ValueKind::Bytes)
                 for (int r = f.first; r <= f.last; ++r)
                     QVERIFY2(walkScalars.count({f.offset + std::size_t(r - f.first) * f.stride, f.width}), f.name);
@@ -135,18 +135,18 @@ private slots:
     void catalogueIsOneTable() {
         std::set<std::string> names;
         int lastKind = -1;
-        for (const Field& f : FieldCatalog()) {
+        for (const Field& f : fieldCatalog()) {
             QVERIFY2(names.insert(f.name).second, f.name);
             QVERIFY2(int(f.kind) >= lastKind, f.name);  // kinds together, in order
             lastKind = int(f.kind);
-            QVERIFY2(f.first >= 0 && f.first <= f.last && f.last < RecordCount(f.kind), f.name);
+            QVERIFY2(f.first >= 0 && f.first <= f.last && f.last < recordCount(f.kind), f.name);
             QVERIFY2(std::strlen(f.label) > 0, f.name);
-            QVERIFY(FindField(f.name) == &f);
+            QVERIFY(findField(f.name) == &f);
         }
         // A label says which field it is within its kind (forces: with the other force).
         for (int k = 0; k < kRecordKindCount; ++k) {
             std::set<std::string> labels;
-            for (const Field& f : FieldsOf(RecordKind(k)))
+            for (const Field& f : fieldsOf(RecordKind(k)))
                 QVERIFY2(labels.insert(std::string(f.label) + std::to_string(f.target)).second, f.label);
         }
         QCOMPARE(F("Tongshuai").first, 0);
@@ -227,7 +227,7 @@ private slots:
         auto a = DemoImage();
         const Field& f = F(qPrintable(field));
         auto put = [&](SaveImage& img, qint64 value) {
-            auto* p = const_cast<std::uint8_t*>(FieldBytes(img, f, record));
+            auto* p = const_cast<std::uint8_t*>(fieldBytes(img, f, record));
             if (f.mask) *p = std::uint8_t((*p & ~f.mask) | (value & f.mask));
             else std::memcpy(p, &value, f.width);  // little-endian, as the machines are
         };
@@ -235,7 +235,7 @@ private slots:
         auto b = std::make_unique<SaveImage>(*a);
         put(*b, to);
 
-        const std::vector<DifferenceText> rows = DescribeDifferences(*a, *b);
+        const std::vector<DifferenceText> rows = describeDifferences(*a, *b);
         QCOMPARE(rows.size(), std::size_t(1));
         const DifferenceText& d = rows[0];
         QCOMPARE(d.field, &f);
@@ -255,7 +255,7 @@ private slots:
         std::memset(b->Xing[0], 0, 5);
         std::memcpy(b->Xing[0], name, 2);
         b->Tongshuai[650] = 99;
-        const auto rows = DescribeDifferences(*a, *b);
+        const auto rows = describeDifferences(*a, *b);
         QCOMPARE(rows.size(), std::size_t(2));
         QCOMPARE(QString::fromStdString(rows[0].recordText), QStringLiteral("武将 650.张亮"));
         QCOMPARE(QString::fromStdString(rows[0].label), QStringLiteral("姓"));
@@ -273,16 +273,16 @@ private slots:
         auto b = std::make_unique<SaveImage>(*a);
         Invert(*b);
         std::size_t all = 0, inFile = 0;
-        for (const Field& f : FieldCatalog()) {
+        for (const Field& f : fieldCatalog()) {
             all += std::size_t(f.last - f.first + 1);
             if (f.storage != Storage::EditorOnly) inFile += std::size_t(f.last - f.first + 1);
         }
-        const std::vector<Difference> diffs = DiffImages(*a, *b);
+        const std::vector<Difference> diffs = diffImages(*a, *b);
         QCOMPARE(diffs.size(), all);
-        QCOMPARE(CountDifferences(*a, *b), inFile);
-        QCOMPARE(CountDifferences(*a, *b, true), all);
-        QCOMPARE(CountDifferences(*a, *a), std::size_t(0));
-        QVERIFY(DiffImages(*a, *a).empty());
+        QCOMPARE(countDifferences(*a, *b), inFile);
+        QCOMPARE(countDifferences(*a, *b, true), all);
+        QCOMPARE(countDifferences(*a, *a), std::size_t(0));
+        QVERIFY(diffImages(*a, *a).empty());
         for (std::size_t i = 1; i < diffs.size(); ++i) {
             const Difference& p = diffs[i - 1];
             const Difference& d = diffs[i];
@@ -291,7 +291,7 @@ private slots:
                                   (p.record < d.record || (p.record == d.record && p.field < d.field)));
             QVERIFY(ordered);
         }
-        for (const DifferenceText& t : DescribeDifferences(*a, *b, diffs)) {
+        for (const DifferenceText& t : describeDifferences(*a, *b, diffs)) {
             QVERIFY2(t.before != t.after, t.field->name);
             QVERIFY(!t.recordText.empty());
         }
@@ -309,14 +309,14 @@ private slots:
     }
     void gbkText() {
         QFETCH(QByteArray, gbk);
-        const std::string utf8 = GbkToUtf8(gbk.constData(), std::size_t(gbk.size()));
+        const std::string utf8 = gbkToUtf8(gbk.constData(), std::size_t(gbk.size()));
         QTEST(QString::fromStdString(utf8), "text");
         // And back, where the bytes were whole characters.
         QFETCH(QString, text);
         if (!text.contains(QChar(0xFFFD))) {
             bool ok = false;
             const QByteArray back = text.toUtf8();
-            QCOMPARE(QByteArray::fromStdString(Utf8ToGbk(back.constData(), std::size_t(back.size()), &ok)), gbk);
+            QCOMPARE(QByteArray::fromStdString(utf8ToGbk(back.constData(), std::size_t(back.size()), &ok)), gbk);
             QVERIFY(ok);
         }
     }
@@ -324,7 +324,7 @@ private slots:
     void gbkLacksACharacter() {
         bool ok = true;
         const QByteArray text = QStringLiteral("关가").toUtf8();
-        QCOMPARE(QByteArray::fromStdString(Utf8ToGbk(text.constData(), std::size_t(text.size()), &ok)),
+        QCOMPARE(QByteArray::fromStdString(utf8ToGbk(text.constData(), std::size_t(text.size()), &ok)),
                  QByteArray("\xb9\xd8?"));
         QVERIFY(!ok);
     }
@@ -336,11 +336,11 @@ private slots:
             for (int trail = 0xA1; trail <= 0xFE; ++trail) {
                 const char two[2] = {char(lead), char(trail)};
                 const QString want = QStringDecoder("GBK").decode(QByteArrayView(two, 2));
-                const QString got = QString::fromStdString(GbkToUtf8(two, 2));
+                const QString got = QString::fromStdString(gbkToUtf8(two, 2));
                 bool ok = false;
                 const QByteArray back = got.toUtf8();
                 if (!got.contains(QChar(0xFFFD)))
-                    QCOMPARE(QByteArray::fromStdString(Utf8ToGbk(back.constData(), std::size_t(back.size()), &ok)),
+                    QCOMPARE(QByteArray::fromStdString(utf8ToGbk(back.constData(), std::size_t(back.size()), &ok)),
                              QByteArray(two, 2));
                 if (want != got && !want.contains(QChar(0xFFFD)) && !got.contains(QChar(0xFFFD)))
                     QFAIL(qPrintable(QStringLiteral("%1 %2: %3 vs %4").arg(lead, 0, 16).arg(trail, 0, 16).arg(got, want)));
@@ -350,7 +350,7 @@ private slots:
     void dump() {
         auto img = DemoImage();
         std::ostringstream out;
-        DumpJson(*img, out);
+        dumpJson(*img, out);
         QJsonParseError err;
         const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(out.str()), &err);
         QVERIFY2(err.error == QJsonParseError::NoError, qPrintable(err.errorString()));
@@ -384,7 +384,7 @@ private slots:
             for (const QJsonValue r : root[kind].toArray()) values += int(r.toObject().size()) - 2;
         }
         int want = 0;
-        for (const Field& f : FieldCatalog())
+        for (const Field& f : fieldCatalog())
             if (f.storage != Storage::EditorOnly) want += f.last - f.first + 1;
         QCOMPARE(values, want);
     }

@@ -99,7 +99,7 @@ const Rows kEdits{
 int fixtureWuli17() {
     auto img = std::make_unique<SaveImage>();
     const auto bytes = fixtures::BuildDemoSave();
-    LoadImageFromBytes(bytes.data(), *img);
+    loadImageFromBytes(bytes.data(), *img);
     return img->Wuli[17];
 }
 
@@ -108,7 +108,7 @@ int fixtureWuli17() {
 std::pair<std::unique_ptr<SaveImage>, std::unique_ptr<SaveImage>> demoAndChanged(int every) {
     auto a = std::make_unique<SaveImage>();
     const auto bytes = fixtures::BuildDemoSave();
-    LoadImageFromBytes(bytes.data(), *a);
+    loadImageFromBytes(bytes.data(), *a);
     auto b = std::make_unique<SaveImage>(*a);
     auto* p = reinterpret_cast<std::uint8_t*>(b.get());
     for (std::size_t i = 0; i < sizeof(SaveImage); i += std::size_t(every))
@@ -291,7 +291,7 @@ private slots:
         const QString record = list->cell(row, 0);
         QVERIFY2(dialog.chosenKind() == RecordKind::Game
                      ? record == QStringLiteral("游戏")
-                     : record.startsWith(QString::fromUtf8(KindLabel(dialog.chosenKind())) + ' ' +
+                     : record.startsWith(QString::fromUtf8(kindLabel(dialog.chosenKind())) + ' ' +
                                          QString::number(dialog.chosenRecord())),
                  qPrintable(record));
     }

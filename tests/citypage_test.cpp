@@ -166,7 +166,7 @@ private slots:
         clickRowOf(cityList(w.get()), 1);
         QCOMPARE(w->state().CurrentCity, 1);
         auto* group = Find<QComboBox>(w.get(), "ComboBox_CityGroup");
-        QCOMPARE(group->currentIndex(), CorpsPosition(w->image(), 2) + 1);
+        QCOMPARE(group->currentIndex(), corpsPosition(w->image(), 2) + 1);
         QCOMPARE(group->currentText(), w->CorpsRowText(2));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 11);
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CitySize")->currentIndex(), 3);
@@ -210,7 +210,7 @@ private slots:
         ReportList* list = cityList(w.get());
         clickRowOf(list, 7);
         const SaveImage before = w->image();
-        choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), CorpsPosition(w->image(), 5) + 1);
+        choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), corpsPosition(w->image(), 5) + 1);
         choose(Find<QComboBox>(w.get(), "ComboBox_CityMayor"), 42);
         choose(Find<QComboBox>(w.get(), "ComboBox_CitySize"), 2);
         Find<QLineEdit>(w.get(), "Edit_CityMoney")->setText("-5");
@@ -429,7 +429,7 @@ private slots:
     void corpsCellsFollowTheForces() {
         auto w = MakeCampaign();
         auto* groups = Find<QListWidget>(w.get(), "ListBox_Group");
-        const int row = CorpsPosition(w->image(), 2);
+        const int row = corpsPosition(w->image(), 2);
         groups->setCurrentRow(row);
         emit groups->itemClicked(groups->item(row));
         choose(Find<QComboBox>(w.get(), "ComboBox_GroupLeader"), 832);
@@ -437,7 +437,7 @@ private slots:
             BoxAnswerer answer(QMessageBox::Yes);
             Find<QPushButton>(w.get(), "Btn_MConfirm8")->click();
         }
-        QVERIFY(!CorpsExists(w->image(), 2));
+        QVERIFY(!corpsExists(w->image(), 2));
         QCOMPARE(int(w->image().CityGroup[1]), 0);
         QCOMPARE(cityList(w.get())->cell(cityList(w.get())->rowOfCaption(1), 3), w->CorpsRowText(0));
         QCOMPARE(Find<ReportList>(w.get(), "ListView_ArmyCity")->cell(1, 2), w->CorpsRowText(0));

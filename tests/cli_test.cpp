@@ -43,11 +43,11 @@ private slots:
         QVERIFY(fixtures::WriteBytes(a_.toStdString(), bytes));
         // The same campaign with a few edits made through the image.
         auto img = std::make_unique<SaveImage>();
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         img->Tongshuai[17] = 120;
         img->CityMayor[0] = 17;
         img->Money = -5;
-        StoreImageToBytes(*img, bytes.data());
+        storeImageToBytes(*img, bytes.data());
         QVERIFY(fixtures::WriteBytes(b_.toStdString(), bytes));
     }
 
@@ -143,7 +143,7 @@ private slots:
             QByteArray t(int(kCodeTableBytes), '\0');
             int zhang = -1;
             for (int i = 0; i < int(kCodeTableEntries); ++i) {
-                const std::uint16_t gb = CodeTableGb(std::size_t(i)), game = CodeTableGame(std::size_t(i));
+                const std::uint16_t gb = codeTableGb(std::size_t(i)), game = codeTableGame(std::size_t(i));
                 t[2 * i] = char(gb & 0xFF), t[2 * i + 1] = char(gb >> 8);
                 t[14400 + 2 * i] = char(game & 0xFF), t[14400 + 2 * i + 1] = char(game >> 8);
                 if (gb == 0xC5D5 && zhang < 0) zhang = i;
@@ -158,11 +158,11 @@ private slots:
         // Person 650 surnamed 张 in the game's code.
         std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
         auto img = std::make_unique<SaveImage>();
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         char name[kNameFieldSize] = "\xD5\xC5";
         ToGameText(name);
         std::memcpy(img->Xing[0], name, sizeof name);
-        StoreImageToBytes(*img, bytes.data());
+        storeImageToBytes(*img, bytes.data());
         const QString c = path("Save003.tnh");
         QVERIFY(fixtures::WriteBytes(c.toStdString(), bytes));
 

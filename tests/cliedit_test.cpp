@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         std::vector<std::uint8_t> bytes(demo_.begin(), demo_.end());
         auto img = std::make_unique<SaveImage>();
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         const int before17 = img->Zhongcheng[17], before18 = img->Zhongcheng[18];
         const QStringList lines = r.out.split('\n');
         QCOMPARE(lines.size(), 5);
@@ -81,10 +81,10 @@ private slots:
             img->Zhongcheng[p] = 99;
             img->Tongshuai[p] = 255;
         }
-        StoreImageToBytes(*img, bytes.data());
+        storeImageToBytes(*img, bytes.data());
         QCOMPARE(Bytes(save), ToQt(bytes));
         QCOMPARE(Bytes(save + ".bak"), demo_);
-        const std::vector<BackupEntry> history = ListBackups(testing_path(save));
+        const std::vector<BackupEntry> history = listBackups(testing_path(save));
         QCOMPARE(int(history.size()), 2);  // the .bak and one history copy
         for (const BackupEntry& e : history) QCOMPARE(Bytes(QString::fromStdU16String(e.path.u16string())), demo_);
     }
@@ -131,7 +131,7 @@ private slots:
         const QString a = freshSave("round");
         std::vector<std::uint8_t> bytes(demo_.begin(), demo_.end());
         auto img = std::make_unique<SaveImage>();
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         img->Tongshuai[17] = 1;
         img->Skills[5][0] ^= 0x81;
         img->Skills[5][5] ^= 0xFC;
@@ -146,7 +146,7 @@ private slots:
         const std::uint8_t zhang[5] = {0, 0, 0, 0, 0};
         std::memcpy(img->Ming[10], zhang, 5);
         img->Tail153[7][100] ^= 0x5A;
-        StoreImageToBytes(*img, bytes.data());
+        storeImageToBytes(*img, bytes.data());
         const QString b = path("round/Save002.tnh");
         Write(b, ToQt(bytes));
         QVERIFY(Bytes(a) != Bytes(b));
@@ -197,10 +197,10 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         std::vector<std::uint8_t> bytes(demo_.begin(), demo_.end());
         auto want = std::make_unique<SaveImage>();
-        LoadImageFromBytes(bytes.data(), *want);
+        loadImageFromBytes(bytes.data(), *want);
         if (tongshuai[0] >= 0) want->Tongshuai[17] = std::uint8_t(tongshuai[0]);
         if (tongshuai[1] >= 0) want->Tongshuai[18] = std::uint8_t(tongshuai[1]);
-        StoreImageToBytes(*want, bytes.data());
+        storeImageToBytes(*want, bytes.data());
         QCOMPARE(Bytes(save), ToQt(bytes));
     }
 

@@ -71,7 +71,7 @@ void selectRecord(TForm_Main* w, const char* list, int caption) {
 int freePerson(const SaveImage& img) {
     for (int p = 100; p < kPersonCount; ++p) {
         bool leads = false;
-        for (int c = 0; c < kCorpsCount; ++c) leads = leads || (CorpsExists(img, c) && img.GroupLeader[c] == p);
+        for (int c = 0; c < kCorpsCount; ++c) leads = leads || (corpsExists(img, c) && img.GroupLeader[c] == p);
         if (!leads && img.Group[p] == 255) return p;
     }
     return -1;
@@ -145,7 +145,7 @@ const std::vector<EditKind>& editKinds() {
              auto* forces = Find<QListWidget>(w, "ListBox_Force");
              pickRow(w, "ListBox_Force", forces->count() - 1);
              int colour = 0;
-             while (ForceExists(img, colour)) ++colour;
+             while (forceExists(img, colour)) ++colour;
              Choose(Find<QComboBox>(w, "ComboBox_ForceKing"), freePerson(img));
              Choose(Find<QComboBox>(w, "ComboBox_ForceColor"), colour + 1);
              press(w, "Btn_MConfirm6");
@@ -190,7 +190,7 @@ const std::vector<EditKind>& editKinds() {
         {"delete corps", "删除军团：军团 ", [](TForm_Main* w) {
              const SaveImage& img = w->image();
              int row = 0;
-             while (img.GroupNo[CorpsAtPosition(img, row)] == 1) ++row;
+             while (img.GroupNo[corpsAtPosition(img, row)] == 1) ++row;
              pickRow(w, "ListBox_Group", row);
              Choose(Find<QComboBox>(w, "ComboBox_GroupLeader"), 832);
              press(w, "Btn_MConfirm8");
@@ -391,7 +391,7 @@ private slots:
             else w->R1Click();
             QVERIFY(!boxes.log.texts.isEmpty());
             QCOMPARE(boxes.log.texts.first(), kQuestion);
-            QCOMPARE(title, ui::AppTitle());
+            QCOMPARE(title, ui::appTitle());
             QCOMPARE(save, QStringLiteral("保存"));
             QCOMPARE(discard, QStringLiteral("不保存"));
             QCOMPARE(cancel, QStringLiteral("取消"));
@@ -557,13 +557,13 @@ private slots:
     void pageWithDocumentAlone() {
         auto loaded = std::make_unique<SaveImage>();
         const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-        LoadImageFromBytes(bytes.data(), *loaded);
+        loadImageFromBytes(bytes.data(), *loaded);
         SaveDocument doc;
         doc.adoptLoadedImage(*loaded);
         CityPage page(doc);
         doc.rebuildCorpsRows();
-        page.RebuildCityList();
-        page.SelectFirstRow();
+        page.rebuildCityList();
+        page.selectFirstRow();
         page.Btn_MCancel4Click();
         QCOMPARE(doc.state().CurrentCity, 0);
         auto* money = page.findChild<QLineEdit*>("Edit_CityMoney");
@@ -607,12 +607,12 @@ private slots:
     void stepsHoldOnlyChangedBytes() {
         auto a = std::make_unique<SaveImage>();
         auto b = std::make_unique<SaveImage>(*a);
-        QVERIFY(ImageDelta::Between(*a, *b).empty());
+        QVERIFY(ImageDelta::between(*a, *b).empty());
         b->Tongshuai[17] = 9;
         b->Wuli[17] = 8;
         b->Relation[49][49] = 7;
         std::fill(std::begin(b->DeadYear), std::end(b->DeadYear), std::uint16_t(9999));
-        const ImageDelta d = ImageDelta::Between(*a, *b);
+        const ImageDelta d = ImageDelta::between(*a, *b);
         QVERIFY(!d.empty());
         QVERIFY(d.heapBytes() < 2 * (sizeof(b->DeadYear) + 64) + 256);
         auto c = std::make_unique<SaveImage>(*a);
@@ -677,7 +677,7 @@ private slots:
 
         int corps = -1;
         for (int c = 0; c < kCorpsCount && corps < 0; ++c)
-            if (CorpsExists(w->image(), c) && w->image().GroupNo[c] != 1) corps = c;
+            if (corpsExists(w->image(), c) && w->image().GroupNo[c] != 1) corps = c;
         QVERIFY(corps >= 0);
         auto* cityCorps = Find<QComboBox>(w.get(), "ComboBox_CityGroup");
         const int entries = cityCorps->count();

@@ -35,12 +35,12 @@ private slots:
     void platformChoice() {
         QFETCH(QByteArray, requested);
         QFETCH(bool, underWine);
-        QTEST(PlatformWithFontEngine(requested, underWine), "chosen");
+        QTEST(platformWithFontEngine(requested, underWine), "chosen");
     }
 
     // A filled number box of the person page looks different from the same box empty.
     void filledBoxShowsItsValue() {
-        if (RunningUnderWine()) QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+        if (runningUnderWine()) QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
         auto w = OpenDemo();
         w->state().CurrentPerson = 17;
         w->personPage()->FillPersonPage();
@@ -55,10 +55,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    if (RunningUnderWine()) qputenv("QT_QPA_PLATFORM", "windows");
-    ChooseFontEngine();
+    if (runningUnderWine()) qputenv("QT_QPA_PLATFORM", "windows");
+    chooseFontEngine();
     QApplication app(argc, argv);
-    ConfigureApplication(app);
+    configureApplication(app);
     FontEngineTest test;
     return QTest::qExec(&test, argc, argv);
 }

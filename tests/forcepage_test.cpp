@@ -342,8 +342,8 @@ private slots:
         choose(w.get(), "ComboBox_ForceColor", 3);  // "2"
         click(w.get(), "Btn_MConfirm6");
         const SaveImage& img = w->image();
-        QVERIFY(ForceExists(img, 2));
-        QVERIFY(!ForceExists(img, 3));
+        QVERIFY(forceExists(img, 2));
+        QVERIFY(!forceExists(img, 3));
         QCOMPARE(img.GroupForce[2], std::uint8_t(2));
         QCOMPARE(img.GroupForce[3], std::uint8_t(2));
         QCOMPARE(img.ForceDegree[2], std::uint8_t(3));
@@ -373,7 +373,7 @@ private slots:
         choose(w.get(), "ComboBox_ForceColor", 0);
         choose(w.get(), "ComboBox_ForceDegree", 1);
         click(w.get(), "Btn_MConfirm6");
-        QVERIFY(ForceExists(w->image(), 3));
+        QVERIFY(forceExists(w->image(), 3));
         QCOMPARE(w->image().ForceDegree[3], std::uint8_t(0));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ForceColor")->currentText(), QStringLiteral("3"));
     }
@@ -384,7 +384,7 @@ private slots:
         choose(w.get(), "ComboBox_ForceKing", 832);
         click(w.get(), "Btn_MConfirm6");
         const SaveImage& img = w->image();
-        QVERIFY(!ForceExists(img, 3));
+        QVERIFY(!forceExists(img, 3));
         for (int p : {30, 31, 32}) {
             QCOMPARE(img.Group[p], std::uint8_t(255));
             QCOMPARE(img.Degree[p], std::uint8_t(4));
@@ -419,7 +419,7 @@ private slots:
         click(w.get(), "Btn_MConfirm6");
         QCOMPARE(boxes.log.texts.size(), 3);
         const SaveImage& img = w->image();
-        QVERIFY(ForceExists(img, 2));
+        QVERIFY(forceExists(img, 2));
         QCOMPARE(Sovereign(img, 2), 50);
         QCOMPARE(FirstCorps(img, 2), 4);
         QCOMPARE(img.Group[50], std::uint8_t(4));
@@ -600,7 +600,7 @@ private slots:
         choose(w.get(), "ComboBox_GroupLeader", 832);
         click(w.get(), "Btn_MConfirm8");
         const SaveImage& img = w->image();
-        QVERIFY(!CorpsExists(img, 3));
+        QVERIFY(!corpsExists(img, 3));
         QCOMPARE(img.CityGroup[1], std::uint8_t(2));
         QCOMPARE(img.FortGroup[4], std::uint8_t(2));
         QCOMPARE(img.Group[32], std::uint8_t(2));
@@ -657,7 +657,7 @@ private slots:
         buildWorld(w->image());
         SaveImage& img = w->image();
         for (int c = 0; c < 50; ++c) {
-            if (CorpsExists(img, c)) continue;
+            if (corpsExists(img, c)) continue;
             img.GroupForce[c] = 1;
             img.GroupNo[c] = std::uint8_t(c + 2);
             img.GroupLeader[c] = std::uint16_t(100 + c);
@@ -764,9 +764,9 @@ private slots:
         }
         const auto original = fixtures::ReadBytes(ToPath(path));
         SaveImage& img = w->image();
-        const int f = ForceAtPosition(img, 0);
-        const int g = ForceAtPosition(img, 1);
-        const int c = CorpsAtPosition(img, 0);
+        const int f = forceAtPosition(img, 0);
+        const int g = forceAtPosition(img, 1);
+        const int c = corpsAtPosition(img, 0);
         QVERIFY(f != kNoForce && g != kNoForce && c != kNoCorps);
         const int newDegree = img.ForceDegree[f] == 2 ? 3 : 2;
         const int newRelation = img.Relation[f][g] == 77 ? 78 : 77;

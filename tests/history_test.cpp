@@ -64,9 +64,9 @@ private slots:
         QTemporaryDir dir;
         const fs::path save = ToPath(dir.path()) / "Save001.tnh";
         const Bytes a = tagged(1), b = tagged(2), c = tagged(3);
-        const fs::path pa = AddToHistory(save, a.data(), a.size(), at(0));
-        const fs::path pb = AddToHistory(save, b.data(), b.size(), at(0));
-        const fs::path pc = AddToHistory(save, c.data(), c.size(), at(61));
+        const fs::path pa = addToHistory(save, a.data(), a.size(), at(0));
+        const fs::path pb = addToHistory(save, b.data(), b.size(), at(0));
+        const fs::path pc = addToHistory(save, c.data(), c.size(), at(61));
         QCOMPARE(QString::fromStdString(pa.filename().string()), QStringLiteral("Save001.tnh.20261213-021500.bak"));
         QCOMPARE(QString::fromStdString(pb.filename().string()), QStringLiteral("Save001.tnh.20261213-021500-2.bak"));
         QCOMPARE(QString::fromStdString(pc.filename().string()), QStringLiteral("Save001.tnh.20261213-021601.bak"));
@@ -75,12 +75,12 @@ private slots:
         QCOMPARE(fixtures::ReadBytes(pb), b);
         // Newest first; another save's copies and stray files are not listed.
         const Bytes other = tagged(9);
-        AddToHistory(ToPath(dir.path()) / "Save002.tnh", other.data(), other.size(), at(5));
+        addToHistory(ToPath(dir.path()) / "Save002.tnh", other.data(), other.size(), at(5));
         fixtures::WriteBytes(pa.parent_path() / "Save001.tnh.notes.bak", Bytes(3, 1));
-        fixtures::WriteBytes(BackupPathFor(save), b);
-        const auto list = ListBackups(save);
+        fixtures::WriteBytes(backupPathFor(save), b);
+        const auto list = listBackups(save);
         QCOMPARE(int(list.size()), 4);
-        QCOMPARE(list[0].path, BackupPathFor(save));  // written just now
+        QCOMPARE(list[0].path, backupPathFor(save));  // written just now
         QVERIFY(!list[0].history);
         QCOMPARE(list[1].path, pc);
         QCOMPARE(list[2].path, pb);
@@ -94,9 +94,9 @@ private slots:
         const fs::path save = ToPath(dir.path()) / "Save001.tnh";
         for (int i = 0; i < 23; ++i) {
             const Bytes b = tagged(std::uint8_t(i));
-            QVERIFY(!AddToHistory(save, b.data(), b.size(), at(i * 10)).empty());
+            QVERIFY(!addToHistory(save, b.data(), b.size(), at(i * 10)).empty());
         }
-        const auto list = ListBackups(save);
+        const auto list = listBackups(save);
         QCOMPARE(int(list.size()), kBackupHistoryKeep);
         QCOMPARE(list.front().time, at(220));
         QCOMPARE(list.back().time, at(30));  // 0, 10 and 20 went first
@@ -118,12 +118,12 @@ private slots:
         QTemporaryDir dir;
         const fs::path save = ToPath(dir.path()) / "Save001.tnh";
         const Bytes first = tagged(1);
-        const fs::path kept = AddToHistory(save, first.data(), first.size(), at(0));
+        const fs::path kept = addToHistory(save, first.data(), first.size(), at(0));
         const QStringList before = names(kept.parent_path());
         FaultyFileOps faults;
         faults.failAt(Op(op), 1, Fault(fault));
         const Bytes second = tagged(2);
-        QVERIFY(AddToHistory(save, second.data(), second.size(), at(1)).empty());
+        QVERIFY(addToHistory(save, second.data(), second.size(), at(1)).empty());
         QCOMPARE(names(kept.parent_path()), before);
         QCOMPARE(fixtures::ReadBytes(kept), first);
     }
@@ -136,7 +136,7 @@ private slots:
         const fs::path save = ToPath(dir.path()) / "Save001.tnh";
         fs::create_directory_symlink(ToPath(elsewhere.path()), ToPath(dir.path()) / "velmedit-backups");
         const Bytes b = tagged(1);
-        QVERIFY(AddToHistory(save, b.data(), b.size(), at(0)).empty());
+        QVERIFY(addToHistory(save, b.data(), b.size(), at(0)).empty());
         QVERIFY(names(ToPath(elsewhere.path())).isEmpty());
 #endif
     }
@@ -145,11 +145,11 @@ private slots:
         QTemporaryDir dir;
         const fs::path save = ToPath(dir.path()) / "Save001.tnh";
         const Bytes old = tagged(10), current = tagged(20);
-        const fs::path copy = AddToHistory(save, old.data(), old.size(), at(0));
+        const fs::path copy = addToHistory(save, old.data(), old.size(), at(0));
         fixtures::WriteBytes(save, current);
-        QCOMPARE(RestoreBackup(save, copy, at(5)), RestoreStatus::Ok);
+        QCOMPARE(restoreBackup(save, copy, at(5)), RestoreStatus::Ok);
         QCOMPARE(fixtures::ReadBytes(save), old);
-        const auto list = ListBackups(save);
+        const auto list = listBackups(save);
         QCOMPARE(int(list.size()), 2);
         QCOMPARE(fixtures::ReadBytes(list[0].path), current);
         QCOMPARE(list[0].time, at(5));
@@ -175,7 +175,7 @@ private slots:
         const RestoreStatus expected = op < 0                           ? RestoreStatus::BackupUnreadable
                                        : Op(op) == Op::CreateNew ? RestoreStatus::HistoryFailed
                                                                        : RestoreStatus::WriteFailed;
-        QCOMPARE(RestoreBackup(save, backup, at(0)), expected);
+        QCOMPARE(restoreBackup(save, backup, at(0)), expected);
         QCOMPARE(fixtures::ReadBytes(save), current);
     }
 
@@ -184,16 +184,16 @@ private slots:
         const fs::path save = ToPath(dir.path()) / "Save001.tnh";
         const Bytes b = tagged(1);
         fixtures::WriteBytes(save, b);
-        const FileFingerprint fp = FingerprintOf(save);
+        const FileFingerprint fp = fingerprintOf(save);
         QVERIFY(fp.known);
-        QVERIFY(!ChangedOnDisk(fp, save));
+        QVERIFY(!changedOnDisk(fp, save));
         fs::last_write_time(save, fs::last_write_time(save) + std::chrono::hours(1));
-        QVERIFY(!ChangedOnDisk(fp, save));
+        QVERIFY(!changedOnDisk(fp, save));
         fixtures::WriteBytes(save, tagged(2));  // same size, same second as likely as not
-        QVERIFY(ChangedOnDisk(fp, save));
+        QVERIFY(changedOnDisk(fp, save));
         fs::remove(save);  // the save reports a missing file itself
-        QVERIFY(!ChangedOnDisk(fp, save));
-        QVERIFY(!ChangedOnDisk(FileFingerprint{}, save));
+        QVERIFY(!changedOnDisk(fp, save));
+        QVERIFY(!changedOnDisk(FileFingerprint{}, save));
     }
 
     // ---- in the editor -------------------------------------------------------
@@ -210,7 +210,7 @@ private slots:
         w->image().Tongshuai[17] = 51;
         w->Menu_SaveClick();
         QVERIFY2(box.log.texts.isEmpty(), qPrintable(box.log.texts.join('|')));
-        const auto list = ListBackups(ToPath(path));
+        const auto list = listBackups(ToPath(path));
         QCOMPARE(int(list.size()), 3);  // the .bak and two copies
         QList<Bytes> history;
         for (const auto& e : list)
@@ -294,8 +294,8 @@ private slots:
         older[kTongshuai17] = std::uint8_t(onDisk[kTongshuai17] ^ 0x21);
         older[kTongshuai17 + 87] = std::uint8_t(onDisk[kTongshuai17 + 87] ^ 0x21);  // person 18 too
         newer[kTongshuai17] = std::uint8_t(onDisk[kTongshuai17] ^ 0x22);
-        AddToHistory(save, older.data(), older.size(), at(0));
-        AddToHistory(save, newer.data(), newer.size(), at(60));
+        addToHistory(save, older.data(), older.size(), at(0));
+        addToHistory(save, newer.data(), newer.size(), at(60));
 
         QList<QStringList> rows;
         int shownDifferences = -1;
@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(shownDifferences, 2);
         QVERIFY(answer.log.texts.isEmpty());
         QCOMPARE(fixtures::ReadBytes(save), onDisk);
-        QCOMPARE(int(ListBackups(save).size()), 2);
+        QCOMPARE(int(listBackups(save).size()), 2);
     }
 
     // 恢复备份: the oldest history copy chosen in the list, then each answer
@@ -392,7 +392,7 @@ private slots:
         QCOMPARE(listed, 3);  // the .bak and two history copies
         QVERIFY(asked.value(0).startsWith(QStringLiteral("用备份")));
         QCOMPARE(asked.size(), modified && restoreAnswer == QMessageBox::Yes ? 2 : 1);
-        const auto after = ListBackups(ToPath(path));
+        const auto after = listBackups(ToPath(path));
         if (restored) {
             QCOMPARE(fixtures::ReadBytes(ToPath(path)), original);
             QCOMPARE(int(w->image().Tongshuai[17]), int(original[kTongshuai17]));

@@ -31,23 +31,23 @@ class TestSources : public InstallDirSources {
 public:
     QStringList folders;
     QString treeRoot;
-    bool ReadRegistry(QString& dir) const override {
+    bool readRegistry(QString& dir) const override {
 #ifdef _WIN32
         // Same reading as elsewhere, so the order of the sources is tested here too.
         dir.clear();
-        QFile reg(WinePrefix() + "/user.reg");
+        QFile reg(winePrefix() + "/user.reg");
         if (!reg.open(QIODevice::ReadOnly)) return false;
         QString value;
-        if (!FindWineRegistryValue(reg.readAll(), "Software\\Ostra\\Tenhe\\Install", "InstallInfo", value))
+        if (!findWineRegistryValue(reg.readAll(), "Software\\Ostra\\Tenhe\\Install", "InstallInfo", value))
             return false;
-        if (!value.isEmpty()) dir = MapWinePath(WinePrefix(), value);
+        if (!value.isEmpty()) dir = mapWinePath(winePrefix(), value);
         return true;
 #else
-        return InstallDirSources::ReadRegistry(dir);
+        return InstallDirSources::readRegistry(dir);
 #endif
     }
-    QStringList SettingsFolders() const override { return folders; }
-    QString FolderTreeRoot() const override { return treeRoot; }
+    QStringList settingsFolders() const override { return folders; }
+    QString folderTreeRoot() const override { return treeRoot; }
 };
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -92,8 +92,8 @@ QByteArray userRegWith(const QByteArray& installLines) {
 
 // Substitutes the sources for one test.
 struct SourcesGuard {
-    explicit SourcesGuard(const InstallDirSources* s) { InstallDirSources::Substitute(s); }
-    ~SourcesGuard() { InstallDirSources::Substitute(nullptr); }
+    explicit SourcesGuard(const InstallDirSources* s) { InstallDirSources::substitute(s); }
+    ~SourcesGuard() { InstallDirSources::substitute(nullptr); }
 };
 
 // Selects `path` in the dialog's folder tree as the user would.
@@ -159,7 +159,7 @@ private slots:
             selectFolder(dialog, work.path() + "/picked");
             Find<QPushButton>(dialog, "Btn_Ok")->click();
         };
-        const QString dir = LookupInstallDirAtStartup(nullptr);
+        const QString dir = lookupInstallDirAtStartup(nullptr);
         QCOMPARE(shown, dialogShown);
         QVERIFY(answerer.log.texts.isEmpty());
         if (expected == "game") QCOMPARE(dir, QDir::toNativeSeparators(prefix.game()));
@@ -222,7 +222,7 @@ private slots:
         QFETCH(bool, found);
         QFETCH(QString, value);
         QString got = "untouched";
-        QCOMPARE(FindWineRegistryValue(userRegWith(installLines), "Software\\Ostra\\Tenhe\\Install", "InstallInfo",
+        QCOMPARE(findWineRegistryValue(userRegWith(installLines), "Software\\Ostra\\Tenhe\\Install", "InstallInfo",
                                        got),
                  found);
         QCOMPARE(got, value);
@@ -256,7 +256,7 @@ private slots:
         QDir(prefix.dir.path()).mkpath("cdrom/Tenhe");
         if (dosdevices) QFile::link("../cdrom", prefix.dir.path() + "/dosdevices/d:");
         const QString root = canonical(prefix.dir.path());
-        QCOMPARE(MapWinePath(prefix.dir.path(), dosPath),
+        QCOMPARE(::mapWinePath(prefix.dir.path(), dosPath),
                  expected.isEmpty() ? QString() : QDir::toNativeSeparators(root + '/' + expected));
     }
 
@@ -284,20 +284,20 @@ private slots:
             QVERIFY(fixtures::WritePortraitArchive(ToPath(game.path() + '/' + folder + '/' + file)));
         QString dir = QDir::toNativeSeparators(game.path());
         if (trailingSeparator) dir += QDir::separator();
-        const QString path = ArchivePathFor(dir);
+        const QString path = archivePathFor(dir);
         QCOMPARE(path, QDir::toNativeSeparators(game.path() + '/' + expected));
         const auto archive = PortraitArchive::Open(path);
         QCOMPARE(bool(archive), !file.isEmpty());
     }
 
     void archivePathRules() {
-        QCOMPARE(ArchivePathFor(QString()), QString());  // no directory, no archive
+        QCOMPARE(archivePathFor(QString()), QString());  // no directory, no archive
 #ifdef _WIN32
-        QCOMPARE(ArchivePathFor("Q:\\"), QStringLiteral("Q:\\grp\\grpfaces.tnh"));
-        QCOMPARE(ArchivePathFor("Q:\\Game"), QStringLiteral("Q:\\Game\\grp\\grpfaces.tnh"));
+        QCOMPARE(archivePathFor("Q:\\"), QStringLiteral("Q:\\grp\\grpfaces.tnh"));
+        QCOMPARE(archivePathFor("Q:\\Game"), QStringLiteral("Q:\\Game\\grp\\grpfaces.tnh"));
 #else
-        QCOMPARE(ArchivePathFor("/nonexistent/"), QStringLiteral("/nonexistent/grp/grpfaces.tnh"));
-        QCOMPARE(ArchivePathFor("/nonexistent"), QStringLiteral("/nonexistent/grp/grpfaces.tnh"));
+        QCOMPARE(archivePathFor("/nonexistent/"), QStringLiteral("/nonexistent/grp/grpfaces.tnh"));
+        QCOMPARE(archivePathFor("/nonexistent"), QStringLiteral("/nonexistent/grp/grpfaces.tnh"));
 #endif
     }
 
@@ -324,7 +324,7 @@ private slots:
         sources.folders = {work.path() + "/exe", work.path() + "/config"};
         if (!besideExe.isNull()) writeFile(work.path() + "/exe/velmedit.ini", besideExe);
         if (!inConfig.isNull()) writeFile(work.path() + "/config/velmedit.ini", inConfig);
-        QCOMPARE(ReadSettingsFile(sources), expected);
+        QCOMPARE(readSettingsFile(sources), expected);
         TForm_InstallDir dialog(sources, nullptr);
         QCOMPARE(dialog.ChosenDir, expected);
     }
@@ -383,7 +383,7 @@ private slots:
             QCOMPARE(readFile(config + "/velmedit.ini"), QDir::toNativeSeparators(chosen).toUtf8());
             QVERIFY(answerer.log.texts.isEmpty());
             // Read back through the fallback.
-            QCOMPARE(ReadSettingsFile(sources), QDir::toNativeSeparators(chosen));
+            QCOMPARE(readSettingsFile(sources), QDir::toNativeSeparators(chosen));
         } else {
             QCOMPARE(answerer.log.texts, QStringList{QStringLiteral("无法创建配置文件")});
         }

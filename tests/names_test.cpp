@@ -51,7 +51,7 @@ private slots:
                 QVERIFY2(!s.isEmpty() && !s.contains(QChar::ReplacementCharacter),
                          qPrintable(QStringLiteral("%1[%2]").arg(l.name).arg(k)));
                 bool ok = false;
-                Utf8ToGbk(l.items[k], std::strlen(l.items[k]), &ok);
+                utf8ToGbk(l.items[k], std::strlen(l.items[k]), &ok);
                 QVERIFY2(ok, qPrintable(QStringLiteral("%1[%2] %3").arg(l.name).arg(k).arg(s)));
             }
         }
@@ -134,10 +134,10 @@ private slots:
             for (const auto& s : v) out << U(s);
             return out;
         };
-        QTest::newRow("CurCity") << list(CurCityEntries()) << 0 << "会稽" << "交趾" << "未知";
-        QTest::newRow("HomeCity") << list(HomeCityEntries()) << 0 << "会稽" << "交趾 " << "未知";
-        QTest::newRow("CityAim") << list(CityAimEntries()) << 0 << "会籍" << "交趾 " << "无";
-        QTest::newRow("OutCastCity") << list(OutCastCityEntries()) << 1 << "会稽" << "交趾 " << "未知";
+        QTest::newRow("CurCity") << list(curCityEntries()) << 0 << "会稽" << "交趾" << "未知";
+        QTest::newRow("HomeCity") << list(homeCityEntries()) << 0 << "会稽" << "交趾 " << "未知";
+        QTest::newRow("CityAim") << list(cityAimEntries()) << 0 << "会籍" << "交趾 " << "无";
+        QTest::newRow("OutCastCity") << list(outCastCityEntries()) << 1 << "会稽" << "交趾 " << "未知";
     }
     void cityCarriers() {
         QFETCH(QStringList, entries);

@@ -276,12 +276,12 @@ private slots:
         // Person 650 leads the first corps of force 0 and a second corps, and governs city 0.
         int first = -1, other = -1;
         for (int c = 0; c < 50; ++c) {
-            if (!CorpsExists(img, c) || img.GroupForce[c] != img.GroupForce[FirstCorpsOf(img, c)]) continue;
+            if (!corpsExists(img, c) || img.GroupForce[c] != img.GroupForce[firstCorpsOf(img, c)]) continue;
             if (img.GroupNo[c] == 1 && first < 0) first = c;
         }
         QVERIFY(first >= 0);
         for (int c = 0; c < 50; ++c)
-            if (CorpsExists(img, c) && c != first && FirstCorpsOf(img, c) == first) other = c;
+            if (corpsExists(img, c) && c != first && firstCorpsOf(img, c) == first) other = c;
         QVERIFY(other >= 0);
         img.GroupLeader[first] = 650;
         img.GroupLeader[other] = 651;

@@ -245,7 +245,7 @@ private slots:
         Choose(combo(w.get(), "ComboBox_Mother"), 832);
         Choose(combo(w.get(), "ComboBox_Brother"), 0);
         auto* group = combo(w.get(), "ComboBox_MGroup");
-        QCOMPARE(group->count(), 1 + CorpsInUse(img));
+        QCOMPARE(group->count(), 1 + corpsInUse(img));
         Choose(group, 2);  // the second corps listed: corps 2
         press(w.get(), "Btn_MConfirm");
         QCOMPARE(int(img.CurCity[p]), 12);
@@ -406,9 +406,9 @@ private slots:
         BoxAnswerer answer;
         press(w.get(), "Btn_MConfirm");
         QVERIFY2(answer.log.texts.isEmpty(), qPrintable(answer.log.texts.join('|')));
-        QCOMPARE(FieldBytes(img.Ming[50]), StoredName(typed));
+        QCOMPARE(fieldBytes(img.Ming[50]), StoredName(typed));
         // A name's bytes, then zeros to the end of the field.
-        QCOMPARE(FieldBytes(img.Zi[50]), QByteArray("zz\0\0\0", 5));
+        QCOMPARE(fieldBytes(img.Zi[50]), QByteArray("zz\0\0\0", 5));
         // And back: the page shows the stored name again.
         showPerson(w.get(), 0);
         showPerson(w.get(), 700);
@@ -421,7 +421,7 @@ private slots:
         edit(w.get(), "Edit_Xing")->setText(QStringLiteral("关"));
         press(w.get(), "Btn_MConfirm");
         // 关 is B9 D8 in GB2312 and 8A D6 in game text (the first of its two entries).
-        QCOMPARE(FieldBytes(w->image().Xing[50]), QByteArray("\x8A\xD6\0\0\0", 5));
+        QCOMPARE(fieldBytes(w->image().Xing[50]), QByteArray("\x8A\xD6\0\0\0", 5));
         std::memcpy(w->image().Xing[51], "\xE8\x90\0\0\0", 5);  // its second game code
         showPerson(w.get(), 701);
         QCOMPARE(edit(w.get(), "Edit_Xing")->text(), QStringLiteral("关"));
@@ -444,7 +444,7 @@ private slots:
         auto w = CampaignWindow();
         SaveImage& img = w->image();
         showPerson(w.get(), 651);
-        const QByteArray names[3] = {FieldBytes(img.Xing[1]), FieldBytes(img.Ming[1]), FieldBytes(img.Zi[1])};
+        const QByteArray names[3] = {fieldBytes(img.Xing[1]), fieldBytes(img.Ming[1]), fieldBytes(img.Zi[1])};
         // Other changes on the page are not stored either.
         edit(w.get(), "Edit_MTongshuai")->setText("1");
         if (box != "Edit_Xing") edit(w.get(), "Edit_Xing")->setText(QStringLiteral("刘"));
@@ -456,9 +456,9 @@ private slots:
         QVERIFY2(text.contains(field) && text.contains(QStringLiteral("两个汉字")) &&
                      text.contains(QStringLiteral("四个字母")),
                  qPrintable(text));
-        QCOMPARE(FieldBytes(img.Xing[1]), names[0]);
-        QCOMPARE(FieldBytes(img.Ming[1]), names[1]);
-        QCOMPARE(FieldBytes(img.Zi[1]), names[2]);
+        QCOMPARE(fieldBytes(img.Xing[1]), names[0]);
+        QCOMPARE(fieldBytes(img.Ming[1]), names[1]);
+        QCOMPARE(fieldBytes(img.Zi[1]), names[2]);
         QCOMPARE(int(img.Tongshuai[651]), 30 + 651 % 70);
     }
 
@@ -471,7 +471,7 @@ private slots:
         BoxAnswerer answer;
         press(w.get(), "Btn_MConfirm");
         QVERIFY(answer.log.texts.isEmpty());
-        QCOMPARE(FieldBytes(img.Xing[60]), QByteArray("abcde", 5));
+        QCOMPARE(fieldBytes(img.Xing[60]), QByteArray("abcde", 5));
         // Typed anew, the same text is refused.
         edit(w.get(), "Edit_Xing")->setText(QStringLiteral("abcdef"));
         press(w.get(), "Btn_MConfirm");

@@ -25,7 +25,7 @@ namespace persons_fixture {
 // then zeros to the end of the 5-byte field.
 inline QByteArray StoredName(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    QByteArray gb = QByteArray::fromStdString(Utf8ToGbk(utf8.constData(), std::size_t(utf8.size())));
+    QByteArray gb = QByteArray::fromStdString(utf8ToGbk(utf8.constData(), std::size_t(utf8.size())));
     gb.append('\0');
     ToGameText(gb.data());
     gb.chop(1);
@@ -38,7 +38,7 @@ inline void SetName(std::uint8_t (&field)[kNameFieldSize], const QString& text) 
     std::memcpy(field, bytes.constData(), kNameFieldSize);
 }
 
-inline QByteArray FieldBytes(const std::uint8_t (&field)[kNameFieldSize]) {
+inline QByteArray fieldBytes(const std::uint8_t (&field)[kNameFieldSize]) {
     return QByteArray(reinterpret_cast<const char*>(field), kNameFieldSize);
 }
 

@@ -36,7 +36,7 @@ void moveMouseOver(QWidget* w) {
 // Portrait n drawn straight from the archive's bytes: index bytes row by row,
 // colours blue, green, red from the slot's palette, the fourth byte unused.
 QImage expectedPortrait(const std::vector<std::uint8_t>& archive, int n) {
-    const size_t at = size_t(PortraitOffset(PortraitSlot(n)));
+    const size_t at = size_t(portraitOffset(PortraitSlot(n)));
     QImage img(64, 80, QImage::Format_RGB32);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 64; ++x) {
@@ -65,7 +65,7 @@ class PickerTest : public QObject {
 private slots:
     void initTestCase() {
         bytes_ = fixtures::BuildPortraitArchive();
-        QCOMPARE(bytes_.size(), size_t(PortraitOffset(kPortraitSlots)));
+        QCOMPARE(bytes_.size(), size_t(portraitOffset(kPortraitSlots)));
         archive_ = PortraitArchive::Open(writeArchive("grpfaces.tnh", bytes_));
         QVERIFY(archive_);
     }
@@ -87,7 +87,7 @@ private slots:
     // The fourth byte of a palette entry carries no colour (nor transparency).
     void fourthPaletteByteIgnored() {
         std::vector<std::uint8_t> marked = bytes_;
-        const size_t palette = size_t(PortraitOffset(PortraitSlot(131))) + 5120;
+        const size_t palette = size_t(portraitOffset(PortraitSlot(131))) + 5120;
         for (size_t i = 0; i < 256; ++i) marked[palette + 4 * i + 3] = std::uint8_t(i * 37 + 1);
         const auto archive = PortraitArchive::Open(writeArchive("marked.tnh", marked));
         QVERIFY(archive);
@@ -100,7 +100,7 @@ private slots:
     // A portrait whose bytes lie beyond the end of the archive is not drawn,
     // and the control keeps what it showed; one wholly inside still is.
     void portraitBeyondTheEnd() {
-        const std::vector<std::uint8_t> shortFile(bytes_.begin(), bytes_.begin() + PortraitOffset(10) + 6000);
+        const std::vector<std::uint8_t> shortFile(bytes_.begin(), bytes_.begin() + portraitOffset(10) + 6000);
         const auto archive = PortraitArchive::Open(writeArchive("short.tnh", shortFile));
         QVERIFY(archive);
         QLabel label;

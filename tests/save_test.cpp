@@ -199,7 +199,7 @@ struct Probe {
 
 std::unique_ptr<SaveImage> imageOf(const Bytes& b) {
     auto img = std::make_unique<SaveImage>();
-    LoadImageFromBytes(b.data(), *img);
+    loadImageFromBytes(b.data(), *img);
     return img;
 }
 
@@ -230,7 +230,7 @@ private slots:
         const Bytes bytes = noiseBytes(std::size_t(kSaveMinSize), 7);
         auto img = std::make_unique<SaveImage>();
         img->SpyFlag = true;
-        LoadImageFromBytes(bytes.data(), *img);
+        loadImageFromBytes(bytes.data(), *img);
         QVERIFY(!img->SpyFlag);
         forEachField([&](const Block& b, int e, const Field& f, std::size_t at) {
             if (f.get(*img, e) != readLe(bytes, at, f.width))
@@ -244,7 +244,7 @@ private slots:
         const Bytes before = fixtures::BuildDemoSave();
         QVERIFY(fixtures::WriteBytes(file, before));
         auto img = std::make_unique<SaveImage>();
-        QCOMPARE(LoadSaveImage(file, *img), SaveIoStatus::Ok);
+        QCOMPARE(loadSaveImage(file, *img), SaveIoStatus::Ok);
         Bytes expected = before;
         std::uint32_t n = 0x9E3779B9u;
         forEachField([&](const Block&, int e, const Field& f, std::size_t at) {
@@ -254,7 +254,7 @@ private slots:
             f.set(*img, e, v);
             if (f.written) writeLe(expected, at, f.width, v);
         });
-        QCOMPARE(WriteSaveImage(file, *img, false), SaveIoStatus::Ok);
+        QCOMPARE(writeSaveImage(file, *img, false), SaveIoStatus::Ok);
         const Bytes after = fixtures::ReadBytes(file);
         const long diff = firstDifference(after, expected);
         QVERIFY2(diff < 0, qPrintable(QStringLiteral("unexpected byte at %1").arg(diff)));
@@ -271,8 +271,8 @@ private slots:
         const Bytes before = demo ? fixtures::BuildDemoSave() : noiseBytes(std::size_t(kSaveMinSize) + 33, 99);
         QVERIFY(fixtures::WriteBytes(file, before));
         auto img = std::make_unique<SaveImage>();
-        QCOMPARE(LoadSaveImage(file, *img), SaveIoStatus::Ok);
-        QCOMPARE(WriteSaveImage(file, *img), SaveIoStatus::Ok);
+        QCOMPARE(loadSaveImage(file, *img), SaveIoStatus::Ok);
+        QCOMPARE(writeSaveImage(file, *img), SaveIoStatus::Ok);
         QCOMPARE(firstDifference(fixtures::ReadBytes(file), before), -1L);
     }
 
@@ -299,7 +299,7 @@ private slots:
             auto img = imageOf(before);
             c.change(*img);
             Bytes after = before;
-            StoreImageToBytes(*img, after.data());
+            storeImageToBytes(*img, after.data());
             for (std::size_t i = 0; i < after.size(); ++i) {
                 const bool inside = i >= c.at && i < c.at + std::size_t(c.width);
                 if (inside ? after[i] == before[i] && c.width == 1 : after[i] != before[i])
@@ -320,7 +320,7 @@ private slots:
         auto img = imageOf(before);
         img->SpyFlag = flag;
         Bytes after = before;
-        StoreImageToBytes(*img, after.data());
+        storeImageToBytes(*img, after.data());
         Bytes expected = before;
         if (flag) {
             std::fill_n(expected.begin() + 274311, 50, std::uint8_t(3));
@@ -352,8 +352,8 @@ private slots:
         img->SpyFlag = true;
         auto copy = std::make_unique<SaveImage>();
         std::memcpy(static_cast<void*>(copy.get()), img.get(), sizeof(SaveImage));
-        QCOMPARE(CheckSaveFile(file, false), status);
-        QCOMPARE(LoadSaveImage(file, *img), status);
+        QCOMPARE(checkSaveFile(file, false), status);
+        QCOMPARE(loadSaveImage(file, *img), status);
         QVERIFY(sameImage(*img, *copy));
     }
 
@@ -379,8 +379,8 @@ private slots:
         }
         auto img = imageOf(noiseBytes(std::size_t(kSaveMinSize), 5));
         img->SpyFlag = true;
-        QCOMPARE(CheckSaveFile(file, true), status);
-        QCOMPARE(WriteSaveImage(file, *img), status);
+        QCOMPARE(checkSaveFile(file, true), status);
+        QCOMPARE(writeSaveImage(file, *img), status);
         if (size == -1) QVERIFY(!std::filesystem::exists(file));
         if (size >= 0) QCOMPARE(firstDifference(fixtures::ReadBytes(file), before), -1L);
     }
@@ -392,22 +392,22 @@ private slots:
         QVERIFY(fixtures::WriteBytes(file, b));
         auto img = imageOf(b);
         img->SpyFlag = true;  // the last block reaches the very end
-        QCOMPARE(WriteSaveImage(file, *img), SaveIoStatus::Ok);
+        QCOMPARE(writeSaveImage(file, *img), SaveIoStatus::Ok);
         QCOMPARE(std::int64_t(std::filesystem::file_size(file)), kSaveMinSize);
         QCOMPARE(fixtures::ReadBytes(file).back(), std::uint8_t(255));
     }
 
     void backupCopiesAndOverwrites() {
         const auto file = path("Save015.tnh");
-        const auto backup = BackupPathFor(file);
+        const auto backup = backupPathFor(file);
         QCOMPARE(backup.filename().string(), std::string("Save015.tnh.bak"));
         std::filesystem::remove(file);
-        QVERIFY(!BackupSaveFile(file));  // nothing to copy
+        QVERIFY(!backupSaveFile(file));  // nothing to copy
         QVERIFY(!std::filesystem::exists(backup));
         QVERIFY(fixtures::WriteBytes(backup, Bytes(10, 1)));
         const Bytes content = fixtures::BuildDemoSave();
         QVERIFY(fixtures::WriteBytes(file, content));
-        QVERIFY(BackupSaveFile(file));
+        QVERIFY(backupSaveFile(file));
         QCOMPARE(firstDifference(fixtures::ReadBytes(backup), content), -1L);
     }
 

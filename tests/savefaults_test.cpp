@@ -69,7 +69,7 @@ struct SaveFolder {
     Bytes oldBackup = Bytes(5000, 0x5A);
     SaveFolder() {
         save = ToPath(dir.path()) / "Save001.tnh";
-        bak = BackupPathFor(save);
+        bak = backupPathFor(save);
         fixtures::WriteBytes(save, content);
         fixtures::WriteBytes(bak, oldBackup);
     }
@@ -120,7 +120,7 @@ private slots:
         fixtures::WriteBytes(victim, victimBytes);
         fs::remove(f.bak);
         fs::create_symlink(victim, f.bak);
-        QVERIFY(BackupSaveFile(f.save));
+        QVERIFY(backupSaveFile(f.save));
         QCOMPARE(bytesOf(victim), victimBytes);
         QVERIFY(!fs::is_symlink(f.bak));
         QCOMPARE(bytesOf(f.bak), f.content);
@@ -133,7 +133,7 @@ private slots:
         SaveFolder f;
         FaultyFileOps faults;
         auto img = std::make_unique<SaveImage>();
-        QCOMPARE(LoadSaveImage(f.save, *img), SaveIoStatus::Ok);
+        QCOMPARE(loadSaveImage(f.save, *img), SaveIoStatus::Ok);
         img->Tongshuai[17] ^= 1;
         SaveWriter writer(f.save);
         QCOMPARE(writer.open(), SaveIoStatus::Ok);
@@ -169,7 +169,7 @@ private slots:
         QFETCH(SaveIoStatus, status);
         SaveFolder f;
         auto img = std::make_unique<SaveImage>();
-        QCOMPARE(LoadSaveImage(f.save, *img), SaveIoStatus::Ok);
+        QCOMPARE(loadSaveImage(f.save, *img), SaveIoStatus::Ok);
         img->Tongshuai[17] ^= 1;
         FaultyFileOps faults;
         // On the save's name: the backup's temporary file writes, syncs and
@@ -188,7 +188,7 @@ private slots:
     void fileChangedBetweenReadAndWriteIsNotOverwritten() {
         SaveFolder f;
         auto img = std::make_unique<SaveImage>();
-        QCOMPARE(LoadSaveImage(f.save, *img), SaveIoStatus::Ok);
+        QCOMPARE(loadSaveImage(f.save, *img), SaveIoStatus::Ok);
         img->Tongshuai[17] ^= 1;
         SaveWriter writer(f.save);
         QCOMPARE(writer.open(), SaveIoStatus::Ok);
@@ -225,7 +225,7 @@ private slots:
         } else {
             faults.failAt(Op::Read, 1, fault == 0 ? Fault::Fail : Fault::Half);
         }
-        QCOMPARE(LoadSaveImage(f.save, *img), SaveIoStatus::ReadFailed);
+        QCOMPARE(loadSaveImage(f.save, *img), SaveIoStatus::ReadFailed);
         QCOMPARE(int(img->Tongshuai[0]), 201);
     }
 
@@ -265,9 +265,9 @@ private slots:
         const SaveImage* target = img.get();
         SaveIoStatus check{}, load{}, write{};
         QVERIFY(returnsPromptly([&] {
-            check = CheckSaveFile(p, false);
-            if (status != SaveIoStatus::Ok) load = LoadSaveImage(p, *img);
-            write = CheckSaveFile(p, true);
+            check = checkSaveFile(p, false);
+            if (status != SaveIoStatus::Ok) load = loadSaveImage(p, *img);
+            write = checkSaveFile(p, true);
         }));
         QCOMPARE(check, status);
         QCOMPARE(write, status);
@@ -287,7 +287,7 @@ private slots:
         QTemporaryDir dir;
         struct Folder : InstallDirSources {
             QString path;
-            QStringList SettingsFolders() const override { return {path}; }
+            QStringList settingsFolders() const override { return {path}; }
         } sources;
         sources.path = dir.path();
         const fs::path ini = ToPath(dir.path()) / kSettingsFileName;
@@ -298,8 +298,8 @@ private slots:
         bool written = true;
         bool opened = true;
         QVERIFY(returnsPromptly([&] {
-            read = ReadSettingsFile(sources);
-            written = WriteSettingsFile(sources, QStringLiteral("/games/tenhe"));
+            read = readSettingsFile(sources);
+            written = writeSettingsFile(sources, QStringLiteral("/games/tenhe"));
             opened = PortraitArchive::Open(dir.path() + QStringLiteral("/grpfaces.tnh")) != nullptr;
         }));
         QVERIFY(read.isEmpty());
@@ -307,8 +307,8 @@ private slots:
         QVERIFY(!opened);
         // A regular settings file is still read and written.
         fs::remove(ini);
-        QVERIFY(WriteSettingsFile(sources, QStringLiteral("/games/tenhe")));
-        QCOMPARE(ReadSettingsFile(sources), QStringLiteral("/games/tenhe"));
+        QVERIFY(writeSettingsFile(sources, QStringLiteral("/games/tenhe")));
+        QCOMPARE(readSettingsFile(sources), QStringLiteral("/games/tenhe"));
 #endif
     }
 

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(list->captionOf(0), 0);
         clickHeader(list, 4);
         clickHeader(list, 1);
-        QVERIFY(ui::CompareGbk(list->cell(0, 1), list->cell(831, 1)) <= 0);
+        QVERIFY(ui::compareGbk(list->cell(0, 1), list->cell(831, 1)) <= 0);
     }
 
     void textColumnsSortOnGbkBytes() {

@@ -30,13 +30,13 @@ QByteArray readAll(const QString& path) {
 std::unique_ptr<SaveImage> demoImage() {
     auto img = std::make_unique<SaveImage>();
     const auto bytes = fixtures::BuildDemoSave();
-    LoadImageFromBytes(bytes.data(), *img);
+    loadImageFromBytes(bytes.data(), *img);
     return img;
 }
 
 QByteArray bytesOf(const SaveImage& img) {
     std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
-    StoreImageToBytes(img, bytes.data());
+    storeImageToBytes(img, bytes.data());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 

@@ -50,7 +50,7 @@ private slots:
         QWidget* m = w.get();
         auto* pages = Find<QTabWidget>(m, "PageControl");
         const QByteArray before = readAll(path);
-        const int f = ForceAtPosition(w->image(), 0), g = ForceAtPosition(w->image(), 1);
+        const int f = forceAtPosition(w->image(), 0), g = forceAtPosition(w->image(), 1);
         {
             BoxAnswerer answer;
 
@@ -153,12 +153,12 @@ private slots:
         for (int c = 0; c < 50 && city < 0; ++c)
             if (img.CityGroup[c] == corps) city = c;
         QVERIFY(city >= 0);
-        const int first = FirstCorpsOf(img, corps);
+        const int first = firstCorpsOf(img, corps);
         const QString firstCaption = w->CorpsRowText(first);
 
         Find<QTabWidget>(m, "PageControl")->setCurrentIndex(5);
         auto* groups = Find<QListWidget>(m, "ListBox_Group");
-        const int row = CorpsPosition(img, corps);
+        const int row = corpsPosition(img, corps);
         groups->setCurrentRow(row);
         emit groups->itemClicked(groups->item(row));
         Find<QComboBox>(m, "ComboBox_GroupLeader")->setCurrentIndex(832);

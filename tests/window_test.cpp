@@ -65,7 +65,7 @@ QStringList popupEntries(QComboBox* combo) {
 
 SaveImage reread(const QString& path) {
     auto img = std::make_unique<SaveImage>();
-    if (LoadSaveImage(ToPath(path), *img) != SaveIoStatus::Ok) qFatal("cannot reread %s", qPrintable(path));
+    if (loadSaveImage(ToPath(path), *img) != SaveIoStatus::Ok) qFatal("cannot reread %s", qPrintable(path));
     return *img;
 }
 
@@ -82,7 +82,7 @@ private slots:
     void initTestCase() {
         PrepareGameFolder();
         // The program's own set-up: style, names, Qt's translations.
-        ConfigureApplication(*qApp);
+        configureApplication(*qApp);
     }
 
     // ---- a window that can grow ------------------------------------------
@@ -199,8 +199,8 @@ private slots:
         auto w = MakeMainWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生"));
         BoxAnswerer answer;
-        ui::ShowMessage(w.get(), QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
-        ui::ShowMessage(w.get(), QStringLiteral("无效时间"));
+        ui::showMessage(w.get(), QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
+        ui::showMessage(w.get(), QStringLiteral("无效时间"));
         QCOMPARE(answer.log.titles, QStringList({QStringLiteral("交换势力"), QStringLiteral("天衡录 存档修改器")}));
         TForm_InstallDir dialog(w.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("选择天衡录的安装目录"));
@@ -218,7 +218,7 @@ private slots:
     void qtTextsInChinese() {
         QFETCH(QString, system);
         QFETCH(QString, file);
-        QTranslator* translator = InstallQtTranslations(*qApp, QLocale(system));
+        QTranslator* translator = installQtTranslations(*qApp, QLocale(system));
         QVERIFY2(translator, "Qt's translations are missing (Debian: qt6-translations-l10n)");
         QCOMPARE(QFileInfo(translator->filePath()).fileName(), file);
         QCoreApplication::removeTranslator(translator);
@@ -450,8 +450,8 @@ private slots:
         QDir().mkpath(game + "/grp");
         struct Sources : InstallDirSources {
             QStringList folders;
-            bool ReadRegistry(QString&) const override { return false; }
-            QStringList SettingsFolders() const override { return folders; }
+            bool readRegistry(QString&) const override { return false; }
+            QStringList settingsFolders() const override { return folders; }
         } sources;
         sources.folders = {work.path() + "/cfg"};
         QDir().mkpath(work.path() + "/cfg");

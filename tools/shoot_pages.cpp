@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     {
         // The save just edited, saved: its backups as 恢复备份 lists them.
         w.WriteSaveFile();
-        TForm_Restore restore(ListBackups(save.toStdString()), &w.image());
+        TForm_Restore restore(listBackups(save.toStdString()), &w.image());
         restore.show();
         app.processEvents();
         restore.grab().save(QStringLiteral("%1/restore.png").arg(out));

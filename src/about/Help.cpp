@@ -118,13 +118,13 @@ QLabel* picture(const char* name, const QPixmap& pm) {
 
 }  // namespace
 
-TForm_Help::UrlOpener TForm_Help::SetUrlOpener(UrlOpener opener) {
+TForm_Help::UrlOpener TForm_Help::setUrlOpener(UrlOpener opener) {
     UrlOpener old = std::move(urlOpener());
     urlOpener() = std::move(opener);
     return old;
 }
 
-QUrl TForm_Help::GuideUrl() {
+QUrl TForm_Help::guideUrl() {
     // One copy per run, removed when the program ends.
     static std::unique_ptr<QTemporaryFile> file;
     if (!file) {
@@ -291,7 +291,7 @@ void TForm_Help::LinkMouseMove(ClickLabel* label) { setUnderline(label, true); }
 
 void TForm_Help::LinkClick() {
     // Nothing to report if the guide cannot be written or opened.
-    const QUrl url = GuideUrl();
+    const QUrl url = guideUrl();
     if (url.isValid() && urlOpener()) urlOpener()(url);
 }
 

@@ -16,10 +16,10 @@ public:
     // How a link is opened; tests swap it so no browser starts. Returns the
     // opener that was in place.
     using UrlOpener = std::function<void(const QUrl&)>;
-    static UrlOpener SetUrlOpener(UrlOpener opener);
+    static UrlOpener setUrlOpener(UrlOpener opener);
     // The user guide written to a temporary file (once per run); empty URL
     // when it cannot be written.
-    static QUrl GuideUrl();
+    static QUrl guideUrl();
 
     void FormClick();
     void Label35Click();

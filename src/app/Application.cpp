@@ -18,7 +18,7 @@
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { ConfigureApplication(*this); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { configureApplication(*this); }
 
 namespace {
 
@@ -36,14 +36,14 @@ public:
 
 }  // namespace
 
-void ConfigureApplication(QApplication& app) {
+void configureApplication(QApplication& app) {
     app.setApplicationName(QStringLiteral("velmedit"));
     app.setOrganizationName(QStringLiteral("velmedit"));
     QApplication::setStyle(new ListRowsStyle(QApplication::style()->name()));
-    InstallQtTranslations(app, QLocale::system());
+    installQtTranslations(app, QLocale::system());
 }
 
-QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale) {
+QTranslator* installQtTranslations(QApplication& app, const QLocale& locale) {
     // The game's players read Chinese: a system in another language still
     // gets Simplified Chinese rather than English buttons among Chinese text.
     const QLocale chosen = locale.language() == QLocale::Chinese ? locale : QLocale(QLocale::Chinese, QLocale::China);
@@ -61,7 +61,7 @@ QTranslator* InstallQtTranslations(QApplication& app, const QLocale& locale) {
     return nullptr;
 }
 
-QByteArray PlatformWithFontEngine(const QByteArray& requested, bool underWine) {
+QByteArray platformWithFontEngine(const QByteArray& requested, bool underWine) {
     if (!underWine) return requested;
     if (requested.isEmpty()) return QByteArrayLiteral("windows:fontengine=freetype");
     // Options follow the platform's name, each after a colon.
@@ -72,7 +72,7 @@ QByteArray PlatformWithFontEngine(const QByteArray& requested, bool underWine) {
     return requested + QByteArrayLiteral(":fontengine=freetype");
 }
 
-bool RunningUnderWine() {
+bool runningUnderWine() {
 #ifdef _WIN32
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
@@ -81,9 +81,9 @@ bool RunningUnderWine() {
 #endif
 }
 
-void ChooseFontEngine() {
+void chooseFontEngine() {
     const QByteArray requested = qgetenv("QT_QPA_PLATFORM");
-    const QByteArray chosen = PlatformWithFontEngine(requested, RunningUnderWine());
+    const QByteArray chosen = platformWithFontEngine(requested, runningUnderWine());
     if (chosen != requested) qputenv("QT_QPA_PLATFORM", chosen);
 }
 
@@ -91,21 +91,21 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ShowException(QString::fromLocal8Bit(e.what()));
+        showException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowException(QString());
+        showException(QString());
     }
     return false;
 }
 
-void Application::ShowException(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, ui::AppTitle(), message, QMessageBox::Ok, activeWindow());
+void Application::showException(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, ui::appTitle(), message, QMessageBox::Ok, activeWindow());
     box.exec();
 }
 
-void LoadProgramCodeTable() {
+void loadProgramCodeTable() {
     LoadCodeTable();
     const std::string warning =
-        CodeTableWarning(LoadCodeTableBeside(ToFsPath(QCoreApplication::applicationDirPath())), "velmedit");
+        codeTableWarning(loadCodeTableBeside(toFsPath(QCoreApplication::applicationDirPath())), "velmedit");
     if (!warning.empty()) std::fputs(warning.c_str(), stderr);
 }

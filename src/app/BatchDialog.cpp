@@ -29,7 +29,7 @@ constexpr int kRecordNumber = -1, kForceOfPerson = -2;
 
 }  // namespace
 
-RecordKind TForm_Batch::KindAt(int index) {
+RecordKind TForm_Batch::kindAt(int index) {
     return index >= 0 && index < int(std::size(kKinds)) ? kKinds[index] : RecordKind::Person;
 }
 
@@ -40,7 +40,7 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
 
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("ComboBox_BatchKind"));
-    for (const RecordKind k : kKinds) kind_->addItem(QString::fromUtf8(KindLabel(k)));
+    for (const RecordKind k : kKinds) kind_->addItem(QString::fromUtf8(kindLabel(k)));
     where_ = new QLineEdit(this);
     where_->setObjectName(QStringLiteral("Edit_BatchWhere"));
     where_->setPlaceholderText(QStringLiteral("例：所属势力=3 生死=正常 统率<60（空：全部）"));
@@ -59,11 +59,11 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
     value_->setObjectName(QStringLiteral("ComboBox_BatchValue"));
     value_->setMaxVisibleItems(20);
 
-    auto* preview = ui::NamedButton("Btn_BatchPreview", QStringLiteral("预览"));
-    auto* apply = ui::NamedButton("Btn_BatchApply", QStringLiteral("执行"));
-    auto* close = ui::NamedButton("Btn_BatchClose", QStringLiteral("关闭"));
+    auto* preview = ui::namedButton("Btn_BatchPreview", QStringLiteral("预览"));
+    auto* apply = ui::namedButton("Btn_BatchApply", QStringLiteral("执行"));
+    auto* close = ui::namedButton("Btn_BatchClose", QStringLiteral("关闭"));
     preview->setDefault(true);
-    count_ = ui::NamedLabel("Label_BatchCount", QString());
+    count_ = ui::namedLabel("Label_BatchCount", QString());
 
     preview_ = new ReportList(this);
     preview_->setObjectName(QStringLiteral("ListView_BatchPreview"));
@@ -118,15 +118,15 @@ bool TForm_Batch::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TForm_Batch::fillFieldChooser() {
-    const RecordKind kind = KindAt(kind_->currentIndex());
+    const RecordKind kind = kindAt(kind_->currentIndex());
     const ImageNames names(doc_.image());
     field_->clear();
     field_->addItem(QStringLiteral("序号"), kRecordNumber);
     if (kind == RecordKind::Person) field_->addItem(QStringLiteral("所属势力"), kForceOfPerson);
-    const auto fields = FieldsOf(kind);
+    const auto fields = fieldsOf(kind);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].value == ValueKind::Bytes || fields[i].storage == Storage::EditorOnly) continue;
-        field_->addItem(u8(FieldLabelText(fields[i], names)), int(i));
+        field_->addItem(u8(fieldLabelText(fields[i], names)), int(i));
     }
     field_->setCurrentIndex(-1);
     value_->clear();
@@ -140,10 +140,10 @@ void TForm_Batch::fieldChosen(int index) {
     std::vector<std::string> texts;
     if (which == kForceOfPerson) {
         for (int f = 0; f < kForceCount; ++f)
-            if (ForceExists(doc_.image(), f)) texts.push_back(names.force(f));
+            if (forceExists(doc_.image(), f)) texts.push_back(names.force(f));
         texts.push_back("无");
     } else if (which >= 0) {
-        texts = ValueTexts(FieldsOf(KindAt(kind_->currentIndex()))[std::size_t(which)], names);
+        texts = valueTexts(fieldsOf(kindAt(kind_->currentIndex()))[std::size_t(which)], names);
     }
     value_->clear();
     for (const std::string& t : texts) value_->addItem(u8(t));
@@ -166,10 +166,10 @@ void TForm_Batch::insertTerm(const QString& text) {
 
 bool TForm_Batch::readTerms(BatchTerms& terms) {
     std::string error;
-    if (ParseBatchTerms(KindAt(kind_->currentIndex()), where_->text().toStdString(), set_->text().toStdString(),
+    if (parseBatchTerms(kindAt(kind_->currentIndex()), where_->text().toStdString(), set_->text().toStdString(),
                         doc_.image(), terms, error))
         return true;
-    ui::ShowMessage(this, u8(error));
+    ui::showMessage(this, u8(error));
     return false;
 }
 
@@ -177,26 +177,26 @@ void TForm_Batch::Btn_BatchPreviewClick() {
     BatchTerms terms;
     if (!readTerms(terms)) return;
     const SaveImage& now = doc_.image();
-    const std::vector<int> chosen = MatchRecords(terms, now);
-    count_->setText(QStringLiteral("符合条件的%1：%2").arg(QString::fromUtf8(KindLabel(terms.kind))).arg(chosen.size()));
+    const std::vector<int> chosen = matchRecords(terms, now);
+    count_->setText(QStringLiteral("符合条件的%1：%2").arg(QString::fromUtf8(kindLabel(terms.kind))).arg(chosen.size()));
     auto after = std::make_unique<SaveImage>(now);
-    ApplyBatch(terms, chosen, *after);
-    preview_->setSource(std::make_unique<DifferenceRows>(now, *after, DiffImages(now, *after)));
+    applyBatch(terms, chosen, *after);
+    preview_->setSource(std::make_unique<DifferenceRows>(now, *after, diffImages(now, *after)));
 }
 
 void TForm_Batch::Btn_BatchApplyClick() {
     BatchTerms terms;
     if (!readTerms(terms)) return;
     SaveImage& img = doc_.image();
-    const std::vector<int> chosen = MatchRecords(terms, img);
+    const std::vector<int> chosen = matchRecords(terms, img);
     // The step is named by the records it changes, counted before it runs.
     auto after = std::make_unique<SaveImage>(img);
-    const int changed = ApplyBatch(terms, chosen, *after);
-    const QString subject = QStringLiteral("%1 %2 个").arg(QString::fromUtf8(KindLabel(terms.kind))).arg(changed);
+    const int changed = applyBatch(terms, chosen, *after);
+    const QString subject = QStringLiteral("%1 %2 个").arg(QString::fromUtf8(kindLabel(terms.kind))).arg(changed);
     QString said;
     const auto conn = connect(&doc_, &SaveDocument::edited, this, [&said](const QString& m) { said = m; });
     const bool stored = doc_.edit(QStringLiteral("批量修改"), subject, [&] {
-        ApplyBatch(terms, chosen, img);
+        applyBatch(terms, chosen, img);
         return true;
     });
     disconnect(conn);

@@ -25,7 +25,7 @@ public:
     void Btn_BatchApplyClick();
 
     // The kinds of ComboBox_BatchKind, in its order.
-    static RecordKind KindAt(int index);
+    static RecordKind kindAt(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

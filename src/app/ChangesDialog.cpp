@@ -17,7 +17,7 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Changes"));
     setModal(true);
-    auto rows = std::make_unique<DifferenceRows>(before, after, DiffImages(before, after));
+    auto rows = std::make_unique<DifferenceRows>(before, after, diffImages(before, after));
     rows_ = rows.get();
     const int n = rows->count();
     switch (mode) {
@@ -42,8 +42,8 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (mode == Mode::ReviewBeforeSave) {
-        auto* save = ui::NamedButton("Btn_ChangesSave", QStringLiteral("保存"));
-        auto* cancel = ui::NamedButton("Btn_ChangesCancel", QStringLiteral("取消"));
+        auto* save = ui::namedButton("Btn_ChangesSave", QStringLiteral("保存"));
+        auto* cancel = ui::namedButton("Btn_ChangesCancel", QStringLiteral("取消"));
         // Nothing is written unless the player says so.
         cancel->setDefault(true);
         connect(save, &QPushButton::clicked, this, &QDialog::accept);
@@ -52,12 +52,12 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
         buttons->addWidget(cancel);
     } else {
         if (mode == Mode::Compare) {
-            takeButton_ = ui::NamedButton("Btn_TakeValues", QStringLiteral("采用所选"));
+            takeButton_ = ui::namedButton("Btn_TakeValues", QStringLiteral("采用所选"));
             takeButton_->setVisible(false);
             connect(takeButton_, &QPushButton::clicked, this, &TForm_Changes::Btn_TakeValuesClick);
             buttons->addWidget(takeButton_);
         }
-        auto* close = ui::NamedButton("Btn_ChangesClose", QStringLiteral("关闭"));
+        auto* close = ui::namedButton("Btn_ChangesClose", QStringLiteral("关闭"));
         close->setDefault(true);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(close);

@@ -49,7 +49,7 @@ void TForm_Main::Menu_ChangesClick() {
 
 void TForm_Main::Menu_BatchClick() {
     if (!document_->isLoaded()) {
-        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
         return;
     }
     TForm_Batch dialog(*document_, this);
@@ -57,13 +57,13 @@ void TForm_Main::Menu_BatchClick() {
 }
 
 void TForm_Main::Menu_ReviewBeforeSaveClick(bool checked) {
-    if (!WriteOption(QLatin1String(kOptionReviewBeforeSave), checked))
+    if (!writeOption(QLatin1String(kOptionReviewBeforeSave), checked))
         statusBar()->showMessage(QStringLiteral("无法保存选项：设置文件夹不可写。"));
 }
 
 void TForm_Main::Menu_CompareClick() {
     if (document_->state().SavePath.isEmpty()) {
-        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
         return;
     }
     QString chosen;
@@ -86,9 +86,9 @@ void TForm_Main::Menu_CompareClick() {
 
 void TForm_Main::CompareWithFile(const QString& path) {
     auto other = std::make_unique<SaveImage>();
-    const SaveIoStatus status = LoadSaveImage(ToFsPath(path), *other);
+    const SaveIoStatus status = loadSaveImage(toFsPath(path), *other);
     if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        ui::showMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
         return;
     }
     // The spy request is the editor's, not the file's: the image now is
@@ -105,12 +105,12 @@ void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference
     for (const Difference& d : chosen)
         if (d.field->storage == Storage::Written) taken.push_back(d);
     if (taken.empty()) {
-        ui::ShowMessage(this, QStringLiteral("所选的项目不写入存档，没有采用。"));
+        ui::showMessage(this, QStringLiteral("所选的项目不写入存档，没有采用。"));
         return;
     }
     SaveImage& img = image();
     const bool stored = document_->edit(QStringLiteral("采用其它存档的值"), QStringLiteral("%1 项").arg(taken.size()), [&] {
-        for (const Difference& d : taken) CopyField(img, other, *d.field, d.record);
+        for (const Difference& d : taken) copyField(img, other, *d.field, d.record);
         return true;
     });
     if (stored) document_->showImageAgain();

@@ -71,7 +71,7 @@ std::int32_t DifferenceRows::addText(std::string utf8) {
 
 std::int32_t DifferenceRows::sharedText(int side, const Field& f, int record, std::int64_t stored) {
     const auto made = [&] {
-        return addText(ValueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
+        return addText(valueTextOf(f, record, stored, side ? describer_.after() : describer_.before()));
     };
     // Most such fields are one byte or a bit: their texts sit in a table.
     if (stored >= 0 && stored < kSmallValues) {
@@ -100,7 +100,7 @@ void DifferenceRows::readValues() {
         const Field& f = *diffs_[i].field;
         const int r = diffs_[i].record;
         if (readsAsNumber(f.value)) {
-            const qint64 a = numberShown(f, ReadField(*before_, f, r)), b = numberShown(f, ReadField(*after_, f, r));
+            const qint64 a = numberShown(f, readField(*before_, f, r)), b = numberShown(f, readField(*after_, f, r));
             if (a != b) {
                 sides_[0].num[i] = a;
                 sides_[1].num[i] = b;
@@ -109,8 +109,8 @@ void DifferenceRows::readValues() {
                 continue;
             }
         } else if (textPerNumber(f.value)) {
-            const std::int32_t a = sharedText(0, f, r, ReadField(*before_, f, r));
-            const std::int32_t b = sharedText(1, f, r, ReadField(*after_, f, r));
+            const std::int32_t a = sharedText(0, f, r, readField(*before_, f, r));
+            const std::int32_t b = sharedText(1, f, r, readField(*after_, f, r));
             if (a != b && texts_[size_t(a)].utf8 != texts_[size_t(b)].utf8) {
                 sides_[0].text[i] = a;
                 sides_[1].text[i] = b;
@@ -130,7 +130,7 @@ const DifferenceRows::Text& DifferenceRows::keyed(std::int32_t text) {
     if (!t.keyed) {
         const QString q = u8(t.utf8);
         t.num = q.toLongLong(&t.isNum);
-        if (!t.isNum) t.gbk = ui::GbkSortKey(q);
+        if (!t.isNum) t.gbk = ui::gbkSortKey(q);
         t.keyed = true;
     }
     return t;
@@ -160,11 +160,11 @@ const std::vector<qint64>& DifferenceRows::sortKeys(int column) {
             const Difference& d = diffs_[i];
             if (column == 0) {
                 if (i == 0 || d.field->kind != diffs_[i - 1].field->kind || d.record != diffs_[i - 1].record)
-                    gbk.push_back(ui::GbkSortKey(u8(describer_.recordText(d.field->kind, d.record))));
+                    gbk.push_back(ui::gbkSortKey(u8(describer_.recordText(d.field->kind, d.record))));
                 keys[i] = qint64(gbk.size() - 1);
             } else {
                 auto [at, added] = labels.try_emplace(d.field, qint64(gbk.size()));
-                if (added) gbk.push_back(ui::GbkSortKey(u8(describer_.label(*d.field))));
+                if (added) gbk.push_back(ui::gbkSortKey(u8(describer_.label(*d.field))));
                 keys[i] = at->second;
             }
         }
@@ -197,8 +197,8 @@ QStringList DifferenceRows::widthCandidates(int column) {
     QStringList out;
     const size_t n = diffs_.size();
     if (column <= 1) {
-        const Field* const catalogue = FieldCatalog().data();
-        std::vector<bool> labelled(FieldCatalog().size());
+        const Field* const catalogue = fieldCatalog().data();
+        std::vector<bool> labelled(fieldCatalog().size());
         for (size_t i = 0; i < n; ++i) {
             const Difference& d = diffs_[i];
             if (column == 0 && (i == 0 || d.field->kind != diffs_[i - 1].field->kind || d.record != diffs_[i - 1].record))

@@ -2,9 +2,9 @@
 
 #include <QSettings>
 
-QVariant ReadOption(const QString& key, const QVariant& fallback) { return QSettings().value(key, fallback); }
+QVariant readOption(const QString& key, const QVariant& fallback) { return QSettings().value(key, fallback); }
 
-bool WriteOption(const QString& key, const QVariant& value) {
+bool writeOption(const QString& key, const QVariant& value) {
     QSettings settings;
     settings.setValue(key, value);
     settings.sync();

@@ -9,6 +9,6 @@
 
 inline constexpr char kOptionReviewBeforeSave[] = "options/ReviewBeforeSave";
 
-QVariant ReadOption(const QString& key, const QVariant& fallback);
+QVariant readOption(const QString& key, const QVariant& fallback);
 // False when the settings could not be written.
-bool WriteOption(const QString& key, const QVariant& value);
+bool writeOption(const QString& key, const QVariant& value);

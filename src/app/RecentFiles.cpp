@@ -81,7 +81,7 @@ void TForm_Main::rebuildRecentMenu() {
 
 void TForm_Main::OpenRecentFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        ui::ShowMessage(this, QStringLiteral("找不到存档文件：\n%1\n\n已将它从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)));
+        ui::showMessage(this, QStringLiteral("找不到存档文件：\n%1\n\n已将它从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)));
         forgetRecent(path);
         return;
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::filesystem::path pathOf(const QTreeWidgetItem* item) { return ToFsPath(item->data(0, Qt::UserRole).toString()); }
+std::filesystem::path pathOf(const QTreeWidgetItem* item) { return toFsPath(item->data(0, Qt::UserRole).toString()); }
 
 }  // namespace
 
@@ -36,13 +36,13 @@ TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const Save
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, QDateTime::fromSecsSinceEpoch(qint64(e.time)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         item->setData(1, Qt::DisplayRole, qulonglong(e.size));
-        if (onDisk && LoadSaveImage(e.path, *image) == SaveIoStatus::Ok)
-            item->setData(2, Qt::DisplayRole, qulonglong(CountDifferences(*image, *onDisk)));
+        if (onDisk && loadSaveImage(e.path, *image) == SaveIoStatus::Ok)
+            item->setData(2, Qt::DisplayRole, qulonglong(countDifferences(*image, *onDisk)));
         else
             item->setText(2, QStringLiteral("--"));
-        item->setText(3, e.history ? QStringLiteral("%1/%2").arg(QString::fromLatin1(kBackupFolderName), FromFsPath(e.path.filename()))
-                                   : FromFsPath(e.path.filename()));
-        item->setData(0, Qt::UserRole, FromFsPath(e.path));
+        item->setText(3, e.history ? QStringLiteral("%1/%2").arg(QString::fromLatin1(kBackupFolderName), fromFsPath(e.path.filename()))
+                                   : fromFsPath(e.path.filename()));
+        item->setData(0, Qt::UserRole, fromFsPath(e.path));
     }
     // Newest first as listed; the list's own order is kept until a header is clicked.
     for (int c = 0; c < 4; ++c) {
@@ -76,7 +76,7 @@ void TForm_Restore::Btn_RestoreClick() {
 void TForm_Restore::ListView_RestoreDblClick(QTreeWidgetItem* item) {
     if (!item || !onDisk_) return;
     auto backup = std::make_unique<SaveImage>();
-    if (LoadSaveImage(pathOf(item), *backup) != SaveIoStatus::Ok) return;
+    if (loadSaveImage(pathOf(item), *backup) != SaveIoStatus::Ok) return;
     // The same list as 查看修改: 原值 is the backup, 新值 the save on disk.
     TForm_Changes dialog(*backup, *onDisk_, TForm_Changes::Mode::Compare, item->text(3), this);
     if (take_) dialog.allowTakingValues([&](const std::vector<Difference>& chosen) { take_(*backup, chosen); });

@@ -80,7 +80,7 @@ bool TForm_Main::maybeSave() {
     if (!modified && lines.isEmpty()) return true;
     if (!modified) {
         lines << QStringLiteral("是否放弃这些修改？");
-        QMessageBox box(QMessageBox::Warning, ui::AppTitle(), lines.join('\n'),
+        QMessageBox box(QMessageBox::Warning, ui::appTitle(), lines.join('\n'),
                         QMessageBox::Discard | QMessageBox::Cancel, this);
         box.button(QMessageBox::Discard)->setText(QStringLiteral("放弃"));
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
@@ -89,7 +89,7 @@ bool TForm_Main::maybeSave() {
         return box.exec() == QMessageBox::Discard;
     }
     lines.prepend(QString::fromUtf8(kUnsavedQuestion));
-    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), lines.join('\n'),
+    QMessageBox box(QMessageBox::Warning, ui::appTitle(), lines.join('\n'),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
@@ -159,7 +159,7 @@ void TForm_Main::R1Click() {
 
 void TForm_Main::LoadSaveFile() {
     if (document_->state().SavePath.isEmpty()) {
-        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
         chooseAndOpen();
         return;
     }
@@ -171,13 +171,13 @@ std::unique_ptr<SaveImage> TForm_Main::readSave(const QString& path, const QStri
     // A copy, so that fields a load does not fill keep their values.
     auto fresh = std::make_unique<SaveImage>(image());
     std::vector<std::uint8_t> bytes;
-    const SaveIoStatus status = ReadSaveFile(ToFsPath(path), bytes);
+    const SaveIoStatus status = readSaveFile(toFsPath(path), bytes);
     if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, failure.arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        ui::showMessage(this, failure.arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
         return nullptr;
     }
-    LoadImageFromBytes(bytes.data(), *fresh);
-    readPrint_ = FingerprintOf(ToFsPath(path), bytes);
+    loadImageFromBytes(bytes.data(), *fresh);
+    readPrint_ = fingerprintOf(toFsPath(path), bytes);
     return fresh;
 }
 
@@ -198,43 +198,43 @@ void TForm_Main::adoptImage(std::unique_ptr<SaveImage> fresh) {
 
 bool TForm_Main::WriteSaveFile() {
     if (document_->state().SavePath.isEmpty()) {
-        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
         chooseAndOpen();
         return false;
     }
     const QString path = document_->state().SavePath;
     const QString native = QDir::toNativeSeparators(path);
-    SaveWriter writer(ToFsPath(path));
+    SaveWriter writer(toFsPath(path));
     const SaveIoStatus status = writer.open();
     if (status != SaveIoStatus::Ok) {
-        ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
+        ui::showMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(status, path)));
         return false;
     }
     const QString backup = native + QStringLiteral(".bak");
     // The backups are on the disk before the first byte of the save is written.
     const bool backedUp = writer.writeBackup();
     const auto& before = writer.original();
-    const bool kept = !AddToHistory(ToFsPath(path), before.data(), before.size(), std::time(nullptr)).empty();
+    const bool kept = !addToHistory(toFsPath(path), before.data(), before.size(), std::time(nullptr)).empty();
     if (!backedUp &&
-        !ui::AskYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
+        !ui::askYesNo(this, QStringLiteral("无法创建备份文件：\n%1\n\n是否在没有备份的情况下继续保存？").arg(backup))) {
         return false;
     }
     if (backedUp && !kept &&
-        !ui::AskYesNo(this, QStringLiteral("无法在备份历史中保存本次保存前的存档：\n%1\n\n是否继续保存？")
+        !ui::askYesNo(this, QStringLiteral("无法在备份历史中保存本次保存前的存档：\n%1\n\n是否继续保存？")
                                 .arg(QDir::toNativeSeparators(QFileInfo(path).dir().filePath(
                                     QString::fromLatin1(kBackupFolderName)))))) {
         return false;
     }
     const SaveIoStatus written = writer.commit(image(), true);
     if (written == SaveIoStatus::Changed) {
-        ui::ShowMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(written, path)));
+        ui::showMessage(this, QStringLiteral("无法保存到存档文件：\n%1\n\n%2\n\n没有写入任何内容。").arg(native, whyRefused(written, path)));
         return false;
     }
     if (written != SaveIoStatus::Ok) {
         const QString what = written == SaveIoStatus::VerifyFailed
                                  ? QStringLiteral("保存失败：写入 %1 后读回的内容与应写入的不一致。").arg(native)
                                  : QStringLiteral("保存失败：写入 %1 时出错。").arg(native);
-        QMessageBox box(QMessageBox::Critical, ui::AppTitle(),
+        QMessageBox box(QMessageBox::Critical, ui::appTitle(),
                         backedUp ? what + QStringLiteral("\n\n保存前的存档保存在 %1 中。").arg(backup)
                                  : what + QStringLiteral("\n\n本次保存没有备份文件。"),
                         QMessageBox::Ok, this);
@@ -242,7 +242,7 @@ bool TForm_Main::WriteSaveFile() {
         return false;
     }
     document_->markSaved();
-    diskPrint_ = FingerprintOf(ToFsPath(path), writer.saved());
+    diskPrint_ = fingerprintOf(toFsPath(path), writer.saved());
     rememberRecent(path);
     statusBar()->showMessage(backedUp ? QStringLiteral("已保存 %1（备份：%2）").arg(native, backup)
                                       : QStringLiteral("已保存 %1（未备份）").arg(native));
@@ -264,8 +264,8 @@ bool TForm_Main::reviewAccepted() {
 bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
     if (reloaded) *reloaded = false;
     const QString path = document_->state().SavePath;
-    if (path.isEmpty() || !ChangedOnDisk(diskPrint_, ToFsPath(path))) return true;
-    QMessageBox box(QMessageBox::Warning, ui::AppTitle(), QStringLiteral("存档文件在载入后已被其它程序修改。"),
+    if (path.isEmpty() || !changedOnDisk(diskPrint_, toFsPath(path))) return true;
+    QMessageBox box(QMessageBox::Warning, ui::appTitle(), QStringLiteral("存档文件在载入后已被其它程序修改。"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("覆盖"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("重新载入"));
@@ -285,17 +285,17 @@ bool TForm_Main::confirmNewerOnDisk(bool* reloaded) {
 void TForm_Main::Menu_RestoreClick() {
     const QString save = document_->state().SavePath;
     if (save.isEmpty()) {
-        ui::ShowMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
         return;
     }
-    const std::vector<BackupEntry> backups = ListBackups(ToFsPath(save));
+    const std::vector<BackupEntry> backups = listBackups(toFsPath(save));
     if (backups.empty()) {
-        ui::ShowMessage(this, QStringLiteral("没有找到 %1 的备份。").arg(fileNameOf(save)));
+        ui::showMessage(this, QStringLiteral("没有找到 %1 的备份。").arg(fileNameOf(save)));
         return;
     }
     // The differences are counted against the file as it is on disk now.
     auto onDisk = std::make_unique<SaveImage>();
-    const bool readable = LoadSaveImage(ToFsPath(save), *onDisk) == SaveIoStatus::Ok;
+    const bool readable = loadSaveImage(toFsPath(save), *onDisk) == SaveIoStatus::Ok;
     QString chosen;
     {
         TForm_Restore dialog(backups, readable ? onDisk.get() : nullptr, this);
@@ -304,20 +304,20 @@ void TForm_Main::Menu_RestoreClick() {
         if (dialog.exec() == QDialog::Accepted) chosen = dialog.ChosenBackup;
     }
     if (chosen.isEmpty()) return;
-    if (!ui::AskYesNo(this, QStringLiteral("用备份\n%1\n覆盖存档 %2 并重新载入？\n\n当前的存档文件会先保存到备份历史中。")
+    if (!ui::askYesNo(this, QStringLiteral("用备份\n%1\n覆盖存档 %2 并重新载入？\n\n当前的存档文件会先保存到备份历史中。")
                                 .arg(QDir::toNativeSeparators(chosen), fileNameOf(save))))
         return;
     if (!maybeSave()) return;
-    switch (RestoreBackup(ToFsPath(save), ToFsPath(chosen), std::time(nullptr))) {
+    switch (restoreBackup(toFsPath(save), toFsPath(chosen), std::time(nullptr))) {
     case RestoreStatus::Ok: break;
     case RestoreStatus::BackupUnreadable:
-        ui::ShowMessage(this, QStringLiteral("无法读取备份文件，存档没有改变。"));
+        ui::showMessage(this, QStringLiteral("无法读取备份文件，存档没有改变。"));
         return;
     case RestoreStatus::HistoryFailed:
-        ui::ShowMessage(this, QStringLiteral("无法把当前存档保存到备份历史中，存档没有改变。"));
+        ui::showMessage(this, QStringLiteral("无法把当前存档保存到备份历史中，存档没有改变。"));
         return;
     case RestoreStatus::WriteFailed:
-        ui::ShowMessage(this, QStringLiteral("写入存档文件时出错，存档没有改变。"));
+        ui::showMessage(this, QStringLiteral("写入存档文件时出错，存档没有改变。"));
         return;
     }
     if (reloadSave()) ShowPage(PlayerTab);

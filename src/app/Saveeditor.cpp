@@ -76,7 +76,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm_Main::onPageChanged);
     connect(&doc, &SaveDocument::showPageRequested, this, &TForm_Main::ShowPage);
     connect(&doc, &SaveDocument::lookupRequested, this, [this] {
-        if (pageControl_->currentIndex() == SearchTab) searchPage_->PageShown();
+        if (pageControl_->currentIndex() == SearchTab) searchPage_->pageShown();
         else ShowPage(SearchTab);
     });
     connect(&doc, &SaveDocument::modifiedChanged, this, &TForm_Main::updateCaption);
@@ -94,7 +94,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
     setMinimumSize(minimumSizeHint().expandedTo(QSize(592, 447)));
     resize(minimumSize());
 
-    OpenPortraitArchive(LookupInstallDirAtStartup(this));
+    OpenPortraitArchive(lookupInstallDirAtStartup(this));
     ResetEditorState();
 
     setAcceptDrops(true);
@@ -125,7 +125,7 @@ void TForm_Main::buildMenu() {
     rebuildRecentMenu();
     reviewAction_ = add(file, "Menu_ReviewBeforeSave", QStringLiteral("保存前查看修改"), QKeySequence(), nullptr);
     reviewAction_->setCheckable(true);
-    reviewAction_->setChecked(ReadOption(QLatin1String(kOptionReviewBeforeSave), false).toBool());
+    reviewAction_->setChecked(readOption(QLatin1String(kOptionReviewBeforeSave), false).toBool());
     connect(reviewAction_, &QAction::toggled, this, &TForm_Main::Menu_ReviewBeforeSaveClick);
     add(file, "Menu_Compare", QStringLiteral("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
     add(file, "Menu_Restore", QStringLiteral("恢复备份(&B)…"), QKeySequence(), &TForm_Main::Menu_RestoreClick);
@@ -199,8 +199,8 @@ void TForm_Main::I1Click() {
         TForm_InstallDir dialog(this);
         dialog.exec();
         installDir_ = dialog.ChosenDir;
-        if (!dialog.ChosenDir.isEmpty()) path = ArchivePathFor(dialog.ChosenDir);
-        else ui::ShowMessage(this, QStringLiteral("无法定位安装路径,可能无法显示头像!"));
+        if (!dialog.ChosenDir.isEmpty()) path = archivePathFor(dialog.ChosenDir);
+        else ui::showMessage(this, QStringLiteral("无法定位安装路径,可能无法显示头像!"));
     }
     document_->closePortraitArchive();
     document_->setPortraitArchive(PortraitArchive::Open(path));
@@ -218,7 +218,7 @@ void TForm_Main::Menu_HelpClick() {
 void TForm_Main::OpenPortraitArchive(const QString& installDir) {
     installDir_ = installDir;
     document_->closePortraitArchive();
-    document_->setPortraitArchive(PortraitArchive::Open(ArchivePathFor(installDir)));
+    document_->setPortraitArchive(PortraitArchive::Open(archivePathFor(installDir)));
 }
 
 // ---- state and refresh --------------------------------------------------
@@ -233,28 +233,28 @@ void TForm_Main::RefreshAllPages() {
     SaveImage& img = image();
     EditorState& state = document_->state();
     document_->RefreshPersonNames();
-    forcePage_->BuildForceLists();
+    forcePage_->buildForceLists();
     // The corps choosers of every page keep naming the same corps.
     document_->rebuildCorpsRows();
-    forcePage_->BuildCorpsLists();
+    forcePage_->buildCorpsLists();
     searchPage_->RebuildPersonList();
-    cityPage_->RebuildCityList();
-    armyPage_->RebuildArmyCityList();
-    itemPage_->RebuildItemList();
-    fortPage_->RebuildFortList();
-    armyPage_->RebuildUnitList();
+    cityPage_->rebuildCityList();
+    armyPage_->rebuildArmyCityList();
+    itemPage_->rebuildItemList();
+    fortPage_->rebuildFortList();
+    armyPage_->rebuildUnitList();
 
     // A stored player of kNoPerson or more names nobody: no row is selected.
     if (img.Player < kNoPerson) {
-        searchPage_->SelectPersonRow(img.Player);
+        searchPage_->selectPersonRow(img.Player);
         state.CurrentPerson = img.Player;
     }
-    itemPage_->SelectFirstRow();
-    cityPage_->SelectFirstRow();
-    forcePage_->SelectFirstRows();
-    armyPage_->SelectAfterLoad();
+    itemPage_->selectFirstRow();
+    cityPage_->selectFirstRow();
+    forcePage_->selectFirstRows();
+    armyPage_->selectAfterLoad();
     state.CurrentTroop = 0;
-    fortPage_->SelectFirstRow();
+    fortPage_->selectFirstRow();
     state.CurrentFort = 0;
 
     personPage_->FillPersonPage();
@@ -282,7 +282,7 @@ void TForm_Main::onPageChanged(int index) {
         document_->cancelLookup();
         break;
     case SearchTab:
-        searchPage_->PageShown();
+        searchPage_->pageShown();
         break;
     default:
         break;

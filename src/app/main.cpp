@@ -6,10 +6,10 @@
 #include "app/Saveeditor.h"
 
 int main(int argc, char** argv) {
-    ChooseFontEngine();
+    chooseFontEngine();
     Application app(argc, argv);
     try {
-        LoadProgramCodeTable();
+        loadProgramCodeTable();
         TForm_Main Form_Main;
         QSettings settings;
         Form_Main.RestoreWindowSettings(settings);  // else centred on the desktop
@@ -21,9 +21,9 @@ int main(int argc, char** argv) {
         Form_Main.SaveWindowSettings(settings);
         return result;
     } catch (const std::exception& e) {
-        Application::ShowException(QString::fromLocal8Bit(e.what()));
+        Application::showException(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        Application::ShowException(QString());
+        Application::showException(QString());
     }
     return 1;
 }

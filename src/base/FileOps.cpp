@@ -96,8 +96,8 @@ OpenStatus statRegular(const std::filesystem::path& path) {
 
 }  // namespace
 
-FileOps& FileOps::Current() { return substituted ? *substituted : systemOps; }
-void FileOps::Substitute(FileOps* ops) { substituted = ops; }
+FileOps& FileOps::current() { return substituted ? *substituted : systemOps; }
+void FileOps::substitute(FileOps* ops) { substituted = ops; }
 
 OpenStatus FileOps::openExisting(const std::filesystem::path& path, bool forUpdate, std::FILE*& out) {
     out = nullptr;
@@ -253,8 +253,8 @@ ReadStatus openForReading(FileOps& ops, const std::filesystem::path& path, Scope
 
 }  // namespace
 
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out) {
-    FileOps& ops = FileOps::Current();
+ReadStatus readWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out) {
+    FileOps& ops = FileOps::current();
     ScopedFile file;
     if (const ReadStatus opened = openForReading(ops, path, file); opened != ReadStatus::Ok) return opened;
     const std::int64_t size = ops.size(file.f);
@@ -269,8 +269,8 @@ ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit,
     return ReadStatus::Ok;
 }
 
-ReadStatus ReadFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out) {
-    FileOps& ops = FileOps::Current();
+ReadStatus readFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out) {
+    FileOps& ops = FileOps::current();
     ScopedFile file;
     if (const ReadStatus opened = openForReading(ops, path, file); opened != ReadStatus::Ok) return opened;
     std::vector<std::uint8_t> bytes(max);
@@ -281,8 +281,8 @@ ReadStatus ReadFileStart(const std::filesystem::path& path, std::size_t max, std
     return ReadStatus::Ok;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size) {
-    FileOps& ops = FileOps::Current();
+bool writeFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size) {
+    FileOps& ops = FileOps::current();
     static std::atomic<unsigned> counter{0};
 #ifdef _WIN32
     const unsigned pid = unsigned(_getpid());

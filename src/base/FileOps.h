@@ -54,9 +54,9 @@ public:
     virtual bool syncDir(const std::filesystem::path& dir);
 
     // The object in use: the system's, unless substituted.
-    static FileOps& Current();
+    static FileOps& current();
     // Uses `ops` (not owned) from now on; nullptr goes back to the system's.
-    static void Substitute(FileOps* ops);
+    static void substitute(FileOps* ops);
 };
 
 // Closes on every path. close() reports whether the last close succeeded.
@@ -66,12 +66,12 @@ public:
     ScopedFile(const ScopedFile&) = delete;
     ScopedFile& operator=(const ScopedFile&) = delete;
     ~ScopedFile() {
-        if (f) FileOps::Current().close(f);
+        if (f) FileOps::current().close(f);
     }
     bool close() {
         std::FILE* g = f;
         f = nullptr;
-        return g && FileOps::Current().close(g);
+        return g && FileOps::current().close(g);
     }
     std::FILE* f = nullptr;
 };
@@ -79,13 +79,13 @@ public:
 // Reads a whole regular file of at most `limit` bytes. A file that changes
 // size while it is read is a failed read.
 enum class ReadStatus { Ok, NotFound, NotRegular, LinkLoop, OpenFailed, TooLarge, ReadFailed };
-ReadStatus ReadWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out);
+ReadStatus readWholeFile(const std::filesystem::path& path, std::uint64_t limit, std::vector<std::uint8_t>& out);
 
 // Reads at most `max` bytes from the start of a regular file.
-ReadStatus ReadFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out);
+ReadStatus readFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out);
 
 // Writes `size` bytes to a new file beside `target`, syncs it, renames it over
 // `target` and syncs the folder. Anything that was at `target` survives
 // every failure before the rename; a temporary file is never left behind
 // on a failure the program sees.
-bool WriteFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size);
+bool writeFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size);

@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-std::filesystem::path ProgramFolder(const char* argv0) {
+std::filesystem::path programFolder(const char* argv0) {
     std::error_code ec;
 #ifdef _WIN32
     std::wstring buffer(MAX_PATH, L'\0');

@@ -5,11 +5,11 @@
 #include <string>
 
 // A path as UTF-8 text, for messages and names compared as text.
-inline std::string Utf8Path(const std::filesystem::path& p) {
+inline std::string utf8Path(const std::filesystem::path& p) {
     const std::u8string s = p.u8string();
     return std::string(s.begin(), s.end());
 }
 
 // The folder of the running program (`argv0` is the fallback where the
 // system cannot say).
-std::filesystem::path ProgramFolder(const char* argv0);
+std::filesystem::path programFolder(const char* argv0);

@@ -51,7 +51,7 @@ bool isNumbers(const Field& f) {
 class Parser {
 public:
     Parser(RecordKind kind, const SaveImage& img) : kind_(kind), names_(img) {
-        for (const Field& f : FieldsOf(kind)) labels_.push_back(FieldLabelText(f, names_));
+        for (const Field& f : fieldsOf(kind)) labels_.push_back(fieldLabelText(f, names_));
     }
 
     // false with `error` set when the term is not taken.
@@ -82,7 +82,7 @@ public:
         if (fieldText == "序号" || (kind_ == RecordKind::Person && fieldText == "所属势力")) {
             if (change) return fail(error, unknown);
             t.source = fieldText == "序号" ? BatchTerm::Source::Number : BatchTerm::Source::Force;
-            if (const auto n = ParseInteger(valueText)) {
+            if (const auto n = parseInteger(valueText)) {
                 t.value = *n;
                 return true;
             }
@@ -92,7 +92,7 @@ public:
                     return true;
                 }
                 for (int f = 0; f < kForceCount; ++f)
-                    if (ForceExists(names_.image(), f) && names_.force(f) == valueText) {
+                    if (forceExists(names_.image(), f) && names_.force(f) == valueText) {
                         t.value = f;
                         return true;
                     }
@@ -110,28 +110,28 @@ public:
         if (f.value == ValueKind::Name) {
             if (change ? t.op != TermOp::Set : t.op != TermOp::Eq && t.op != TermOp::Ne) return fail(error, unknown);
             t.name = valueText;
-            if (change && !EncodeName(valueText, t.nameBytes, f.width)) return fail(error, unknown);
+            if (change && !encodeName(valueText, t.nameBytes, f.width)) return fail(error, unknown);
             return true;
         }
         if ((t.op == TermOp::Add || t.op == TermOp::Sub)) {
             if (!isNumbers(f)) return fail(error, unknown);
-            const auto n = ParseInteger(valueText);
+            const auto n = parseInteger(valueText);
             if (!n || *n < 0 || valueText[0] == '+') return fail(error, unknown);
             t.value = std::min(*n, kMaxStep);
             return true;
         }
-        if (const auto n = ParseInteger(valueText)) {
+        if (const auto n = parseInteger(valueText)) {
             t.value = *n;
             if (change && !settable(f, *n)) {
                 const ValueRange r = f.value == ValueKind::Bit ? ValueRange{0, 1}
                                      : f.mask                  ? ValueRange{0, f.mask}
-                                                               : AcceptedRange(f);
+                                                               : acceptedRange(f);
                 return fail(error, "超出范围：" + text + "（可取 " + std::to_string(r.min) + ".." +
                                        std::to_string(r.max) + "）");
             }
             return true;
         }
-        const auto v = ValueFromText(f, f.first, valueText, names_);
+        const auto v = valueFromText(f, f.first, valueText, names_);
         if (!v) return fail(error, unknown);
         t.value = f.value == ValueKind::Money ? std::int64_t(std::int32_t(std::uint32_t(*v))) : *v;
         return true;
@@ -147,11 +147,11 @@ private:
     static bool settable(const Field& f, std::int64_t v) {
         if (f.value == ValueKind::Bit) return v == 0 || v == 1;
         if (f.mask) return v >= 0 && v <= 255 && (v & ~std::int64_t(f.mask)) == 0;
-        return AcceptedRange(f).contains(v);
+        return acceptedRange(f).contains(v);
     }
 
     const Field* findField(const std::string& text) const {
-        const auto fields = FieldsOf(kind_);
+        const auto fields = fieldsOf(kind_);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const Field& f = fields[i];
             if (text == f.name || text == labels_[i]) return &f;
@@ -182,7 +182,7 @@ bool meets(const BatchTerm& t, const SaveImage& img, int r) {
     switch (t.source) {
     case BatchTerm::Source::Number: return compare(r, t.op, t.value);
     case BatchTerm::Source::Force: {
-        const int f = ForceOfPerson(img, r);
+        const int f = forceOfPerson(img, r);
         // Serving no force is neither more nor less than a force.
         if (f < 0 && t.op != TermOp::Eq && t.op != TermOp::Ne) return false;
         return compare(f, t.op, t.value);
@@ -190,26 +190,26 @@ bool meets(const BatchTerm& t, const SaveImage& img, int r) {
     case BatchTerm::Source::Field: break;
     }
     const Field& f = *t.field;
-    if (!HoldsRecord(f, r)) return false;
+    if (!holdsRecord(f, r)) return false;
     if (f.value == ValueKind::Name) {
-        const bool same = GameTextToUtf8(FieldBytes(img, f, r), f.width) == t.name;
+        const bool same = gameTextToUtf8(fieldBytes(img, f, r), f.width) == t.name;
         return t.op == TermOp::Eq ? same : !same;
     }
-    return compare(FieldNumber(img, f, r), t.op, t.value);
+    return compare(fieldNumber(img, f, r), t.op, t.value);
 }
 
 }  // namespace
 
-bool ParseRecordKind(const std::string& text, RecordKind& kind) {
+bool parseRecordKind(const std::string& text, RecordKind& kind) {
     for (int k = 0; k < kRecordKindCount; ++k)
-        if (text == KindLabel(RecordKind(k)) || text == KindName(RecordKind(k))) {
+        if (text == kindLabel(RecordKind(k)) || text == kindName(RecordKind(k))) {
             kind = RecordKind(k);
             return true;
         }
     return false;
 }
 
-bool ParseBatchTerms(RecordKind kind, const std::string& where, const std::string& set, const SaveImage& img,
+bool parseBatchTerms(RecordKind kind, const std::string& where, const std::string& set, const SaveImage& img,
                      BatchTerms& out, std::string& error) {
     out = BatchTerms{};
     out.kind = kind;
@@ -227,17 +227,17 @@ bool ParseBatchTerms(RecordKind kind, const std::string& where, const std::strin
     return true;
 }
 
-int ForceOfPerson(const SaveImage& img, int p) {
+int forceOfPerson(const SaveImage& img, int p) {
     if (p < 0 || p >= kMainPersonCount) return -1;
     const int c = img.Group[p];
-    if (!CorpsExists(img, c)) return -1;
+    if (!corpsExists(img, c)) return -1;
     const int f = img.GroupForce[c];
     return f < kForceCount ? f : -1;
 }
 
-std::vector<int> MatchRecords(const BatchTerms& terms, const SaveImage& img) {
+std::vector<int> matchRecords(const BatchTerms& terms, const SaveImage& img) {
     std::vector<int> out;
-    const int n = RecordCount(terms.kind);
+    const int n = recordCount(terms.kind);
     for (int r = 0; r < n; ++r) {
         bool all = true;
         for (const BatchTerm& t : terms.where)
@@ -250,15 +250,15 @@ std::vector<int> MatchRecords(const BatchTerms& terms, const SaveImage& img) {
     return out;
 }
 
-int ApplyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveImage& img) {
+int applyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveImage& img) {
     int changed = 0;
     for (const int r : records) {
         bool any = false;
         for (const BatchTerm& t : terms.set) {
             const Field& f = *t.field;
-            if (!HoldsRecord(f, r)) continue;
+            if (!holdsRecord(f, r)) continue;
             if (f.value == ValueKind::Name) {
-                auto* p = const_cast<std::uint8_t*>(FieldBytes(img, f, r));
+                auto* p = const_cast<std::uint8_t*>(fieldBytes(img, f, r));
                 if (std::memcmp(p, t.nameBytes, f.width) != 0) {
                     std::memcpy(p, t.nameBytes, f.width);
                     any = true;
@@ -268,11 +268,11 @@ int ApplyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveIma
             std::int64_t v = t.value;
             if (t.op == TermOp::Add || t.op == TermOp::Sub) {
                 // Stops at the ends of what the field holds instead of wrapping.
-                const ValueRange held = HeldRange(f);
-                const std::int64_t now = FieldNumber(img, f, r);
+                const ValueRange held = heldRange(f);
+                const std::int64_t now = fieldNumber(img, f, r);
                 v = std::clamp(t.op == TermOp::Add ? now + t.value : now - t.value, held.min, held.max);
             }
-            any |= SetFieldValue(img, f, r, v);
+            any |= setFieldValue(img, f, r, v);
         }
         changed += any;
     }

@@ -22,7 +22,7 @@ struct BatchTerm {
     Source source = Source::Field;
     const Field* field = nullptr;   // Source::Field
     TermOp op = TermOp::Eq;
-    std::int64_t value = 0;         // in FieldNumber's terms; -1 for 无 of 所属势力
+    std::int64_t value = 0;         // in fieldNumber's terms; -1 for 无 of 所属势力
     std::string name;               // names: the text compared with
     std::uint8_t nameBytes[kNameFieldSize] = {};  // names: what a set stores
 };
@@ -34,18 +34,18 @@ struct BatchTerms {
 };
 
 // A kind as written: 武将 or persons, 城市 or cities ...; false when unknown.
-bool ParseRecordKind(const std::string& text, RecordKind& kind);
+bool parseRecordKind(const std::string& text, RecordKind& kind);
 
 // Reads both lists of terms against `img` (its names give the labels and
 // texts). On failure `error` names the first term not taken, e.g.
 // "无法识别：统帅=1", and `out` is unusable.
-bool ParseBatchTerms(RecordKind kind, const std::string& where, const std::string& set, const SaveImage& img,
+bool parseBatchTerms(RecordKind kind, const std::string& where, const std::string& set, const SaveImage& img,
                      BatchTerms& out, std::string& error);
 
 // The records of the kind that meet every condition, ascending.
-std::vector<int> MatchRecords(const BatchTerms& terms, const SaveImage& img);
+std::vector<int> matchRecords(const BatchTerms& terms, const SaveImage& img);
 // Makes the changes to the given records; how many records changed in some byte.
-int ApplyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveImage& img);
+int applyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveImage& img);
 
 // The force person p serves through the corps (-1: none).
-int ForceOfPerson(const SaveImage& img, int p);
+int forceOfPerson(const SaveImage& img, int p);

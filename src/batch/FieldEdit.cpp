@@ -22,7 +22,7 @@ bool parseDate(const std::string& text, std::int64_t& y, std::int64_t& m, std::i
     for (int i = 0; i < 3; ++i) {
         const std::size_t at = text.find(marks[i], p);
         if (at == std::string::npos) return false;
-        const auto n = ParseInteger(std::string_view(text).substr(p, at - p));
+        const auto n = parseInteger(std::string_view(text).substr(p, at - p));
         if (!n || *n < INT32_MIN || *n > INT32_MAX) return false;
         *parts[i] = *n;
         p = at + marks[i].size();
@@ -32,14 +32,14 @@ bool parseDate(const std::string& text, std::int64_t& y, std::int64_t& m, std::i
 
 }  // namespace
 
-std::int64_t FieldNumber(const SaveImage& img, const Field& f, int record) {
-    const std::int64_t v = ReadField(img, f, record);
+std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record) {
+    const std::int64_t v = readField(img, f, record);
     if (f.value == ValueKind::Bit) return v != 0;
     if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
     return v;
 }
 
-bool SetFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v) {
+bool setFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v) {
     std::uint8_t* p = bytesOf(img, f, record);
     if (f.mask) {
         const std::uint8_t bits = f.value == ValueKind::Bit ? (v ? f.mask : 0) : std::uint8_t(v & f.mask);
@@ -52,7 +52,7 @@ bool SetFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v) {
     const auto u = static_cast<std::uint64_t>(v);
     for (int i = 0; i < 4; ++i) want[i] = std::uint8_t(u >> (8 * i));
     const std::size_t n = f.width <= 4 ? f.width : 0;
-    // The image holds numbers in the machine's order: store through the same types ReadField reads.
+    // The image holds numbers in the machine's order: store through the same types readField reads.
     std::uint8_t native[4];
     switch (n) {
     case 1: native[0] = want[0]; break;
@@ -73,9 +73,9 @@ bool SetFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v) {
     return changed;
 }
 
-bool CopyField(SaveImage& to, const SaveImage& from, const Field& f, int record) {
+bool copyField(SaveImage& to, const SaveImage& from, const Field& f, int record) {
     std::uint8_t* p = bytesOf(to, f, record);
-    const std::uint8_t* q = FieldBytes(from, f, record);
+    const std::uint8_t* q = fieldBytes(from, f, record);
     if (f.mask) {
         const auto now = std::uint8_t((p[0] & ~f.mask) | (q[0] & f.mask));
         const bool changed = now != p[0];
@@ -87,7 +87,7 @@ bool CopyField(SaveImage& to, const SaveImage& from, const Field& f, int record)
     return changed;
 }
 
-std::optional<std::int64_t> ParseInteger(std::string_view s) {
+std::optional<std::int64_t> parseInteger(std::string_view s) {
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     if (s.empty() || s.size() > 20) return std::nullopt;
     std::int64_t v = 0;
@@ -96,7 +96,7 @@ std::optional<std::int64_t> ParseInteger(std::string_view s) {
     return v;
 }
 
-std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std::string& text,
+std::optional<std::int64_t> valueFromText(const Field& f, int record, const std::string& text,
                                           const ImageNames& names) {
     using V = ValueKind;
     switch (f.value) {
@@ -114,9 +114,9 @@ std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std:
         if (!parseDate(text, y, m, d)) return std::nullopt;
         const SaveImage& img = names.image();
         const std::int32_t counter =
-            CounterFromDate(std::int32_t(y), std::int32_t(m), std::int32_t(d), img.StartYear, img.StartMonth, img.StartDay);
+            counterFromDate(std::int32_t(y), std::int32_t(m), std::int32_t(d), img.StartYear, img.StartMonth, img.StartDay);
         // Only a date that reads back as written (no 13月, no 31日).
-        if (ValueTextOf(f, record, counter, names) != text) return std::nullopt;
+        if (valueTextOf(f, record, counter, names) != text) return std::nullopt;
         return counter;
     }
     case V::CorpsTarget:
@@ -125,26 +125,26 @@ std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std:
         return std::nullopt;
     default: break;
     }
-    const ValueRange held = HeldRange(f);
+    const ValueRange held = heldRange(f);
     // The pages store "nobody", "none", "no" with all bits set.
     const std::int64_t allBits = f.isSigned ? -1 : held.max;
-    if (ValueTextOf(f, record, allBits, names) == text) return allBits;
+    if (valueTextOf(f, record, allBits, names) == text) return allBits;
     if (f.value == V::Person) {
         // "17.袁绍": the number must name that person.
         const std::size_t dot = text.find('.');
         if (dot == std::string::npos) return std::nullopt;
-        const auto k = ParseInteger(std::string_view(text).substr(0, dot));
+        const auto k = parseInteger(std::string_view(text).substr(0, dot));
         if (!k || *k < 0 || *k >= kPersonCount || names.personNumbered(int(*k)) != text) return std::nullopt;
         return *k;
     }
     // Every list the pages offer is shorter than this.
     const std::int64_t last = std::min<std::int64_t>(held.max, 1023);
     for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v)
-        if (ValueTextOf(f, record, v, names) == text) return v;
+        if (valueTextOf(f, record, v, names) == text) return v;
     return std::nullopt;
 }
 
-std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names) {
+std::vector<std::string> valueTexts(const Field& f, const ImageNames& names) {
     using V = ValueKind;
     switch (f.value) {
     case V::Number:
@@ -157,14 +157,14 @@ std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names) {
     case V::YesNo: return {"是", "否"};
     default: break;
     }
-    const ValueRange held = HeldRange(f);
+    const ValueRange held = heldRange(f);
     const std::int64_t last = std::min<std::int64_t>(held.max, f.value == V::Person ? kPersonCount - 1 : 1023);
     std::vector<std::string> out;
     auto add = [&](std::string text) {
         if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
     };
-    for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v) add(ValueTextOf(f, f.first, v, names));
-    add(ValueTextOf(f, f.first, f.isSigned ? -1 : held.max, names));
+    for (std::int64_t v = std::max<std::int64_t>(held.min, 0); v <= last; ++v) add(valueTextOf(f, f.first, v, names));
+    add(valueTextOf(f, f.first, f.isSigned ? -1 : held.max, names));
     // "--" stands for a force or corps that is gone: no value to choose.
     out.erase(std::remove(out.begin(), out.end(), std::string("--")), out.end());
     return out;

@@ -15,25 +15,25 @@
 #include "report/SaveDiff.h"
 
 // The field's value as the lists compare it: money signed, a bit 0 or 1,
-// other fields as ReadField gives them. Not for names and byte rows.
-std::int64_t FieldNumber(const SaveImage& img, const Field& f, int record);
-// Stores `v` (in FieldNumber's terms: a bit is set by any nonzero value; a
+// other fields as readField gives them. Not for names and byte rows.
+std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record);
+// Stores `v` (in fieldNumber's terms: a bit is set by any nonzero value; a
 // field of several bits takes only its own bits) keeping the low bits of
 // the field's width. True when a byte changed.
-bool SetFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v);
+bool setFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v);
 // The field's bytes (only its bits, for a field of some bits of a byte)
 // from another image. True when a byte changed.
-bool CopyField(SaveImage& to, const SaveImage& from, const Field& f, int record);
+bool copyField(SaveImage& to, const SaveImage& from, const Field& f, int record);
 
 // A whole decimal integer with an optional sign; nothing else (no blanks).
-std::optional<std::int64_t> ParseInteger(std::string_view s);
+std::optional<std::int64_t> parseInteger(std::string_view s);
 // The stored value whose text, in `names`, is `text`: 是/否 for a bit, 正常,
 // 女, "17.袁绍" or 无 for a person, a force's sovereign, a city, a date
 // "186年4月15日" ... Where several values read alike (无), the one the
 // pages store (all bits set) is taken. Numbers are not texts here.
-std::optional<std::int64_t> ValueFromText(const Field& f, int record, const std::string& text,
+std::optional<std::int64_t> valueFromText(const Field& f, int record, const std::string& text,
                                           const ImageNames& names);
 
 // The texts a value of the field may be written as, in the order of the
 // values they stand for (for a chooser); empty for numbers, names, byte rows.
-std::vector<std::string> ValueTexts(const Field& f, const ImageNames& names);
+std::vector<std::string> valueTexts(const Field& f, const ImageNames& names);

@@ -21,7 +21,7 @@ struct Fault {
 // The values a field's number may be given as: what a page takes, and what
 // the dump prints (which, for money kept unsigned, is the stored number).
 ValueRange numberRange(const Field& f) {
-    const ValueRange accepted = AcceptedRange(f);
+    const ValueRange accepted = acceptedRange(f);
     const int bits = 8 * f.width;
     const ValueRange raw = f.isSigned
                                ? ValueRange{-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << (bits - 1)) - 1}
@@ -37,11 +37,11 @@ std::string show(const Json& v) {
 class Patcher {
 public:
     explicit Patcher(SaveImage& img) : img_(img) {
-        for (const Field& f : FieldCatalog()) byName_[f.kind][f.name] = &f;
+        for (const Field& f : fieldCatalog()) byName_[f.kind][f.name] = &f;
     }
 
     void kind(RecordKind k, const Json& v) {
-        const std::string place = KindName(k);
+        const std::string place = kindName(k);
         if (k == RecordKind::Game) {
             if (!v.is_object()) throw Fault{place + ": an object was expected"};
             record(k, 0, v, place);
@@ -55,8 +55,8 @@ public:
             const auto id = rec.find("id");
             if (id == rec.end()) throw Fault{at + ": no \"id\""};
             if (!id->is_number_integer() || id->get<std::int64_t>() < 0 ||
-                id->get<std::int64_t>() >= RecordCount(k))
-                throw Fault{at + ": id " + show(*id) + " names no record (0.." + std::to_string(RecordCount(k) - 1) +
+                id->get<std::int64_t>() >= recordCount(k))
+                throw Fault{at + ": id " + show(*id) + " names no record (0.." + std::to_string(recordCount(k) - 1) +
                             ")"};
             const int r = int(id->get<std::int64_t>());
             record(k, r, rec, at + " (id " + std::to_string(r) + ")");
@@ -77,10 +77,10 @@ public:
         const auto place = [&] { return record + ": " + key; };
         // The new bytes go into a copy of the field first, to be compared.
         std::uint8_t want[256];
-        const std::uint8_t* now = FieldBytes(img_, f, r);
+        const std::uint8_t* now = fieldBytes(img_, f, r);
         if (f.value == ValueKind::Name && v.is_string()) {
             const std::string text = v.get<std::string>();
-            if (!EncodeName(text, want, f.width))
+            if (!encodeName(text, want, f.width))
                 throw Fault{place() + ": " + show(v) + " cannot be written in " + std::to_string(f.width) +
                             " bytes of game text"};
             put(f, r, want, place);
@@ -124,10 +124,10 @@ public:
             // Not written by a save: the file keeps its bytes whatever the image says.
             SaveImage& probe = scratch();
             std::memcpy(FieldBytesMut(probe, f, r), now, f.width);
-            if (SetFieldValue(probe, f, r, n)) note(place());
+            if (setFieldValue(probe, f, r, n)) note(place());
             return;
         }
-        SetFieldValue(img_, f, r, n);
+        setFieldValue(img_, f, r, n);
     }
 
 private:
@@ -139,7 +139,7 @@ private:
             }
             const Field* f = field(k, key);
             if (!f) throw Fault{at + ": unknown field \"" + key + "\""};
-            if (!HoldsRecord(*f, r)) throw Fault{at + ": " + key + ": this record has no such field"};
+            if (!holdsRecord(*f, r)) throw Fault{at + ": " + key + ": this record has no such field"};
             store(*f, r, value, at, key);
         }
     }
@@ -159,7 +159,7 @@ private:
     }
 
     static std::uint8_t* FieldBytesMut(SaveImage& img, const Field& f, int r) {
-        return const_cast<std::uint8_t*>(FieldBytes(img, f, r));
+        return const_cast<std::uint8_t*>(fieldBytes(img, f, r));
     }
 
     SaveImage& scratch() {
@@ -174,7 +174,7 @@ private:
 
 bool kindNamed(const std::string& name, RecordKind& kind) {
     for (int k = 0; k < kRecordKindCount; ++k)
-        if (name == KindName(RecordKind(k))) {
+        if (name == kindName(RecordKind(k))) {
             kind = RecordKind(k);
             return true;
         }
@@ -188,7 +188,7 @@ bool kindNamed(const std::string& name, RecordKind& kind) {
 // read whole, which names what is wrong or reads it as it is meant.
 class StreamReader : public nlohmann::json_sax<Json> {
 public:
-    explicit StreamReader(Patcher& patcher) : patcher_(patcher), seen_(FieldCatalog().size(), 0) {}
+    explicit StreamReader(Patcher& patcher) : patcher_(patcher), seen_(fieldCatalog().size(), 0) {}
     bool done() const { return at_ == At::Done; }
 
     bool null() override { return false; }
@@ -207,7 +207,7 @@ public:
         if (at_ == At::KindValue && kind_ == RecordKind::Game) {
             beginRecord();
             awaitingId_ = false;
-            place_ = KindName(kind_);
+            place_ = kindName(kind_);
             return true;
         }
         if (at_ != At::Records) return false;
@@ -235,8 +235,8 @@ public:
             return true;
         }
         field_ = patcher_.field(kind_, k);
-        if (!field_ || !HoldsRecord(*field_, record_)) return false;
-        unsigned& seen = seen_[std::size_t(field_ - FieldCatalog().data())];
+        if (!field_ || !holdsRecord(*field_, record_)) return false;
+        unsigned& seen = seen_[std::size_t(field_ - fieldCatalog().data())];
         if (seen == stamp_) return false;
         seen = stamp_;
         key_ = std::move(k);
@@ -288,11 +288,11 @@ private:
     bool value(Json v) {
         switch (at_) {
         case At::Id: {
-            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() >= RecordCount(kind_))
+            if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() >= recordCount(kind_))
                 return false;
             record_ = int(v.get<std::int64_t>());
             awaitingId_ = false;
-            place_ = std::string(KindName(kind_)) + "[" + std::to_string(index_) + "] (id " + std::to_string(record_) + ")";
+            place_ = std::string(kindName(kind_)) + "[" + std::to_string(index_) + "] (id " + std::to_string(record_) + ")";
             at_ = At::Record;
             return true;
         }
@@ -331,7 +331,7 @@ private:
 
 }  // namespace
 
-bool ApplyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome) {
+bool applyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome) {
     {
         auto work = std::make_unique<SaveImage>();
         std::memcpy(work.get(), &img, sizeof(SaveImage));

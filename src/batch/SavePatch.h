@@ -21,4 +21,4 @@ struct PatchOutcome {
 // Applies the patch to `img`. On any fault nothing is changed and `error`
 // names the place: "persons[3] (id 17): Tongshuai: 300 is out of range
 // -128..255".
-bool ApplyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome = nullptr);
+bool applyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome = nullptr);

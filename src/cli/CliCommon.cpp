@@ -4,7 +4,7 @@
 
 namespace cli {
 
-std::string Why(SaveIoStatus s) {
+std::string why(SaveIoStatus s) {
     switch (s) {
     case SaveIoStatus::Ok: return "ok";
     case SaveIoStatus::NotFound: return "no such file";
@@ -21,9 +21,9 @@ std::string Why(SaveIoStatus s) {
     return "unknown error";
 }
 
-void Complain(const std::string& message) { std::cerr << "velmedit-cli: " << message << '\n'; }
+void complain(const std::string& message) { std::cerr << "velmedit-cli: " << message << '\n'; }
 
-bool PrintDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs) {
+bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs) {
     // Row by row into a large output buffer: a list of every field of two
     // unrelated campaigns is some 90 000 lines.
     static char buffer[1 << 16];
@@ -39,7 +39,7 @@ bool PrintDifferences(const SaveImage& a, const SaveImage& b, const std::vector<
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Complain("cannot write the output");
+        complain("cannot write the output");
         return false;
     }
     return true;

@@ -13,17 +13,17 @@ namespace cli {
 
 constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
 
-std::string Why(SaveIoStatus s);
+std::string why(SaveIoStatus s);
 // "velmedit-cli: MESSAGE" on standard error.
-void Complain(const std::string& message);
+void complain(const std::string& message);
 // The differences one a line, as diff prints them; false (told) when the
 // output cannot be written.
-bool PrintDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs);
+bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs);
 
 // Both return -1 for arguments that do not fit (the usage is shown).
 // velmedit-cli set [--dry-run] FILE KIND WHERE SET
-int RunSet(const std::vector<std::filesystem::path>& args);
+int runSet(const std::vector<std::filesystem::path>& args);
 // velmedit-cli apply [--dry-run] FILE PATCH.json
-int RunApply(const std::vector<std::filesystem::path>& args);
+int runApply(const std::vector<std::filesystem::path>& args);
 
 }  // namespace cli

@@ -25,41 +25,41 @@ using Change = std::function<bool(const SaveImage& before, SaveImage& after)>;
 // file and a rename, the copy in the backup history, then the patched file,
 // synced and read back. Nothing is written when nothing changes.
 int editSave(const std::filesystem::path& path, bool dryRun, const Change& change) {
-    const std::string name = Utf8Path(path);
+    const std::string name = utf8Path(path);
     SaveWriter writer(path);
     std::vector<std::uint8_t> bytes;
     // A dry run needs no right to write.
-    const SaveIoStatus opened = dryRun ? ReadSaveFile(path, bytes) : writer.open();
+    const SaveIoStatus opened = dryRun ? readSaveFile(path, bytes) : writer.open();
     if (opened != SaveIoStatus::Ok) {
-        Complain(name + ": " + Why(opened));
+        complain(name + ": " + why(opened));
         return kTrouble;
     }
     auto before = std::make_unique<SaveImage>();
-    LoadImageFromFileBytes(dryRun ? bytes : writer.original(), *before);
+    loadImageFromFileBytes(dryRun ? bytes : writer.original(), *before);
     auto after = std::make_unique<SaveImage>(*before);
     if (!change(*before, *after)) return kTrouble;
-    const std::vector<Difference> diffs = DiffImages(*before, *after, false);
-    if (diffs.empty() || dryRun) return PrintDifferences(*before, *after, diffs) ? kSame : kTrouble;
+    const std::vector<Difference> diffs = diffImages(*before, *after, false);
+    if (diffs.empty() || dryRun) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
 
     if (!writer.writeBackup()) {
-        Complain(name + ": cannot write the backup " + Utf8Path(BackupPathFor(path)) + "; nothing written");
+        complain(name + ": cannot write the backup " + utf8Path(backupPathFor(path)) + "; nothing written");
         return kTrouble;
     }
     const auto& original = writer.original();
-    if (AddToHistory(path, original.data(), original.size(), std::time(nullptr)).empty()) {
-        Complain(name + ": cannot keep the save in " + Utf8Path(BackupFolderFor(path)) + "; nothing written");
+    if (addToHistory(path, original.data(), original.size(), std::time(nullptr)).empty()) {
+        complain(name + ": cannot keep the save in " + utf8Path(backupFolderFor(path)) + "; nothing written");
         return kTrouble;
     }
     const SaveIoStatus written = writer.commit(*after, true);
     if (written != SaveIoStatus::Ok) {
         const bool untouched = written == SaveIoStatus::Changed || written == SaveIoStatus::OpenFailed ||
                                written == SaveIoStatus::ReadFailed;
-        Complain(name + ": " + Why(written) +
+        complain(name + ": " + why(written) +
                  (untouched ? "; nothing written"
-                            : "; the save as it was is in " + Utf8Path(BackupPathFor(path))));
+                            : "; the save as it was is in " + utf8Path(backupPathFor(path))));
         return kTrouble;
     }
-    return PrintDifferences(*before, *after, diffs) ? kSame : kTrouble;
+    return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
 }
 
 // Takes "--dry-run" where it may stand (right after the command).
@@ -73,55 +73,55 @@ bool takeDryRun(std::vector<std::filesystem::path>& rest) {
 
 }  // namespace
 
-int RunSet(const std::vector<std::filesystem::path>& args) {
+int runSet(const std::vector<std::filesystem::path>& args) {
     std::vector<std::filesystem::path> rest(args.begin() + 1, args.end());
     const bool dryRun = takeDryRun(rest);
     if (rest.size() != 4) return -1;
     RecordKind kind{};
-    const std::string kindText = Utf8Path(rest[1]);
-    if (!ParseRecordKind(kindText, kind)) {
-        Complain("unknown kind \"" + kindText + "\" (武将 persons, 势力 forces, 军团 corps, 城市 cities, 军势 troops, "
+    const std::string kindText = utf8Path(rest[1]);
+    if (!parseRecordKind(kindText, kind)) {
+        complain("unknown kind \"" + kindText + "\" (武将 persons, 势力 forces, 军团 corps, 城市 cities, 军势 troops, "
                  "部队 units, 宝物 items, 地域 forts, 游戏 game)");
         return kTrouble;
     }
-    const std::string where = Utf8Path(rest[2]), set = Utf8Path(rest[3]);
+    const std::string where = utf8Path(rest[2]), set = utf8Path(rest[3]);
     return editSave(rest[0], dryRun, [&](const SaveImage& before, SaveImage& after) {
         BatchTerms terms;
         std::string error;
-        if (!ParseBatchTerms(kind, where, set, before, terms, error)) {
-            Complain(error);
+        if (!parseBatchTerms(kind, where, set, before, terms, error)) {
+            complain(error);
             return false;
         }
-        ApplyBatch(terms, MatchRecords(terms, before), after);
+        applyBatch(terms, matchRecords(terms, before), after);
         return true;
     });
 }
 
-int RunApply(const std::vector<std::filesystem::path>& args) {
+int runApply(const std::vector<std::filesystem::path>& args) {
     std::vector<std::filesystem::path> rest(args.begin() + 1, args.end());
     const bool dryRun = takeDryRun(rest);
     if (rest.size() != 2) return -1;
     // The patch is read whole before the save is opened.
     std::vector<std::uint8_t> patch;
-    const ReadStatus read = ReadWholeFile(rest[1], kPatchMaxSize, patch);
+    const ReadStatus read = readWholeFile(rest[1], kPatchMaxSize, patch);
     if (read != ReadStatus::Ok) {
-        Complain(Utf8Path(rest[1]) + ": " +
+        complain(utf8Path(rest[1]) + ": " +
                  (read == ReadStatus::NotFound   ? "no such file"
                   : read == ReadStatus::TooLarge ? "larger than 64 MiB, not a patch"
                                                  : "cannot be read"));
         return kTrouble;
     }
-    const std::string patchName = Utf8Path(rest[1]);
+    const std::string patchName = utf8Path(rest[1]);
     return editSave(rest[0], dryRun, [&](const SaveImage&, SaveImage& after) {
         std::string error;
         PatchOutcome outcome;
         const std::string_view json(reinterpret_cast<const char*>(patch.data()), patch.size());
-        if (!ApplyJsonPatch(json, after, error, &outcome)) {
-            Complain(patchName + ": " + error);
+        if (!applyJsonPatch(json, after, error, &outcome)) {
+            complain(patchName + ": " + error);
             return false;
         }
         if (outcome.notWritten)
-            Complain(patchName + ": " + std::to_string(outcome.notWritten) +
+            complain(patchName + ": " + std::to_string(outcome.notWritten) +
                      " values of fields the save does not write were left as they are (the first: " +
                      outcome.firstNotWritten + ")");
         return true;

@@ -46,30 +46,30 @@ const char* const kUsage =
     "       velmedit-cli apply [--dry-run] FILE PATCH.json\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
-    const SaveIoStatus s = LoadSaveImage(path, img);
+    const SaveIoStatus s = loadSaveImage(path, img);
     if (s == SaveIoStatus::Ok) return true;
-    std::cerr << "velmedit-cli: " << Utf8Path(path) << ": " << cli::Why(s) << '\n';
+    std::cerr << "velmedit-cli: " << utf8Path(path) << ": " << cli::why(s) << '\n';
     return false;
 }
 
 int run(const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& args) {
     // Names of new persons read as the editor beside it reads them.
     LoadCodeTable();
-    std::cerr << CodeTableWarning(LoadCodeTableBeside(programFolder), "velmedit-cli");
+    std::cerr << codeTableWarning(loadCodeTableBeside(programFolder), "velmedit-cli");
     const std::string command = args.empty() ? std::string() : args[0].string();
     if (command == "diff" && args.size() == 3) {
         auto a = std::make_unique<SaveImage>();
         auto b = std::make_unique<SaveImage>();
         if (!load(args[1], *a) || !load(args[2], *b)) return kTrouble;
-        const std::vector<Difference> diffs = DiffImages(*a, *b);
-        if (!cli::PrintDifferences(*a, *b, diffs)) return kTrouble;
+        const std::vector<Difference> diffs = diffImages(*a, *b);
+        if (!cli::printDifferences(*a, *b, diffs)) return kTrouble;
         return diffs.empty() ? kSame : kDifferent;
     }
     if (command == "dump" && args.size() == 2) {
         auto a = std::make_unique<SaveImage>();
         if (!load(args[1], *a)) return kTrouble;
         std::ostringstream json;
-        DumpJson(*a, json);
+        dumpJson(*a, json);
         const std::string out = json.str();
         std::fwrite(out.data(), 1, out.size(), stdout);
         if (std::fflush(stdout) != 0) {
@@ -79,7 +79,7 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
         return kSame;
     }
     if (command == "set" || command == "apply") {
-        const int status = command == "set" ? cli::RunSet(args) : cli::RunApply(args);
+        const int status = command == "set" ? cli::runSet(args) : cli::runApply(args);
         if (status >= 0) return status;
     }
     std::cerr << kUsage;
@@ -103,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
                          GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
     if (console) SetConsoleOutputCP(CP_UTF8);
     std::vector<std::filesystem::path> args(argv + 1, argv + argc);
-    const int status = run(ProgramFolder(nullptr), args);
+    const int status = run(programFolder(nullptr), args);
     std::fflush(stdout);
     std::cerr.flush();
     if (console && consolePage) SetConsoleOutputCP(consolePage);
@@ -112,6 +112,6 @@ int wmain(int argc, wchar_t** argv) {
 #else
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> args(argv + 1, argv + argc);
-    return run(ProgramFolder(argv[0]), args);
+    return run(programFolder(argv[0]), args);
 }
 #endif

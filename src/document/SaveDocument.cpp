@@ -121,14 +121,14 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
         copyImage(*image_, *scratch_);
         return false;
     }
-    ImageDelta delta = ImageDelta::Between(*scratch_, *image_);
+    ImageDelta delta = ImageDelta::between(*scratch_, *image_);
     const bool changed = !delta.empty();
     if (changed) {
         const QString text = subject.isEmpty() ? action : action + QStringLiteral("：") + subject;
         announceRecords(delta);
         bool structural = false;
         delta.forEachRun([&structural](std::size_t offset, std::size_t length) {
-            structural = structural || HoldsForceStructure(offset, length);
+            structural = structural || holdsForceStructure(offset, length);
         });
         if (structural) {
             rebuildCorpsRows();
@@ -158,7 +158,7 @@ void SaveDocument::redo() { undoStack_->redo(); }
 
 void SaveDocument::announceRecords(const ImageDelta& delta) {
     RecordMarks marks;
-    delta.forEachRun([&marks](std::size_t offset, std::size_t length) { MarkRecordsInBytes(offset, length, marks); });
+    delta.forEachRun([&marks](std::size_t offset, std::size_t length) { markRecordsInBytes(offset, length, marks); });
     for (int k = 0; k < kRecordKindCount; ++k) {
         std::vector<int> records;
         for (std::size_t r = 0; r < marks[std::size_t(k)].size(); ++r)
@@ -254,7 +254,7 @@ void SaveDocument::RefreshPersonNames() {
             char buf[6] = {};
             for (int i = 0; i < 5 && field[i]; ++i) buf[i] = char(field[i]);
             FromGameText(buf);
-            return QString::fromStdString(GbkToUtf8(buf, std::strlen(buf)));
+            return QString::fromStdString(gbkToUtf8(buf, std::strlen(buf)));
         };
         const QString name = decode(img.Xing[k - 650]) + decode(img.Ming[k - 650]);
         const QString shown = name.isEmpty() ? QStringLiteral("新%1").arg(k - 650) : name;
@@ -273,8 +273,8 @@ QString SaveDocument::SovereignName(int f) const {
 
 QString SaveDocument::CorpsRowText(int c) const {
     const SaveImage& img = *image_;
-    if (!CorpsExists(img, c)) return QStringLiteral("--");
-    const int first = FirstCorpsOf(img, c);
+    if (!corpsExists(img, c)) return QStringLiteral("--");
+    const int first = firstCorpsOf(img, c);
     const QString sovereign =
         first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], kNoPerson));
     if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
@@ -288,7 +288,7 @@ void SaveDocument::rebuildCorpsRows() {
     std::vector<int> ids;
     QStringList rows;
     for (int c = 0; c < kCorpsCount; ++c) {
-        if (!CorpsExists(*image_, c)) continue;
+        if (!corpsExists(*image_, c)) continue;
         ids.push_back(c);
         rows << CorpsRowText(c);
     }

@@ -97,31 +97,31 @@ QString decodeSettings(const QByteArray& bytes) {
 
 // ---- the system's sources -----------------------------------------------
 
-bool InstallDirSources::ReadRegistry(QString& dir) const {
+bool InstallDirSources::readRegistry(QString& dir) const {
     dir.clear();
 #ifdef _WIN32
     std::u16string value;
-    const RegistryLookup found = ReadInstallInfo(value);
+    const RegistryLookup found = readInstallInfo(value);
     if (found == RegistryLookup::NoKey) return false;
     dir = QString::fromStdU16String(value);
     return true;
 #else
-    const QString prefix = WinePrefix();
+    const QString prefix = winePrefix();
     if (prefix.isEmpty()) return false;
     // Read only when it is a regular file, like every file read at start-up.
     std::vector<std::uint8_t> raw;
-    if (ReadWholeFile(ToFsPath(prefix + QStringLiteral("/user.reg")), kWineRegistryMax, raw) != ReadStatus::Ok)
+    if (readWholeFile(toFsPath(prefix + QStringLiteral("/user.reg")), kWineRegistryMax, raw) != ReadStatus::Ok)
         return false;
     QString value;
-    if (!FindWineRegistryValue(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), QString::fromUtf16(kInstallKey), QString::fromUtf16(kInstallValue),
+    if (!findWineRegistryValue(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())), QString::fromUtf16(kInstallKey), QString::fromUtf16(kInstallValue),
                                value))
         return false;
-    if (!value.isEmpty()) dir = MapWinePath(prefix, value);
+    if (!value.isEmpty()) dir = mapWinePath(prefix, value);
     return true;
 #endif
 }
 
-QStringList InstallDirSources::SettingsFolders() const {
+QStringList InstallDirSources::settingsFolders() const {
     QStringList folders;
     folders << QCoreApplication::applicationDirPath();
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -129,18 +129,18 @@ QStringList InstallDirSources::SettingsFolders() const {
     return folders;
 }
 
-QString InstallDirSources::FolderTreeRoot() const { return QString(); }
+QString InstallDirSources::folderTreeRoot() const { return QString(); }
 
-const InstallDirSources& InstallDirSources::Current() {
+const InstallDirSources& InstallDirSources::current() {
     static const InstallDirSources system;
     return substituted ? *substituted : system;
 }
 
-void InstallDirSources::Substitute(const InstallDirSources* sources) { substituted = sources; }
+void InstallDirSources::substitute(const InstallDirSources* sources) { substituted = sources; }
 
 // ---- settings file ------------------------------------------------------
 
-QString SettingsLineFromBytes(QByteArray bytes) {
+QString settingsLineFromBytes(QByteArray bytes) {
     bytes.truncate(kSettingsReadMax);
     const qsizetype eol = bytes.indexOf('\n');
     if (eol >= 0) bytes.truncate(eol);
@@ -148,15 +148,15 @@ QString SettingsLineFromBytes(QByteArray bytes) {
     return decodeSettings(bytes).left(kSettingsLineMax);
 }
 
-QString ReadSettingsFile(const InstallDirSources& sources) {
-    for (const QString& folder : sources.SettingsFolders()) {
+QString readSettingsFile(const InstallDirSources& sources) {
+    for (const QString& folder : sources.settingsFolders()) {
         // Only a regular file is read: a FIFO in its place would wait forever.
         std::vector<std::uint8_t> raw;
-        if (ReadFileStart(ToFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)),
+        if (readFileStart(toFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)),
                           std::size_t(kSettingsReadMax), raw) != ReadStatus::Ok)
             continue;
         const QString line =
-            SettingsLineFromBytes(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
+            settingsLineFromBytes(QByteArray(reinterpret_cast<const char*>(raw.data()), qsizetype(raw.size())));
         // An empty file beside the executable does not hide a choice kept in
         // the configuration folder.
         if (!line.isEmpty()) return line;
@@ -164,12 +164,12 @@ QString ReadSettingsFile(const InstallDirSources& sources) {
     return QString();
 }
 
-bool WriteSettingsFile(const InstallDirSources& sources, const QString& dir) {
+bool writeSettingsFile(const InstallDirSources& sources, const QString& dir) {
     const QByteArray bytes = dir.toUtf8();
-    FileOps& ops = FileOps::Current();
-    for (const QString& folder : sources.SettingsFolders()) {
+    FileOps& ops = FileOps::current();
+    for (const QString& folder : sources.settingsFolders()) {
         if (!QDir().mkpath(folder)) continue;
-        std::FILE* f = ops.openForOverwrite(ToFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)));
+        std::FILE* f = ops.openForOverwrite(toFsPath(folder + QLatin1Char('/') + QLatin1String(kSettingsFileName)));
         if (!f) continue;
         bool ok = bytes.isEmpty() || ops.write(f, bytes.constData(), std::size_t(bytes.size())) == std::size_t(bytes.size());
         ok = ops.flush(f) && ok;
@@ -181,7 +181,7 @@ bool WriteSettingsFile(const InstallDirSources& sources, const QString& dir) {
 
 // ---- paths --------------------------------------------------------------
 
-QString ResolvePathIgnoringCase(const QString& base, const QStringList& components) {
+QString resolvePathIgnoringCase(const QString& base, const QStringList& components) {
     QString path = base;
     bool exists = QFileInfo(base).isDir();
     for (const QString& wanted : components) {
@@ -212,14 +212,14 @@ QString ResolvePathIgnoringCase(const QString& base, const QStringList& componen
 
 // ---- Wine ---------------------------------------------------------------
 
-QString WinePrefix() {
+QString winePrefix() {
     const QString env = qEnvironmentVariable("WINEPREFIX");
     if (!env.isEmpty()) return env;
     const QString home = QDir::homePath();
     return home.isEmpty() ? QString() : home + QStringLiteral("/.wine");
 }
 
-bool FindWineRegistryValue(const QByteArray& regFile, const QString& key, const QString& name, QString& value) {
+bool findWineRegistryValue(const QByteArray& regFile, const QString& key, const QString& name, QString& value) {
     value.clear();
     const QString text = QString::fromUtf8(regFile);
     bool inKey = false, found = false;
@@ -257,7 +257,7 @@ bool FindWineRegistryValue(const QByteArray& regFile, const QString& key, const 
     return found;
 }
 
-QString MapWinePath(const QString& prefix, const QString& dosPath) {
+QString mapWinePath(const QString& prefix, const QString& dosPath) {
     if (prefix.isEmpty() || dosPath.size() < 2 || dosPath[1] != QLatin1Char(':') || !dosPath[0].isLetter() ||
         dosPath[0].unicode() > 127)
         return QString();
@@ -271,5 +271,5 @@ QString MapWinePath(const QString& prefix, const QString& dosPath) {
         root = QFileInfo(prefix + QStringLiteral("/drive_c")).canonicalFilePath();
     if (root.isEmpty()) return QString();
     const QStringList parts = dosPath.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
-    return ResolvePathIgnoringCase(root, parts);
+    return resolvePathIgnoringCase(root, parts);
 }

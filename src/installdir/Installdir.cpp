@@ -16,7 +16,7 @@
 #include "widgets/PageCommon.h"
 #include "installdir/InstallDirSources.h"
 
-TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDirSources::Current(), parent) {}
+TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDirSources::current(), parent) {}
 
 TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), sources_(sources) {
@@ -37,7 +37,7 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
 #endif
     model_->setFilter(filter);
     model_->setReadOnly(true);
-    const QString root = sources_.FolderTreeRoot();
+    const QString root = sources_.folderTreeRoot();
     model_->setRootPath(root);
 
     tree_ = new QTreeView(this);
@@ -94,7 +94,7 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     setMinimumSize(265, 302);
     resize(360, 420);
 
-    ChosenDir = ReadSettingsFile(sources_);
+    ChosenDir = readSettingsFile(sources_);
     showChosenDir();
 
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
@@ -141,7 +141,7 @@ void TForm_InstallDir::Btn_OkClick() {
         return;
     }
     ChosenDir = QDir::toNativeSeparators(model_->filePath(index));
-    if (!WriteSettingsFile(sources_, ChosenDir)) ui::ShowMessage(this, QStringLiteral("无法创建配置文件"));
+    if (!writeSettingsFile(sources_, ChosenDir)) ui::showMessage(this, QStringLiteral("无法创建配置文件"));
     accept();
 }
 
@@ -159,16 +159,16 @@ void TForm_InstallDir::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-QString ArchivePathFor(const QString& installDir) {
+QString archivePathFor(const QString& installDir) {
     // No directory, no archive: a bare "\grp\grpfaces.tnh" would look at the root of the drive.
     if (installDir.isEmpty()) return QString();
-    return ResolvePathIgnoringCase(installDir, {QStringLiteral("grp"), QStringLiteral("grpfaces.tnh")});
+    return resolvePathIgnoringCase(installDir, {QStringLiteral("grp"), QStringLiteral("grpfaces.tnh")});
 }
 
-QString LookupInstallDirAtStartup(QWidget* parent) {
-    const InstallDirSources& sources = InstallDirSources::Current();
+QString lookupInstallDirAtStartup(QWidget* parent) {
+    const InstallDirSources& sources = InstallDirSources::current();
     QString dir;
-    if (sources.ReadRegistry(dir)) return dir;
+    if (sources.readRegistry(dir)) return dir;
     TForm_InstallDir dialog(sources, parent);
     if (dialog.ChosenDir.isEmpty()) dialog.exec();
     return dialog.ChosenDir;

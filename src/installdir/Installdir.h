@@ -47,6 +47,6 @@ private:
 };
 
 // The archive path under an installation directory ("" for an empty dir).
-QString ArchivePathFor(const QString& installDir);
+QString archivePathFor(const QString& installDir);
 // The start-up look-up: registry, then settings file, then the dialog.
-QString LookupInstallDirAtStartup(QWidget* parent);
+QString lookupInstallDirAtStartup(QWidget* parent);

@@ -224,20 +224,20 @@ std::vector<std::string> AllCities() { return std::vector<std::string>(Cities, C
 
 // Each control carries its own copy of the city names, and some copies were
 // typed differently; the variants are kept because they are what players see.
-std::vector<std::string> CurCityEntries() {
+std::vector<std::string> curCityEntries() {
     auto v = AllCities();
     v.push_back("未知");
     return v;
 }
 
-std::vector<std::string> HomeCityEntries() {
+std::vector<std::string> homeCityEntries() {
     auto v = AllCities();
     v[kJiaozhi] = "交趾 ";
     v.push_back("未知");
     return v;
 }
 
-std::vector<std::string> CityAimEntries() {
+std::vector<std::string> cityAimEntries() {
     auto v = AllCities();
     v[kKuaiji] = "会籍";
     v[kJiaozhi] = "交趾 ";
@@ -245,7 +245,7 @@ std::vector<std::string> CityAimEntries() {
     return v;
 }
 
-std::vector<std::string> OutCastCityEntries() {
+std::vector<std::string> outCastCityEntries() {
     auto v = AllCities();
     v[kJiaozhi] = "交趾 ";
     v.insert(v.begin(), "未知");

@@ -31,9 +31,9 @@ extern const char* const SkillNames[6][8];    // [byte][bit from the top], "" wh
 extern const char* const WeaponNames[7];      // 冲车 ... 斗舰, bits 0..6
 
 // The entries of each carrier control, exactly as it holds them.
-std::vector<std::string> CurCityEntries();      // 50 cities, 未知
-std::vector<std::string> HomeCityEntries();     // 49 is "交趾 ", then 未知
-std::vector<std::string> CityAimEntries();      // 45 "会籍", 49 "交趾 ", then 无
-std::vector<std::string> OutCastCityEntries();  // 未知, then 50 cities ending "交趾 "
+std::vector<std::string> curCityEntries();      // 50 cities, 未知
+std::vector<std::string> homeCityEntries();     // 49 is "交趾 ", then 未知
+std::vector<std::string> cityAimEntries();      // 45 "会籍", 49 "交趾 ", then 无
+std::vector<std::string> outCastCityEntries();  // 未知, then 50 cities ending "交趾 "
 
 }  // namespace names

@@ -77,8 +77,8 @@ void showStoredCells(ReportList* list, int row, const ui::BoundBoxes& bound, con
                      const SaveImage& img, int record) {
     for (const Column& c : columns) {
         if (bound.box(c.field)->text().isEmpty()) continue;
-        const Field& f = ui::CatalogField(c.field);
-        const std::int64_t v = ReadField(img, f, record);
+        const Field& f = ui::catalogField(c.field);
+        const std::int64_t v = readField(img, f, record);
         list->setCell(row, c.column, f.value == ValueKind::Money ? signed32(std::uint32_t(v)) : QString::number(v));
     }
 }
@@ -90,7 +90,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     using K = ReportList::Kind;
 
     // --- garrisons
-    auto* cityBox = ui::NamedBox("GroupBox22", QStringLiteral("城内"));
+    auto* cityBox = ui::namedBox("GroupBox22", QStringLiteral("城内"));
     cityList_ = namedList("ListView_ArmyCity");
     cityList_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("军团"), QStringLiteral("太守")},
                           {K::Number, K::Text, K::Text, K::Text});
@@ -104,7 +104,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     });
 
     // --- field units
-    auto* unitBox = ui::NamedBox("GroupBox19", QStringLiteral("城外"));
+    auto* unitBox = ui::namedBox("GroupBox19", QStringLiteral("城外"));
     unitList_ = namedList("ListView_ArmyOutCast");
     unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), QStringLiteral("金钱"),
                            QStringLiteral("兵粮"), QStringLiteral("坐标X"), QStringLiteral("坐标Y")},
@@ -117,7 +117,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 
     leaderLabel_ = new ClickLabel(QStringLiteral("将领"));
     leaderLabel_->setObjectName(QStringLiteral("Label_ArmyLeader"));
-    ui::MakePurple(leaderLabel_);
+    ui::makePurple(leaderLabel_);
     leaderLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
     connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::UnitLeader); });
     leader_ = new QComboBox;
@@ -125,7 +125,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     leader_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     leader_->setMinimumContentsLength(14);
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
-    ui::MakeSearchable(leader_, 20);
+    ui::makeSearchable(leader_, 20);
     doc_.registerLookupTarget(PersonLookup::UnitLeader, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     units_.build(kUnitBindings, 64);
     auto* unitGrid = new QGridLayout;
@@ -137,7 +137,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     for (int r = 0; r < 2; ++r)
         for (int pair = 0; pair < 3; ++pair) {
             const char* field = unitCells[r][pair];
-            ui::AddPair(unitGrid, r + 1, pair, units_.label(field), units_.box(field));
+            ui::addPair(unitGrid, r + 1, pair, units_.label(field), units_.box(field));
         }
     unitGrid->setColumnStretch(6, 1);
     auto* unitLay = new QVBoxLayout(unitBox);
@@ -146,7 +146,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     unitLay->addLayout(unitGrid);
 
     // --- troops of the chosen city or unit
-    auto* troopBox = ui::NamedBox("GroupBox21", QStringLiteral("部队"));
+    auto* troopBox = ui::namedBox("GroupBox21", QStringLiteral("部队"));
     troopList_ = namedList("ListView_Army");
     troopList_->setColumns({QStringLiteral("编号"), QStringLiteral("兵种"), QStringLiteral("兵力"), QStringLiteral("经验"),
                             QStringLiteral("士气")},
@@ -157,22 +157,22 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     troopLay->addWidget(troopList_);
     connect(troopList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmySelect);
 
-    auto* basicBox = ui::NamedBox("GroupBox18", QStringLiteral("基本"));
+    auto* basicBox = ui::namedBox("GroupBox18", QStringLiteral("基本"));
     kind_ = new QComboBox;
     kind_->setObjectName(QStringLiteral("ComboBox_ArmyBingzhong"));
-    ui::FillCombo(kind_, names::TroopKinds, 15);
+    ui::fillCombo(kind_, names::TroopKinds, 15);
     troops_.build(kTroopBindings, 64);
     auto* basic = new QGridLayout(basicBox);
     basic->setContentsMargins(6, 4, 6, 4);
     basic->setHorizontalSpacing(6);
     basic->setVerticalSpacing(3);
-    ui::AddPair(basic, 0, 0, ui::FieldLabel("Label88", "ArmyBingzhong"), kind_);
-    ui::AddPair(basic, 0, 1, troops_.label("ArmyBingshu"), troops_.box("ArmyBingshu"));
-    ui::AddPair(basic, 1, 0, troops_.label("ArmyShiqi"), troops_.box("ArmyShiqi"));
-    ui::AddPair(basic, 1, 1, troops_.label("ArmyJingyan"), troops_.box("ArmyJingyan"));
+    ui::addPair(basic, 0, 0, ui::fieldLabel("Label88", "ArmyBingzhong"), kind_);
+    ui::addPair(basic, 0, 1, troops_.label("ArmyBingshu"), troops_.box("ArmyBingshu"));
+    ui::addPair(basic, 1, 0, troops_.label("ArmyShiqi"), troops_.box("ArmyShiqi"));
+    ui::addPair(basic, 1, 1, troops_.label("ArmyJingyan"), troops_.box("ArmyJingyan"));
     basic->setColumnStretch(4, 1);
 
-    auto* weaponBox = ui::NamedBox("GroupBox20", QStringLiteral("兵器"));
+    auto* weaponBox = ui::namedBox("GroupBox20", QStringLiteral("兵器"));
     auto* weaponGrid = new QGridLayout(weaponBox);
     weaponGrid->setContentsMargins(6, 4, 6, 4);
     weaponGrid->setVerticalSpacing(3);
@@ -212,9 +212,9 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     root->addLayout(left, 3);
     root->addLayout(right, 2);
 
-    connect(&doc_, &SaveDocument::forcesChanged, this, &ArmyPage::RefreshCorpsCells);
-    connect(&doc_, &SaveDocument::cityGarrisonRequested, this, &ArmyPage::SelectCity);
-    connect(&doc_, &SaveDocument::imageRestored, this, &ArmyPage::ShowImageAgain);
+    connect(&doc_, &SaveDocument::forcesChanged, this, &ArmyPage::refreshCorpsCells);
+    connect(&doc_, &SaveDocument::cityGarrisonRequested, this, &ArmyPage::selectCity);
+    connect(&doc_, &SaveDocument::imageRestored, this, &ArmyPage::showImageAgain);
 }
 
 // ---- lists --------------------------------------------------------------
@@ -233,19 +233,19 @@ QStringList ArmyPage::unitRow(int p) const {
             QString::number(img.ArmyY[p])};
 }
 
-void ArmyPage::ShowImageAgain() {
+void ArmyPage::showImageAgain() {
     // The same rows (units and troops are listed anew only by a load or a
     // click), their cells as the image has them now.
     cityList_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); });
     unitList_->refreshRows([this](int p) { return p >= 0 && p < kPersonCount ? unitRow(p) : QStringList(); });
     const bool garrison = listedCity_ >= 0;
     troopList_->refreshRows(
-        [this, garrison](int t) { return t >= 0 && t < kTroopCount ? TroopRow(t, garrison) : QStringList(); });
-    ShowUnit();
-    ShowTroop();
+        [this, garrison](int t) { return t >= 0 && t < kTroopCount ? troopRow(t, garrison) : QStringList(); });
+    showUnit();
+    showTroop();
 }
 
-void ArmyPage::RebuildArmyCityList() {
+void ArmyPage::rebuildArmyCityList() {
     std::vector<QStringList> rows;
     rows.reserve(kCityCount);
     for (int c = 0; c < kCityCount; ++c) rows.push_back(cityRow(c));
@@ -255,7 +255,7 @@ void ArmyPage::RebuildArmyCityList() {
     unitTroopsOf_ = -1;
 }
 
-void ArmyPage::RefreshCorpsCells() {
+void ArmyPage::refreshCorpsCells() {
     const SaveImage& img = doc_.image();
     for (int r = 0; r < cityList_->rowCount(); ++r) {
         const int c = cityList_->captionOf(r);
@@ -267,7 +267,7 @@ void ArmyPage::RefreshCorpsCells() {
     }
 }
 
-void ArmyPage::RebuildUnitList() {
+void ArmyPage::rebuildUnitList() {
     const SaveImage& img = doc_.image();
     std::vector<QStringList> rows;
     for (int p = 0; p < kPersonCount; ++p)
@@ -277,7 +277,7 @@ void ArmyPage::RebuildUnitList() {
     unitTroopsOf_ = -1;
 }
 
-QStringList ArmyPage::TroopRow(int t, bool garrison) const {
+QStringList ArmyPage::troopRow(int t, bool garrison) const {
     const SaveImage& img = doc_.image();
     const int kind = img.ArmyBingzhong[t];
     if (garrison && kind == 255)
@@ -286,7 +286,7 @@ QStringList ArmyPage::TroopRow(int t, bool garrison) const {
             QString::number(img.ArmyShiqi[t])};
 }
 
-void ArmyPage::SelectAfterLoad() {
+void ArmyPage::selectAfterLoad() {
     EditorState& st = doc_.state();
     if (cityList_->rowCount() > 0) cityList_->selectRow(0, true);
     if (troopList_->rowCount() > 0) troopList_->selectRow(0, false);
@@ -299,7 +299,7 @@ void ArmyPage::SelectAfterLoad() {
     }
 }
 
-void ArmyPage::SelectCity(int c) {
+void ArmyPage::selectCity(int c) {
     const int row = cityList_->rowOfCaption(c);
     if (row >= 0) cityList_->selectRow(row, true);
 }
@@ -309,9 +309,9 @@ void ArmyPage::ListView_ArmyCitySelect(int row) {
     if (c < 0 || c >= kCityCount) return;
     EditorState& st = doc_.state();
     st.CurrentUnit = kNoPerson;
-    st.CurrentTroop = FirstGarrisonTroop(c);
+    st.CurrentTroop = firstGarrisonTroop(c);
     std::vector<QStringList> rows;
-    for (int t = FirstGarrisonTroop(c); t < FirstGarrisonTroop(c + 1); ++t) rows.push_back(TroopRow(t, true));
+    for (int t = firstGarrisonTroop(c); t < firstGarrisonTroop(c + 1); ++t) rows.push_back(troopRow(t, true));
     troopList_->setRows(std::move(rows));
     listedCity_ = c;
     listedUnit_ = -1;
@@ -319,8 +319,8 @@ void ArmyPage::ListView_ArmyCitySelect(int row) {
     // Only one of the two lists names what is current; a later click on the
     // other list's old row must register again.
     unitList_->clearSelection();
-    ShowUnit();
-    ShowTroop();
+    showUnit();
+    showTroop();
 }
 
 void ArmyPage::ListView_ArmyOutCastSelect(int row) {
@@ -330,10 +330,10 @@ void ArmyPage::ListView_ArmyOutCastSelect(int row) {
     EditorState& st = doc_.state();
     st.CurrentUnit = p;
     st.CurrentTroop = -1;
-    unitTroops_ = ::TroopsOfUnit(img, p);
+    unitTroops_ = ::troopsOfUnit(img, p);
     unitTroopsOf_ = p;
     std::vector<QStringList> rows;
-    for (int t : unitTroops_) rows.push_back(TroopRow(t, false));
+    for (int t : unitTroops_) rows.push_back(troopRow(t, false));
     troopList_->setRows(std::move(rows));
     listedCity_ = -1;
     listedUnit_ = p;
@@ -342,18 +342,18 @@ void ArmyPage::ListView_ArmyOutCastSelect(int row) {
         troopList_->selectRow(troopList_->rowCount() - 1, false);
     }
     cityList_->clearSelection();
-    ShowUnit();
-    ShowTroop();
+    showUnit();
+    showTroop();
 }
 
 void ArmyPage::ListView_ArmySelect(int row) {
     doc_.state().CurrentTroop = troopList_->captionOf(row);
-    ShowTroop();
+    showTroop();
 }
 
-const std::vector<int>& ArmyPage::TroopsOfUnit(int p) {
+const std::vector<int>& ArmyPage::troopsOfUnit(int p) {
     if (unitTroopsOf_ != p) {
-        unitTroops_ = ::TroopsOfUnit(doc_.image(), p);
+        unitTroops_ = ::troopsOfUnit(doc_.image(), p);
         unitTroopsOf_ = p;
     }
     return unitTroops_;
@@ -361,7 +361,7 @@ const std::vector<int>& ArmyPage::TroopsOfUnit(int p) {
 
 // ---- showing ------------------------------------------------------------
 
-void ArmyPage::ShowUnit() {
+void ArmyPage::showUnit() {
     const SaveImage& img = doc_.image();
     const int p = doc_.state().CurrentUnit;
     if (p < 0 || p >= kPersonCount) {
@@ -376,7 +376,7 @@ void ArmyPage::ShowUnit() {
     units_.fill(img, p);
 }
 
-void ArmyPage::ShowTroop() {
+void ArmyPage::showTroop() {
     const SaveImage& img = doc_.image();
     const int t = doc_.state().CurrentTroop;
     all_->setChecked(false);
@@ -393,8 +393,8 @@ void ArmyPage::ShowTroop() {
 }
 
 void ArmyPage::Btn_MCanel5Click() {
-    ShowUnit();
-    ShowTroop();
+    showUnit();
+    showTroop();
 }
 
 void ArmyPage::CB_ABAllClick() {
@@ -420,7 +420,7 @@ void ArmyPage::Btn_MConfirm5Click() {
     std::vector<ui::FieldBox> boxes;
     if (troop) boxes = troops_.boxes();
     if (unit) boxes.insert(boxes.end(), units_.boxes().begin(), units_.boxes().end());
-    if (!ui::CheckFieldBoxes(boxes)) return;
+    if (!ui::checkFieldBoxes(boxes)) return;
     QStringList named;
     if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.PersonName(p);
     if (troop) named << QStringLiteral("部队 ") + QString::number(t);
@@ -450,7 +450,7 @@ bool ArmyPage::storeArmy() {
     const int p = st.CurrentUnit;
     if (p >= 0 && p < kPersonCount) {
         if (const int entry = leader_->currentIndex(); entry >= 0) {
-            SetUnitLeader(img, p, entry < kNoPerson ? entry : -1, TroopsOfUnit(p));
+            setUnitLeader(img, p, entry < kNoPerson ? entry : -1, troopsOfUnit(p));
         }
         const int row = unitList_->rowOfCaption(p);
         if (!units_.store(img, p)) return false;
@@ -462,9 +462,9 @@ bool ArmyPage::storeArmy() {
 void ArmyPage::showTroopRecord(int t) {
     if (t < 0 || t >= kTroopCount) return;
     // A garrison troop is listed with its city, a marching one with its unit.
-    if (GarrisonCity(t) >= 0) SelectCity(GarrisonCity(t));
+    if (garrisonCity(t) >= 0) selectCity(garrisonCity(t));
     else showUnitRecord(doc_.image().ArmyOwner[t]);
-    ui::SelectCaption(troopList_, t);
+    ui::selectCaption(troopList_, t);
 }
 
-void ArmyPage::showUnitRecord(int p) { ui::SelectCaption(unitList_, p); }
+void ArmyPage::showUnitRecord(int p) { ui::selectCaption(unitList_, p); }

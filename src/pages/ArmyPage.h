@@ -21,13 +21,13 @@ class ArmyPage : public QWidget {
 public:
     explicit ArmyPage(SaveDocument& doc, QWidget* parent = nullptr);
 
-    void RebuildArmyCityList();
-    void RebuildUnitList();
+    void rebuildArmyCityList();
+    void rebuildUnitList();
     // The selections a load ends with: city 0's garrison listed, troop 0 current,
     // the first field unit (if any) current.
-    void SelectAfterLoad();
+    void selectAfterLoad();
     // Lists city c's garrison as a click on its row would.
-    void SelectCity(int c);
+    void selectCity(int c);
     // Shows troop t with the garrison or unit that lists it, or unit slot p.
     void showTroopRecord(int t);
     void showUnitRecord(int p);
@@ -35,10 +35,10 @@ public:
     void Btn_MConfirm5Click();
     // Corps captions change with the forces: called whenever the document
     // says they changed.
-    void RefreshCorpsCells();
+    void refreshCorpsCells();
     // The image changed under the page (undo, redo): its rows and the
     // current unit and troop show it, the lists keeping order and selection.
-    void ShowImageAgain();
+    void showImageAgain();
 
     // Whether a number box shows other than the record it was filled from.
     bool hasUnconfirmedEdits() const;
@@ -51,9 +51,9 @@ private:
     void ListView_ArmyOutCastSelect(int row);
     void ListView_ArmySelect(int row);
     void CB_ABAllClick();
-    void ShowUnit();
-    void ShowTroop();
-    QStringList TroopRow(int t, bool garrison) const;
+    void showUnit();
+    void showTroop();
+    QStringList troopRow(int t, bool garrison) const;
     QStringList cityRow(int c) const;
     QStringList unitRow(int p) const;
     // The confirm's stores, once every number box has been checked.
@@ -61,7 +61,7 @@ private:
     // The troop entries 1000..2249 that belong to field unit p: the ones its
     // row listed when it became current (worked out once if it became current
     // without being listed, as after a load).
-    const std::vector<int>& TroopsOfUnit(int p);
+    const std::vector<int>& troopsOfUnit(int p);
 
     SaveDocument& doc_;
     ReportList* cityList_ = nullptr;

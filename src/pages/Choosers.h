@@ -9,4 +9,4 @@
 class QComboBox;
 
 void SetupPersonChooser(QComboBox* combo, const SaveDocument& doc, SaveDocument::PersonList kind);
-void SetupCorpsChooser(QComboBox* combo, SaveDocument& doc);
+void setupCorpsChooser(QComboBox* combo, SaveDocument& doc);

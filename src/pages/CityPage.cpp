@@ -82,60 +82,60 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     bound_.build(kCityBindings, 72);
     size_ = namedCombo("ComboBox_CitySize");
     size_->setMinimumContentsLength(3);
-    ui::FillCombo(size_, names::CitySizes, 4);
-    ui::AddPair(prop, 0, 0, bound_.label("CityMoney"), bound_.box("CityMoney"));
-    ui::AddPair(prop, 0, 1, bound_.label("CityFood"), bound_.box("CityFood"));
-    ui::AddPair(prop, 1, 0, bound_.label("CityAgr"), bound_.box("CityAgr"));
-    ui::AddPair(prop, 1, 1, bound_.label("CityCom"), bound_.box("CityCom"));
-    ui::AddPair(prop, 2, 0, bound_.label("CityTec"), bound_.box("CityTec"));
-    ui::AddPair(prop, 2, 1, bound_.label("CityDef"), bound_.box("CityDef"));
-    ui::AddPair(prop, 3, 0, bound_.label("CityMaxDef"), bound_.box("CityMaxDef"));
-    ui::AddPair(prop, 3, 1, bound_.label("CityPol"), bound_.box("CityPol"));
-    ui::AddPair(prop, 4, 0, bound_.label("CityPop"), bound_.box("CityPop"));
-    ui::AddPair(prop, 4, 1, ui::FieldLabel("Label81", "CitySize"), size_);
+    ui::fillCombo(size_, names::CitySizes, 4);
+    ui::addPair(prop, 0, 0, bound_.label("CityMoney"), bound_.box("CityMoney"));
+    ui::addPair(prop, 0, 1, bound_.label("CityFood"), bound_.box("CityFood"));
+    ui::addPair(prop, 1, 0, bound_.label("CityAgr"), bound_.box("CityAgr"));
+    ui::addPair(prop, 1, 1, bound_.label("CityCom"), bound_.box("CityCom"));
+    ui::addPair(prop, 2, 0, bound_.label("CityTec"), bound_.box("CityTec"));
+    ui::addPair(prop, 2, 1, bound_.label("CityDef"), bound_.box("CityDef"));
+    ui::addPair(prop, 3, 0, bound_.label("CityMaxDef"), bound_.box("CityMaxDef"));
+    ui::addPair(prop, 3, 1, bound_.label("CityPol"), bound_.box("CityPol"));
+    ui::addPair(prop, 4, 0, bound_.label("CityPop"), bound_.box("CityPop"));
+    ui::addPair(prop, 4, 1, ui::fieldLabel("Label81", "CitySize"), size_);
     prop->setColumnStretch(4, 1);
 
     // --- corps, governor, policy and targets
-    auto* forceBox = ui::NamedBox("GroupBox17", QStringLiteral("势力"));
+    auto* forceBox = ui::namedBox("GroupBox17", QStringLiteral("势力"));
     auto* force = new QGridLayout(forceBox);
     force->setContentsMargins(6, 4, 6, 4);
     force->setHorizontalSpacing(6);
     force->setVerticalSpacing(3);
     group_ = namedCombo("ComboBox_CityGroup");
     group_->setMinimumContentsLength(14);
-    SetupCorpsChooser(group_, doc_);
+    setupCorpsChooser(group_, doc_);
     mayorLabel_ = new ClickLabel(QStringLiteral("太守"));
     mayorLabel_->setObjectName(QStringLiteral("Label_CityMayor"));
-    ui::MakePurple(mayorLabel_);
+    ui::makePurple(mayorLabel_);
     mayorLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
     connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Mayor); });
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
     SetupPersonChooser(mayor_, doc_, SaveDocument::PersonList::Numbered833);
-    ui::MakeSearchable(mayor_, 20);
+    ui::makeSearchable(mayor_, 20);
     doc_.registerLookupTarget(PersonLookup::Mayor, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
     gui_ = namedCombo("ComboBox_CityGui");
-    ui::FillCombo(gui_, names::CityPolicies, 4);
+    ui::fillCombo(gui_, names::CityPolicies, 4);
     aim_ = namedCombo("ComboBox_CityAim");
-    aim_->addItems(ui::ToList(names::CityAimEntries()));
+    aim_->addItems(ui::toList(names::cityAimEntries()));
     aim_->setCurrentIndex(-1);
-    force->addWidget(ui::FieldLabel("Label23", "CityGroup"), 0, 0);
+    force->addWidget(ui::fieldLabel("Label23", "CityGroup"), 0, 0);
     force->addWidget(group_, 0, 1, 1, 3);
     force->addWidget(mayorLabel_, 1, 0);
     force->addWidget(mayor_, 1, 1, 1, 3);
-    ui::AddPair(force, 2, 0, ui::FieldLabel("Label74", "CityGui"), gui_);
-    ui::AddPair(force, 2, 1, ui::FieldLabel("Label75", "CityAim"), aim_);
-    ui::AddPair(force, 3, 0, bound_.label("CityAAim"), bound_.box("CityAAim"));
-    ui::AddPair(force, 3, 1, bound_.label("CityCAim"), bound_.box("CityCAim"));
-    ui::AddPair(force, 4, 0, bound_.label("CityTAim"), bound_.box("CityTAim"));
-    ui::AddPair(force, 4, 1, bound_.label("CityDAim"), bound_.box("CityDAim"));
+    ui::addPair(force, 2, 0, ui::fieldLabel("Label74", "CityGui"), gui_);
+    ui::addPair(force, 2, 1, ui::fieldLabel("Label75", "CityAim"), aim_);
+    ui::addPair(force, 3, 0, bound_.label("CityAAim"), bound_.box("CityAAim"));
+    ui::addPair(force, 3, 1, bound_.label("CityCAim"), bound_.box("CityCAim"));
+    ui::addPair(force, 4, 0, bound_.label("CityTAim"), bound_.box("CityTAim"));
+    ui::addPair(force, 4, 1, bound_.label("CityDAim"), bound_.box("CityDAim"));
     force->setColumnStretch(4, 1);
 
     // --- buttons
-    auto* best = ui::NamedButton("Button_BestCity", QStringLiteral("内政全满"));
-    auto* jump = ui::NamedButton("Button3", QStringLiteral("转到部队修改-->"));
-    auto* confirm = ui::NamedButton("Btn_MConfirm4", QStringLiteral("确认修改"));
-    auto* cancel = ui::NamedButton("Btn_MCancel4", QStringLiteral("撤销修改"));
+    auto* best = ui::namedButton("Button_BestCity", QStringLiteral("内政全满"));
+    auto* jump = ui::namedButton("Button3", QStringLiteral("转到部队修改-->"));
+    auto* confirm = ui::namedButton("Btn_MConfirm4", QStringLiteral("确认修改"));
+    auto* cancel = ui::namedButton("Btn_MCancel4", QStringLiteral("撤销修改"));
     connect(best, &QPushButton::clicked, this, &CityPage::Button_BestCityClick);
     connect(jump, &QPushButton::clicked, this, &CityPage::Button3Click);
     connect(confirm, &QPushButton::clicked, this, &CityPage::Btn_MConfirm4Click);
@@ -164,12 +164,12 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // Cities may have passed to another corps, and corps captions change.
     connect(&doc_, &SaveDocument::forcesChanged, this, [this] {
         Btn_MCancel4Click();
-        RefreshCorpsCells();
+        refreshCorpsCells();
     });
-    connect(&doc_, &SaveDocument::imageRestored, this, &CityPage::ShowImageAgain);
+    connect(&doc_, &SaveDocument::imageRestored, this, &CityPage::showImageAgain);
 }
 
-QStringList CityPage::CityRow(int c) const {
+QStringList CityPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
     return {QString::number(c),
@@ -180,19 +180,19 @@ QStringList CityPage::CityRow(int c) const {
             QString::number(int(img.CityPop[c]) * 100)};
 }
 
-void CityPage::RebuildCityList() {
+void CityPage::rebuildCityList() {
     std::vector<QStringList> rows;
     rows.reserve(kCityCount);
-    for (int c = 0; c < kCityCount; ++c) rows.push_back(CityRow(c));
+    for (int c = 0; c < kCityCount; ++c) rows.push_back(cityRow(c));
     list_->setRows(std::move(rows));
 }
 
-void CityPage::ShowImageAgain() {
-    list_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? CityRow(c) : QStringList(); });
-    ShowCity();
+void CityPage::showImageAgain() {
+    list_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); });
+    showCity();
 }
 
-void CityPage::RefreshCorpsCells() {
+void CityPage::refreshCorpsCells() {
     const SaveImage& img = doc_.image();
     for (int r = 0; r < list_->rowCount(); ++r) {
         const int c = list_->captionOf(r);
@@ -200,7 +200,7 @@ void CityPage::RefreshCorpsCells() {
     }
 }
 
-void CityPage::SelectFirstRow() {
+void CityPage::selectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);
     doc_.state().CurrentCity = list_->captionOf(0);
@@ -210,19 +210,19 @@ void CityPage::ListView_CitySelect(int row) {
     const int c = list_->captionOf(row);
     if (c < 0 || c >= kCityCount) return;
     doc_.state().CurrentCity = c;
-    ShowCity();
+    showCity();
 }
 
-void CityPage::Btn_MCancel4Click() { ShowCity(); }
+void CityPage::Btn_MCancel4Click() { showCity(); }
 
-void CityPage::ShowCity() {
+void CityPage::showCity() {
     const int c = doc_.state().CurrentCity;
     if (c < 0 || c >= kCityCount) return;
     const SaveImage& img = doc_.image();
 
     // A reference to a corps that does not exist shows as "无", as the lists show "--".
     const int g = img.CityGroup[c];
-    group_->setCurrentIndex(CorpsExists(img, g) ? CorpsPosition(img, g) + 1 : 0);
+    group_->setCurrentIndex(corpsExists(img, g) ? corpsPosition(img, g) + 1 : 0);
     mayor_->setCurrentIndex(std::min<int>(img.CityMayor[c], kNoPerson));
     size_->setCurrentIndex(img.CitySize[c] < 4 ? img.CitySize[c] : -1);
     bound_.fill(img, c);
@@ -239,12 +239,12 @@ void CityPage::Btn_MConfirm4Click() {
     const int c = doc_.state().CurrentCity;
     // Before the first load the boxes show nothing to store.
     if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
-    if (!ui::CheckFieldBoxes(numberBoxes())) return;
+    if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("城市 %1.%2").arg(c).arg(QString::fromUtf8(names::Cities[c])),
               [this, c, &stored] { return stored = storeCity(c); });
     // The page shows what was stored.
-    if (stored) ShowCity();
+    if (stored) showCity();
 }
 
 bool CityPage::storeCity(int c) {
@@ -255,8 +255,8 @@ bool CityPage::storeCity(int c) {
     if (const int entry = group_->currentIndex(); entry >= 0) {
         int g = 255;
         if (entry > 0) {
-            const int corps = CorpsAtPosition(img, entry - 1);
-            if (CorpsExists(img, corps)) g = corps;
+            const int corps = corpsAtPosition(img, entry - 1);
+            if (corpsExists(img, corps)) g = corps;
         }
         img.CityGroup[c] = std::uint8_t(g);
         list_->setCell(row, ColGroup, doc_.CorpsRowText(g));
@@ -300,4 +300,4 @@ void CityPage::Button3Click() {
     doc_.requestCityGarrison(doc_.state().CurrentCity);
 }
 
-void CityPage::showRecord(int c) { ui::SelectCaption(list_, c); }
+void CityPage::showRecord(int c) { ui::selectCaption(list_, c); }

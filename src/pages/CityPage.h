@@ -24,9 +24,9 @@ public:
     bool focusField(const Field* field) const { return bound_.focus(field); }
 
     // Refills ListView_City (the armies page builds its own city list).
-    void RebuildCityList();
+    void rebuildCityList();
     // Row 0 of ListView_City becomes selected and current.
-    void SelectFirstRow();
+    void selectFirstRow();
     // Shows city c, as a click on its row does.
     void showRecord(int c);
     // Shows the current city in the controls.
@@ -36,10 +36,10 @@ public:
     void Button3Click();
     // Corps captions change with the forces: called whenever the document
     // says they changed.
-    void RefreshCorpsCells();
+    void refreshCorpsCells();
     // The image changed under the page (undo, redo): its rows and the
     // current city show it, the list keeping its order and selection.
-    void ShowImageAgain();
+    void showImageAgain();
 
     // Whether a number box shows other than the record it was filled from.
     bool hasUnconfirmedEdits() const;
@@ -47,9 +47,9 @@ public:
 private:
     const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     void ListView_CitySelect(int row);
-    void ShowCity();
+    void showCity();
     // The cells of city c's row of ListView_City.
-    QStringList CityRow(int c) const;
+    QStringList cityRow(int c) const;
     // The confirm's stores, once every number box has been checked.
     bool storeCity(int c);
 

@@ -24,25 +24,25 @@ QString ForcePage::forceSubject(int f) const {
 void ForcePage::Button_ForceRelationClick() {
     const SaveImage& img = doc_.image();
     const EditorState& st = doc_.state();
-    const int f = ForceAtPosition(img, st.ForceRow);
-    const int g = ForceAtPosition(img, st.RelationRow);
+    const int f = forceAtPosition(img, st.ForceRow);
+    const int g = forceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) return;
-    if (!ui::CheckFieldBoxes({{relation_, &ui::CatalogField("Relation[0]")}})) return;
+    if (!ui::checkFieldBoxes({{relation_, &ui::catalogField("Relation[0]")}})) return;
     const QString subject = QStringLiteral("外交 ") + doc_.SovereignName(f) + QStringLiteral(" → ") + doc_.SovereignName(g);
     doc_.edit(QStringLiteral("确认修改"), subject, [&] {
         SaveImage& image = doc_.image();
         bool present = false;
         qint32 value = 0;
-        if (!ui::ReadOptionalInt(relation_, present, value)) return false;
+        if (!ui::readOptionalInt(relation_, present, value)) return false;
         if (present) image.Relation[f][g] = std::uint8_t(value);
-        SetAlliance(image, f, g, ally_->isChecked());
+        setAlliance(image, f, g, ally_->isChecked());
         return true;
     });
     if (QListWidgetItem* item = relationList_->item(st.RelationRow)) item->setText(relationText(f, g));
 }
 
 void ForcePage::Button_AllForceFriendClick() {
-    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
     doc_.edit(QStringLiteral("友好全满"), forceSubject(f), [&] {
         SaveImage& img = doc_.image();
@@ -51,29 +51,29 @@ void ForcePage::Button_AllForceFriendClick() {
     });
     for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
         relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
-    ShowRelation();
+    showRelation();
 }
 
 void ForcePage::Button_AllForceAllyClick() {
-    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
     doc_.edit(QStringLiteral("全部同盟"), forceSubject(f), [&] {
-        AllyWithAll(doc_.image(), f);
+        allyWithAll(doc_.image(), f);
         return true;
     });
     for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
         relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
-    ShowRelation();
+    showRelation();
 }
 
 void ForcePage::Button1Click() {
     const SaveImage& img = doc_.image();
     const int e1 = force1_->currentIndex(), e2 = force2_->currentIndex();
     if (e1 < 0 || e2 < 0) {
-        ui::ShowMessage(this, QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
+        ui::showMessage(this, QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
         return;
     }
-    const int a = ForceAtPosition(img, e1), b = ForceAtPosition(img, e2);
+    const int a = forceAtPosition(img, e1), b = forceAtPosition(img, e2);
     if (a == kNoForce || b == kNoForce) return;
     doc_.edit(QStringLiteral("交换颜色"), forceSubject(a) + QStringLiteral(" ↔ ") + forceSubject(b), [&] {
         SwapForces(doc_.image(), a, b);
@@ -85,10 +85,10 @@ void ForcePage::Button1Click() {
 // ---- force confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm6Click() {
-    if (!ui::CheckFieldBoxes({{outCastMoney_, &ui::CatalogField("ArmyMoney")},
-                              {outCastFood_, &ui::CatalogField("ArmyFood")}}))
+    if (!ui::checkFieldBoxes({{outCastMoney_, &ui::catalogField("ArmyMoney")},
+                              {outCastFood_, &ui::catalogField("ArmyFood")}}))
         return;
-    const int f = ForceAtPosition(doc_.image(), doc_.state().ForceRow);
+    const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     const int k = king_->currentIndex();
     QString action = QStringLiteral("确认修改");
     QString subject = forceSubject(f);
@@ -112,20 +112,20 @@ bool ForcePage::storeForce() {
     EditorState& st = doc_.state();
     const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
     const int k = king_->currentIndex();
-    int f = ForceAtPosition(img, st.ForceRow);
+    int f = forceAtPosition(img, st.ForceRow);
     const bool isNew = f == kNoForce;
 
     // Read the force choosers as forces now, before any force changes colour.
     const int hostEntry = host_->currentIndex();
-    int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : ForceAtPosition(img, hostEntry - 1);
+    int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : forceAtPosition(img, hostEntry - 1);
     if (host == kNoForce) host = 255;
 
-    if (t >= 0 && t != f && ColourInUse(img, t)) {
-        ui::ShowMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
+    if (t >= 0 && t != f && colourInUse(img, t)) {
+        ui::showMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
         return false;
     }
     if (k < 0 || (isNew && k >= kNoPerson)) {
-        ui::ShowMessage(this, QStringLiteral("请选择君主"));
+        ui::showMessage(this, QStringLiteral("请选择君主"));
         return false;
     }
     if (k >= kNoPerson) {
@@ -135,12 +135,12 @@ bool ForcePage::storeForce() {
 
     if (isNew) {
         if (t < 0) {
-            ui::ShowMessage(this, QStringLiteral("建立新势力，需选择一种颜色"));
+            ui::showMessage(this, QStringLiteral("建立新势力，需选择一种颜色"));
             return false;
         }
         // Without a first corps the force would have no sovereign.
-        if (CorpsInUse(img) >= kCorpsCount) {
-            ui::ShowMessage(this, QStringLiteral("50个军团都已使用，无法建立新势力"));
+        if (corpsInUse(img) >= kCorpsCount) {
+            ui::showMessage(this, QStringLiteral("50个军团都已使用，无法建立新势力"));
             return false;
         }
         CreateForce(img, k, t);
@@ -149,8 +149,8 @@ bool ForcePage::storeForce() {
         const int k0 = Sovereign(img, f);
         const int shown = k0 >= 0 && k0 < kPersonCount ? k0 : kNoPerson;
         if (k != shown) {
-            if (ChangeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
-                ui::ShowMessage(this, QStringLiteral("该势力没有第一军团，无法更换君主"));
+            if (changeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
+                ui::showMessage(this, QStringLiteral("该势力没有第一军团，无法更换君主"));
                 return false;
             }
         }
@@ -161,7 +161,7 @@ bool ForcePage::storeForce() {
             f = t;
         }
     }
-    st.ForceRow = ForcePosition(img, f);
+    st.ForceRow = forcePosition(img, f);
 
     if (degree_->currentIndex() >= 0)
         img.ForceDegree[f] = degree_->currentIndex() == 0 ? 255 : std::uint8_t(degree_->currentIndex() - 1);
@@ -174,29 +174,29 @@ bool ForcePage::storeForce() {
     for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
         bool present = false;
         qint32 value = 0;
-        if (!ui::ReadOptionalInt(edit, present, value)) return false;
+        if (!ui::readOptionalInt(edit, present, value)) return false;
         if (present) field[k] = std::uint32_t(value);
     }
     return true;
 }
 
 void ForcePage::Btn_MCancel6Click() {
-    BuildForceLists();
-    ShowForce();
+    buildForceLists();
+    showForce();
 }
 
-void ForcePage::ShowImageAgain() {
-    BuildForceLists();
-    BuildCorpsLists();
-    ShowForce();
-    ShowCorps();
+void ForcePage::showImageAgain() {
+    buildForceLists();
+    buildCorpsLists();
+    showForce();
+    showCorps();
 }
 
 // ---- corps confirm -----------------------------------------------------------
 
 void ForcePage::Btn_MConfirm8Click() {
     const SaveImage& img = doc_.image();
-    const int c = CorpsAtPosition(img, doc_.state().GroupRow);
+    const int c = corpsAtPosition(img, doc_.state().GroupRow);
     const QListWidgetItem* rowItem = groupList_->item(doc_.state().GroupRow);
     const bool isNew = c == kNoCorps && rowItem && rowItem->text() == QString::fromUtf8(kNewRow);
     if (c == kNoCorps && !isNew) return;
@@ -221,9 +221,9 @@ void ForcePage::Btn_MConfirm8Click() {
 int ForcePage::storeCorps(bool isNew) {
     SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
-    int c = CorpsAtPosition(img, st.GroupRow);
+    int c = corpsAtPosition(img, st.GroupRow);
     const int forceEntry = groupForce_->currentIndex();
-    const int f = forceEntry < 0 ? kNoForce : ForceAtPosition(img, forceEntry);
+    const int f = forceEntry < 0 ? kNoForce : forceAtPosition(img, forceEntry);
     const int k = leader_->currentIndex();
     const int guideEntry = guide_->currentIndex();
     const int aimEntry = aim_->currentIndex();
@@ -231,23 +231,23 @@ int ForcePage::storeCorps(bool isNew) {
 
     if (!isNew && k == kNoPerson) {
         if (DeleteCorps(img, c) == DeleteCorpsResult::RefusedFirstCorps) {
-            ui::ShowMessage(this, QStringLiteral("不能删除"), QStringLiteral("删除第一军团请直接删除势力"));
+            ui::showMessage(this, QStringLiteral("不能删除"), QStringLiteral("删除第一军团请直接删除势力"));
             return -1;
         }
         return 0;
     }
     if (f == kNoForce || k < 0 || k >= kNoPerson) {
-        ui::ShowMessage(this, QStringLiteral("请选择军团所属的势力和军团长"));
+        ui::showMessage(this, QStringLiteral("请选择军团所属的势力和军团长"));
         return -1;
     }
     if (isNew) {
         c = CreateCorps(img, f, k);
         if (c < 0) return -1;  // the "新建" row is offered only while a slot is free
-        st.GroupRow = CorpsPosition(img, c);
+        st.GroupRow = corpsPosition(img, c);
     } else {
-        switch (ReassignCorps(img, c, f, k)) {
+        switch (reassignCorps(img, c, f, k)) {
         case ReassignCorpsResult::FirstCorpsStays:
-            ui::ShowMessage(this, QStringLiteral("第一军团不能改属其他势力"));
+            ui::showMessage(this, QStringLiteral("第一军团不能改属其他势力"));
             return -1;
         case ReassignCorpsResult::Refused: return -1;
         case ReassignCorpsResult::SovereignChanged: sovereignChanged = true; break;
@@ -260,17 +260,17 @@ int ForcePage::storeCorps(bool isNew) {
 }
 
 void ForcePage::Btn_MCancel8Click() {
-    BuildCorpsLists();
-    ShowCorps();
+    buildCorpsLists();
+    showCorps();
 }
 
 void ForcePage::refreshAfterChange(bool forceListsToo) {
     if (forceListsToo) {
-        BuildForceLists();
-        BuildCorpsLists();
-        ShowForce();
+        buildForceLists();
+        buildCorpsLists();
+        showForce();
     } else {
-        BuildCorpsLists();
+        buildCorpsLists();
     }
-    ShowCorps();
+    showCorps();
 }

@@ -17,7 +17,7 @@ using namespace forcepage;
 
 // ---- list builders -----------------------------------------------------------
 
-void ForcePage::BuildForceLists() {
+void ForcePage::buildForceLists() {
     const SaveImage& img = doc_.image();
     auto idAt = [this](int entry) {
         return entry >= 0 && entry < int(forceRowIds_.size()) ? forceRowIds_[std::size_t(entry)] : -1;
@@ -30,7 +30,7 @@ void ForcePage::BuildForceLists() {
     forceRowIds_.clear();
     QStringList names;
     for (int f = 0; f < kForceCount; ++f) {
-        if (!ForceExists(img, f)) continue;
+        if (!forceExists(img, f)) continue;
         forceRowIds_.push_back(f);
         names << doc_.SovereignName(f);
     }
@@ -55,7 +55,7 @@ void ForcePage::BuildForceLists() {
     }
 }
 
-void ForcePage::BuildCorpsLists() {
+void ForcePage::buildCorpsLists() {
     // The document keeps the rows: made anew at a load, after an edit of the
     // structure and after an undo or redo.
     const QStringList& rows = doc_.corpsRows();
@@ -69,7 +69,7 @@ void ForcePage::BuildCorpsLists() {
     selectRow(groupList_, doc_.state().GroupRow);
 }
 
-void ForcePage::SelectFirstRows() {
+void ForcePage::selectFirstRows() {
     EditorState& st = doc_.state();
     st.ForceRow = 0;
     st.RelationRow = 0;
@@ -84,17 +84,17 @@ void ForcePage::SelectFirstRows() {
 QString ForcePage::relationText(int f, int g) const {
     const SaveImage& img = doc_.image();
     QString text = doc_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
-    if (AllyBit(img, f, g)) text += QString::fromUtf8(kAllied);
+    if (allyBit(img, f, g)) text += QString::fromUtf8(kAllied);
     return text;
 }
 
-void ForcePage::ShowForce() {
+void ForcePage::showForce() {
     const SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
-    const int forces = ForceCount(img);
+    const int forces = forceCount(img);
     st.ForceRow = std::clamp(st.ForceRow, 0, forces);  // `forces` is the "新建" row
     selectRow(forceList_, st.ForceRow);
-    const int f = ForceAtPosition(img, st.ForceRow);
+    const int f = forceAtPosition(img, st.ForceRow);
 
     if (f == kNoForce) {
         // A force still to be made: nothing chosen but the defaults.
@@ -106,7 +106,7 @@ void ForcePage::ShowForce() {
             const QSignalBlocker block(relationList_);
             relationList_->clear();
         }
-        ShowRelation();
+        showRelation();
         return;
     }
 
@@ -116,7 +116,7 @@ void ForcePage::ShowForce() {
     selectEntry(degree_, img.ForceDegree[f] <= 7 ? img.ForceDegree[f] + 1 : 0);
     selectEntry(name_, img.ForceName[f] <= 41 ? img.ForceName[f] + 1 : 0);
     // An overlord slot that holds no force has no row to point at.
-    selectEntry(host_, ForceExists(img, img.ForceHost[f]) ? 1 + ForcePosition(img, img.ForceHost[f]) : 0);
+    selectEntry(host_, forceExists(img, img.ForceHost[f]) ? 1 + forcePosition(img, img.ForceHost[f]) : 0);
     selectEntry(outCast_, img.ForceOutCast[f]);
     selectEntry(colour_, f + 1);
     if (person) {
@@ -136,35 +136,35 @@ void ForcePage::ShowForce() {
     }
     st.RelationRow = std::clamp(st.RelationRow, 0, std::max(0, relationList_->count() - 1));
     selectRow(relationList_, st.RelationRow);
-    ShowRelation();
+    showRelation();
 }
 
-void ForcePage::ShowRelation() {
+void ForcePage::showRelation() {
     const SaveImage& img = doc_.image();
     const EditorState& st = doc_.state();
-    const int f = ForceAtPosition(img, st.ForceRow);
-    const int g = ForceAtPosition(img, st.RelationRow);
+    const int f = forceAtPosition(img, st.ForceRow);
+    const int g = forceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) {
         relation_->clear();
         ally_->setChecked(false);
         return;
     }
     relation_->setText(QString::number(img.Relation[f][g]));
-    ally_->setChecked(AllyBit(img, f, g));
+    ally_->setChecked(allyBit(img, f, g));
 }
 
-void ForcePage::ShowCorps() {
+void ForcePage::showCorps() {
     const SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
     st.GroupRow = std::clamp(st.GroupRow, 0, std::max(0, groupList_->count() - 1));
     selectRow(groupList_, st.GroupRow);
-    const int c = CorpsAtPosition(img, st.GroupRow);
+    const int c = corpsAtPosition(img, st.GroupRow);
     if (c == kNoCorps) {
         selectEntry(groupForce_, -1);
         selectEntry(leader_, kNoPerson);
         selectEntry(guide_, 0);
     } else {
-        selectEntry(groupForce_, ForcePosition(img, img.GroupForce[c]));
+        selectEntry(groupForce_, forcePosition(img, img.GroupForce[c]));
         selectEntry(leader_, std::min<int>(img.GroupLeader[c], kNoPerson));
         selectEntry(guide_, img.GroupGuide[c] < 9 ? img.GroupGuide[c] + 1 : 0);
     }
@@ -192,7 +192,7 @@ void ForcePage::ComboBox_GroupGuideChange() {
     }
     setEntries(aim_, targets);
     const SaveImage& img = doc_.image();
-    const int c = CorpsAtPosition(img, doc_.state().GroupRow);
+    const int c = corpsAtPosition(img, doc_.state().GroupRow);
     if (c != kNoCorps && img.GroupAim[c] != 255) selectEntry(aim_, img.GroupAim[c]);
 }
 
@@ -203,21 +203,21 @@ void ForcePage::ListBox_ForceClick() {
     if (row < 0) return;
     doc_.state().ForceRow = row;
     doc_.state().RelationRow = 0;
-    ShowForce();
+    showForce();
 }
 
 void ForcePage::ListBox_ForceRelationClick() {
     const int row = relationList_->currentRow();
     if (row < 0) return;
     doc_.state().RelationRow = row;
-    ShowRelation();
+    showRelation();
 }
 
 void ForcePage::ListBox_GroupClick() {
     const int row = groupList_->currentRow();
     if (row < 0) return;
     doc_.state().GroupRow = row;
-    ShowCorps();
+    showCorps();
 }
 
 bool ForcePage::eventFilter(QObject* watched, QEvent* event) {
@@ -239,11 +239,11 @@ bool ForcePage::eventFilter(QObject* watched, QEvent* event) {
 
 
 void ForcePage::showForceRecord(int f) {
-    const int row = ForcePosition(doc_.image(), f);
+    const int row = forcePosition(doc_.image(), f);
     if (row >= 0 && row < forceList_->count()) forceList_->setCurrentRow(row);
 }
 
 void ForcePage::showCorpsRecord(int c) {
-    const int row = CorpsPosition(doc_.image(), c);
+    const int row = corpsPosition(doc_.image(), c);
     if (row >= 0 && row < groupList_->count()) groupList_->setCurrentRow(row);
 }

@@ -87,10 +87,10 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     box1->setObjectName(QStringLiteral("GroupBox1"));
     kingLabel_ = new ClickLabel(QStringLiteral("君主"), box1);
     kingLabel_->setObjectName(QStringLiteral("Label_ForceKing"));
-    ui::MakePurple(kingLabel_);
+    ui::makePurple(kingLabel_);
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
     SetupPersonChooser(king_, doc_, SaveDocument::PersonList::Numbered833);
-    ui::MakeSearchable(king_, 20);
+    ui::makeSearchable(king_, 20);
     doc_.registerLookupTarget(PersonLookup::Sovereign, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
     setEntries(degree_, utf8List(names::SovereignTitles, 9));
@@ -119,7 +119,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     outCastCity_ = makeCombo("ComboBox_OutCastCity", box2);
     {
         QStringList cities;
-        for (const auto& s : names::OutCastCityEntries()) cities << QString::fromStdString(s);
+        for (const auto& s : names::outCastCityEntries()) cities << QString::fromStdString(s);
         setEntries(outCastCity_, cities);
     }
     outCastMoney_ = new QLineEdit(box2);
@@ -186,10 +186,10 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     groupForce_ = makeCombo("ComboBox_GroupForce", box5);
     leaderLabel_ = new ClickLabel(QStringLiteral("军团长"), box5);
     leaderLabel_->setObjectName(QStringLiteral("Label_GroupLeader"));
-    ui::MakePurple(leaderLabel_);
+    ui::makePurple(leaderLabel_);
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
-    ui::MakeSearchable(leader_, 20);
+    ui::makeSearchable(leader_, 20);
     doc_.registerLookupTarget(PersonLookup::CorpsLeader, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);
     setEntries(guide_, utf8List(names::CorpsPolicies, 10));
@@ -261,6 +261,6 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(cancel6, &QPushButton::clicked, this, &ForcePage::Btn_MCancel6Click);
     connect(confirm8, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm8Click);
     connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
-    connect(&doc_, &SaveDocument::imageRestored, this, &ForcePage::ShowImageAgain);
+    connect(&doc_, &SaveDocument::imageRestored, this, &ForcePage::showImageAgain);
 }
 

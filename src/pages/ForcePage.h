@@ -18,11 +18,11 @@ class ForcePage : public QWidget {
 public:
     explicit ForcePage(SaveDocument& doc, QWidget* parent = nullptr);
 
-    void BuildForceLists();
+    void buildForceLists();
     // The document rebuilds its corps list (and the other pages' choosers).
-    void BuildCorpsLists();
+    void buildCorpsLists();
     // Selects row 0 of the force, relation and corps lists.
-    void SelectFirstRows();
+    void selectFirstRows();
     // Shows force f or corps c, as a click on its row does.
     void showForceRecord(int f);
     void showCorpsRecord(int c);
@@ -41,12 +41,12 @@ public:
     void ComboBox_GroupGuideChange();
 
     // Fill the controls from the image for the stored force, relation and corps rows.
-    void ShowForce();
-    void ShowRelation();
-    void ShowCorps();
+    void showForce();
+    void showRelation();
+    void showCorps();
     // The image changed under the page (undo, redo): lists and controls
     // show it, keeping the rows chosen where they still exist.
-    void ShowImageAgain();
+    void showImageAgain();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

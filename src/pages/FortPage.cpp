@@ -53,10 +53,10 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     group_->setMaxVisibleItems(20);
     group_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     group_->setMinimumContentsLength(12);
-    SetupCorpsChooser(group_, doc_);
+    setupCorpsChooser(group_, doc_);
     sort_ = new QComboBox;
     sort_->setObjectName(QStringLiteral("ComboBox_FortSort"));
-    ui::FillCombo(sort_, names::FortFacilities, kFacilityCount + 1);
+    ui::fillCombo(sort_, names::FortFacilities, kFacilityCount + 1);
     bound_.build(kFortBindings, 0);
 
     auto button = [this](const char* name, const QString& text, void (FortPage::*slot)()) {
@@ -104,7 +104,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // Carries the site names; never shown.
     names_ = new QComboBox(this);
     names_->setObjectName(QStringLiteral("ComboBox_Fort"));
-    ui::FillCombo(names_, names::Forts, kFortCount);
+    ui::fillCombo(names_, names::Forts, kFortCount);
     names_->hide();
 
     auto* outer = new QHBoxLayout(this);
@@ -115,9 +115,9 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // Forts may have passed to another corps, and corps captions change.
     connect(&doc_, &SaveDocument::forcesChanged, this, [this] {
         Btn_MCancel7Click();
-        RefreshCorpsCells();
+        refreshCorpsCells();
     });
-    connect(&doc_, &SaveDocument::imageRestored, this, &FortPage::ShowImageAgain);
+    connect(&doc_, &SaveDocument::imageRestored, this, &FortPage::showImageAgain);
 }
 
 QString FortPage::facilityText(int sort) const {
@@ -132,19 +132,19 @@ QStringList FortPage::fortRow(int k) const {
             QString::number(img.FortDef[k]), QString::number(img.FortMaxDef[k])};
 }
 
-void FortPage::RebuildFortList() {
+void FortPage::rebuildFortList() {
     std::vector<QStringList> rows;
     rows.reserve(kFortCount);
     for (int k = 0; k < kFortCount; ++k) rows.push_back(fortRow(k));
     list_->setRows(std::move(rows));
 }
 
-void FortPage::ShowImageAgain() {
+void FortPage::showImageAgain() {
     list_->refreshRows([this](int k) { return k >= 0 && k < kFortCount ? fortRow(k) : QStringList(); });
     Btn_MCancel7Click();
 }
 
-void FortPage::RefreshCorpsCells() {
+void FortPage::refreshCorpsCells() {
     const SaveImage& img = doc_.image();
     for (int r = 0; r < list_->rowCount(); ++r) {
         const int k = list_->captionOf(r);
@@ -154,7 +154,7 @@ void FortPage::RefreshCorpsCells() {
     }
 }
 
-void FortPage::SelectFirstRow() {
+void FortPage::selectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);
     doc_.state().CurrentFort = list_->captionOf(0);
@@ -172,7 +172,7 @@ void FortPage::Btn_MCancel7Click() {
     if (k < 0 || k >= kFortCount) return;
     const SaveImage& img = doc_.image();
     // A corps slot that holds no corps has no list position: shown as "无".
-    const int position = img.FortGroup[k] < kCorpsCount ? CorpsPosition(img, img.FortGroup[k]) : -1;
+    const int position = img.FortGroup[k] < kCorpsCount ? corpsPosition(img, img.FortGroup[k]) : -1;
     group_->setCurrentIndex(position >= 0 && position + 1 < group_->count() ? position + 1 : 0);
     sort_->setCurrentIndex(img.FortSort[k] < kFacilityCount ? img.FortSort[k] + 1 : 0);
     bound_.fill(img, k);
@@ -187,7 +187,7 @@ bool FortPage::hasUnconfirmedEdits() const {
 void FortPage::Btn_MConfirm7Click() {
     const int k = doc_.state().CurrentFort;
     if (k < 0 || k >= kFortCount) return;
-    if (!ui::CheckFieldBoxes(numberBoxes(), false)) return;
+    if (!ui::checkFieldBoxes(numberBoxes(), false)) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("地域 %1.%2").arg(k).arg(names_->itemText(k)),
               [this, k, &stored] { return stored = storeFort(k); });
@@ -213,7 +213,7 @@ bool FortPage::storeFort(int k) {
 
     const int entry = group_->currentIndex();
     if (entry >= 0) {
-        const int corps = entry == 0 ? kCorpsCount : CorpsAtPosition(img, entry - 1);
+        const int corps = entry == 0 ? kCorpsCount : corpsAtPosition(img, entry - 1);
         if (corps < 0 || corps >= kCorpsCount) {
             img.FortGroup[k] = 255;
             show(ColCorps, QStringLiteral("--"));
@@ -233,4 +233,4 @@ void FortPage::Btn_BestFortClick() {
     for (const char* f : {"FortDef", "FortMaxDef"}) bound_.box(f)->setText(QStringLiteral("9999"));
 }
 
-void FortPage::showRecord(int k) { ui::SelectCaption(list_, k); }
+void FortPage::showRecord(int k) { ui::selectCaption(list_, k); }

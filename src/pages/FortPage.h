@@ -22,9 +22,9 @@ public:
     // (false when the page has no box for it).
     bool focusField(const Field* field) const { return bound_.focus(field); }
 
-    void RebuildFortList();
+    void rebuildFortList();
     // Selects row 0 and makes its site current (without refilling the controls).
-    void SelectFirstRow();
+    void selectFirstRow();
     // Shows region k, as a click on its row does.
     void showRecord(int k);
 
@@ -34,10 +34,10 @@ public:
     void Btn_BestFortClick();
     // Corps captions change with the forces: called whenever the document
     // says they changed.
-    void RefreshCorpsCells();
+    void refreshCorpsCells();
     // The image changed under the page (undo, redo): its rows and the
     // current site show it, the list keeping its order and selection.
-    void ShowImageAgain();
+    void showImageAgain();
 
     // Whether a number box shows other than the record it was filled from.
     bool hasUnconfirmedEdits() const;

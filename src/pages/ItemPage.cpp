@@ -54,15 +54,15 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     bound_.build(kItemBindings, 0);
     sort_ = new QComboBox;
     sort_->setObjectName(QStringLiteral("ComboBox_ItemSort"));
-    ui::FillCombo(sort_, names::TreasureKinds, kKindCount);
+    ui::fillCombo(sort_, names::TreasureKinds, kKindCount);
     ownerLabel_ = new ClickLabel(QStringLiteral("拥有者"));
     ownerLabel_->setObjectName(QStringLiteral("Label_ItemOwner"));
-    ui::MakePurple(ownerLabel_);
+    ui::makePurple(ownerLabel_);
     connect(ownerLabel_, &ClickLabel::doubleClicked, this, &ItemPage::Label_ItemOwnerDblClick);
     owner_ = new QComboBox;
     owner_->setObjectName(QStringLiteral("ComboBox_ItemOwner"));
     SetupPersonChooser(owner_, doc_, SaveDocument::PersonList::Numbered833);
-    ui::MakeSearchable(owner_, 20);
+    ui::makeSearchable(owner_, 20);
     doc_.registerLookupTarget(PersonLookup::ItemOwner, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
     // Long numbered names must not widen the page.
     owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -120,7 +120,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     auto* top = new QHBoxLayout;
     top->addWidget(listGroup, 1);
     top->addWidget(editGroup);
-    connect(&doc_, &SaveDocument::imageRestored, this, &ItemPage::ShowImageAgain);
+    connect(&doc_, &SaveDocument::imageRestored, this, &ItemPage::showImageAgain);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -140,14 +140,14 @@ QStringList ItemPage::itemRow(int k) const {
             QString::number(img.ItemAdd[k]), QString::number(img.ItemValue[k])};
 }
 
-void ItemPage::RebuildItemList() {
+void ItemPage::rebuildItemList() {
     std::vector<QStringList> rows;
     rows.reserve(kItemCount);
     for (int k = 0; k < kItemCount; ++k) rows.push_back(itemRow(k));
     list_->setRows(std::move(rows));
 }
 
-void ItemPage::ShowImageAgain() {
+void ItemPage::showImageAgain() {
     list_->refreshRows([this](int k) { return k >= 0 && k < kItemCount ? itemRow(k) : QStringList(); });
     Btn_MCanel3Click();
 }
@@ -156,7 +156,7 @@ QString ItemPage::subject(int k) const {
     return QStringLiteral("宝物 %1.%2").arg(k).arg(names_->item(k)->text());
 }
 
-void ItemPage::SelectFirstRow() {
+void ItemPage::selectFirstRow() {
     if (list_->rowCount() == 0) return;
     list_->selectRow(0, false);
     doc_.state().CurrentItem = list_->captionOf(0);
@@ -188,7 +188,7 @@ bool ItemPage::hasUnconfirmedEdits() const {
 void ItemPage::Btn_MConfirm3Click() {
     const int k = doc_.state().CurrentItem;
     if (k < 0 || k >= kItemCount) return;
-    if (!ui::CheckFieldBoxes(numberBoxes(), false)) return;
+    if (!ui::checkFieldBoxes(numberBoxes(), false)) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k, &stored] { return stored = storeItem(k); });
     if (stored) Btn_MCanel3Click();  // the page shows what was stored
@@ -233,7 +233,7 @@ template <class Match>
 void ItemPage::giveItems(const QString& action, Match match) {
     const int owner = owner_->currentIndex();
     if (owner < 0) {
-        ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
+        ui::showMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
     const QString text = owner >= kNoPerson ? QStringLiteral("--") : owner_->currentText();
@@ -258,7 +258,7 @@ void ItemPage::Btn_AllThisItemClick() {
 
 void ItemPage::Btn_OtherItemClick() {
     if (owner_->currentIndex() >= kNoPerson) {
-        ui::ShowMessage(this, QStringLiteral("请选择一个武将"));
+        ui::showMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
     giveItems(QStringLiteral("此人获得无人物品"), [](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNoPerson; });
@@ -266,4 +266,4 @@ void ItemPage::Btn_OtherItemClick() {
 
 void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(PersonLookup::ItemOwner); }
 
-void ItemPage::showRecord(int k) { ui::SelectCaption(list_, k); }
+void ItemPage::showRecord(int k) { ui::selectCaption(list_, k); }

@@ -25,12 +25,12 @@ public:
     // (false when the page has no box for it).
     bool focusField(const Field* field) const { return bound_.focus(field); }
 
-    void RebuildItemList();
+    void rebuildItemList();
     // The image changed under the page (undo, redo): its rows and the
     // current treasure show it, the list keeping its order and selection.
-    void ShowImageAgain();
+    void showImageAgain();
     // Selects row 0 and makes its treasure current (without refilling the controls).
-    void SelectFirstRow();
+    void selectFirstRow();
     // Shows treasure k, as a click on its row does.
     void showRecord(int k);
 

@@ -61,7 +61,7 @@ void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget*
 // The same for the control of a catalogue field: the label's text is the catalogue's.
 void addField(QGridLayout* grid, int row, int pair, const char* field, QWidget* control,
               const char* labelName = nullptr) {
-    addPair(grid, row, pair, ui::FieldLabelText(ui::CatalogField(field)), control, labelName);
+    addPair(grid, row, pair, ui::fieldLabelText(ui::catalogField(field)), control, labelName);
 }
 
 // A bound number box and its label.
@@ -115,9 +115,9 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
     comboCurPrsn_->setObjectName(QStringLiteral("ComboBox_CurPrsn"));
     SetupPersonChooser(comboCurPrsn_, doc_, SaveDocument::PersonList::Numbered832);
-    ui::MakeSearchable(comboCurPrsn_, 25);
+    ui::makeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);
-    ui::FixedWidthChooser(comboCurPrsn_);
+    ui::fixedWidthChooser(comboCurPrsn_);
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
     for (int i = 0; i < 3; ++i) {
         editName_[i] = makeEdit(groupCurPrsn_, kNameEdits[i], 90);
@@ -146,9 +146,9 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     const char* const basicFields[12] = {"Story", "Face", "Tongshuai", "Wuli", "Zhili", "Zhengzhi",
                                          "Meili", "Xiangxing", "Shengwang", "EnterYear", "BornYear", "DeadYear"};
     for (int i = 0; i < 12; ++i) addBound(bg, i / 4, i % 4, numbers_, basicFields[i]);
-    comboEnter_ = makeCombo(basic, "ComboBox_MEnter", ui::ToList(names::Appearance, 5), 76);
-    comboLive_ = makeCombo(basic, "ComboBox_MLive", ui::ToList(names::LifeStates, 5), 76);
-    comboGender_ = makeCombo(basic, "ComboBox_Gender", ui::ToList(names::Genders, 2), 76);
+    comboEnter_ = makeCombo(basic, "ComboBox_MEnter", ui::toList(names::Appearance, 5), 76);
+    comboLive_ = makeCombo(basic, "ComboBox_MLive", ui::toList(names::LifeStates, 5), 76);
+    comboGender_ = makeCombo(basic, "ComboBox_Gender", ui::toList(names::Genders, 2), 76);
     const QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
     QComboBox* inert[6] = {
         makeCombo(basic, "ComboBox1", yesNo, 76), makeCombo(basic, "ComboBox8", yesNo, 76),
@@ -183,10 +183,10 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     gg->setVerticalSpacing(3);
     // Filled by the corps list builder: "无", then one entry per existing corps.
     comboMGroup_ = makeCombo(groupBox, "ComboBox_MGroup", {}, 120);
-    SetupCorpsChooser(comboMGroup_, doc_);
-    comboCurCity_ = makeCombo(groupBox, "ComboBox_CurCity", ui::ToList(names::CurCityEntries()), 120);
-    comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::ToList(names::HomeCityEntries()), 120);
-    comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::ToList(names::PersonRanks, 6), 120);
+    setupCorpsChooser(comboMGroup_, doc_);
+    comboCurCity_ = makeCombo(groupBox, "ComboBox_CurCity", ui::toList(names::curCityEntries()), 120);
+    comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::toList(names::homeCityEntries()), 120);
+    comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::toList(names::PersonRanks, 6), 120);
     for (QComboBox* c : {comboCurCity_, comboHomeCity_}) c->setMaxVisibleItems(20);
     addField(gg, 0, 0, "Group", comboMGroup_);
     addField(gg, 1, 0, "CurCity", comboCurCity_);
@@ -205,15 +205,15 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     rg->setHorizontalSpacing(4);
     rg->setVerticalSpacing(3);
     for (int i = 0; i < 6; ++i) {
-        auto* l = new ClickLabel(ui::FieldLabelText(ui::CatalogField(kRelations[i].field)), relBox);
+        auto* l = new ClickLabel(ui::fieldLabelText(ui::catalogField(kRelations[i].field)), relBox);
         l->setObjectName(QString::fromLatin1(kRelations[i].label));
-        ui::MakePurple(l);
+        ui::makePurple(l);
         comboRelation_[i] = new QComboBox(relBox);
         comboRelation_[i]->setObjectName(QString::fromLatin1(kRelations[i].combo));
         SetupPersonChooser(comboRelation_[i], doc_, SaveDocument::PersonList::Numbered833);
-        ui::MakeSearchable(comboRelation_[i], 25);
+        ui::makeSearchable(comboRelation_[i], 25);
         comboRelation_[i]->setFixedWidth(120);
-        ui::FixedWidthChooser(comboRelation_[i]);
+        ui::fixedWidthChooser(comboRelation_[i]);
         rg->addWidget(l, i, 0);
         rg->addWidget(comboRelation_[i], i, 1);
         const PersonLookup mode = kRelations[i].lookupMode;
@@ -251,7 +251,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     ag->setContentsMargins(kBoxMargins);
     ag->setHorizontalSpacing(4);
     ag->setVerticalSpacing(3);
-    comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", ui::ToList(names::TroopKinds, 15), 90);
+    comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", ui::toList(names::TroopKinds, 15), 90);
     comboBingzhong_->setMaxVisibleItems(15);
     addField(ag, 0, 0, "Bingzhong", comboBingzhong_, "Label22");
     addBound(ag, 0, 1, troops_, "Bingshu");

@@ -37,7 +37,7 @@ QString decodeName(const std::uint8_t* field) {
     char buf[kNameFieldSize + 1] = {};
     for (int i = 0; i < kNameFieldSize && field[i]; ++i) buf[i] = char(field[i]);
     FromGameText(buf);
-    return QString::fromStdString(GbkToUtf8(buf, std::strlen(buf)));
+    return QString::fromStdString(gbkToUtf8(buf, std::strlen(buf)));
 }
 
 enum class NameFit { Ok, TooLong, NoCode };
@@ -46,7 +46,7 @@ enum class NameFit { Ok, TooLong, NoCode };
 NameFit encodeName(const QString& text, std::uint8_t out[kNameFieldSize]) {
     bool encoded = false;
     const QByteArray utf8 = text.toUtf8();
-    const std::string gb = Utf8ToGbk(utf8.constData(), std::size_t(utf8.size()), &encoded);
+    const std::string gb = utf8ToGbk(utf8.constData(), std::size_t(utf8.size()), &encoded);
     if (!encoded || gb.find('\0') != std::string::npos) return NameFit::NoCode;
     if (gb.size() > std::size_t(kNameFieldSize - 1)) return NameFit::TooLong;
     char buf[kNameFieldSize + 1] = {};
@@ -66,7 +66,7 @@ void PersonPage::FillPersonPage() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
 
-    ui::ShowEntry(comboCurPrsn_, p);
+    ui::showEntry(comboCurPrsn_, p);
     groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
 
     imageFace_->setVisible(true);
@@ -75,7 +75,7 @@ void PersonPage::FillPersonPage() {
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
         shownName_[i] = named ? decodeName(nameField(img, i, p)) : QString();
-        ui::ShowText(editName_[i], shownName_[i]);
+        ui::showText(editName_[i], shownName_[i]);
         editName_[i]->setEnabled(named);
     }
 
@@ -84,18 +84,18 @@ void PersonPage::FillPersonPage() {
                                                      comboRelation_[5], btnAllSkills_, btnBT_})
         w->setEnabled(mainRecord);
 
-    ui::ShowEntry(comboCurCity_, img.CurCity[p] <= 49 ? img.CurCity[p] : 50);
-    ui::ShowEntry(comboHomeCity_, img.HomeCity[p] <= 49 ? img.HomeCity[p] : 50);
-    ui::ShowEntry(comboDegree_, img.Degree[p] < 5 ? img.Degree[p] : 5);
-    ui::ShowEntry(comboEnter_, img.Enter[p] < 4 ? img.Enter[p] : 4);
-    ui::ShowEntry(comboLive_, img.Live[p] < 4 ? img.Live[p] : 4);
-    ui::ShowEntry(comboGender_, img.Gender[p] < comboGender_->count() ? img.Gender[p] : -1);
+    ui::showEntry(comboCurCity_, img.CurCity[p] <= 49 ? img.CurCity[p] : 50);
+    ui::showEntry(comboHomeCity_, img.HomeCity[p] <= 49 ? img.HomeCity[p] : 50);
+    ui::showEntry(comboDegree_, img.Degree[p] < 5 ? img.Degree[p] : 5);
+    ui::showEntry(comboEnter_, img.Enter[p] < 4 ? img.Enter[p] : 4);
+    ui::showEntry(comboLive_, img.Live[p] < 4 ? img.Live[p] : 4);
+    ui::showEntry(comboGender_, img.Gender[p] < comboGender_->count() ? img.Gender[p] : -1);
     // A reference to a corps that does not exist shows "无", never a neighbour's row.
-    const int position = img.Group[p] == 255 ? -1 : CorpsPosition(img, img.Group[p]);
-    ui::ShowEntry(comboMGroup_, position < 0 ? 0 : position + 1);
+    const int position = img.Group[p] == 255 ? -1 : corpsPosition(img, img.Group[p]);
+    ui::showEntry(comboMGroup_, position < 0 ? 0 : position + 1);
     for (int i = 0; i < 6; ++i) {
         const int k = (img.*kRelations[i].member)[p];
-        ui::ShowEntry(comboRelation_[i], k < kPersonCount ? k : kPersonCount);
+        ui::showEntry(comboRelation_[i], k < kPersonCount ? k : kPersonCount);
     }
 
     numbers_.fill(img, p);
@@ -111,7 +111,7 @@ void PersonPage::Btn_MCancel2Click() {
     const SaveImage& img = doc_.image();
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    ui::ShowEntry(comboBingzhong_, img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
+    ui::showEntry(comboBingzhong_, img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
     troops_.fill(img, p);
     weaponAll_->setChecked(false);
     for (int i = 0; i < 7; ++i) weapon_[i]->setChecked(img.Weapons[p] & (1 << i));
@@ -135,7 +135,7 @@ bool PersonPage::confirmNames(int p) {
             continue;
         }
         const QString field = QString::fromUtf8(kNameLabels[i][1]);
-        ui::ShowMessage(this, fit == NameFit::TooLong
+        ui::showMessage(this, fit == NameFit::TooLong
                                   ? QStringLiteral("“%1”太长：最多只能保存两个汉字（或四个字母）。").arg(field)
                                   : QStringLiteral("“%1”含有无法保存的字符：最多只能保存两个汉字（或四个字母）。").arg(field));
         editName_[i]->setFocus();
@@ -165,7 +165,7 @@ bool PersonPage::hasUnconfirmedEdits() const {
 void PersonPage::ConfirmPersonPage() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    if (!ui::CheckFieldBoxes(numberBoxes())) return;
+    if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p, &stored] { return stored = storePersonPage(p); });
     // The page shows what was stored (-5 typed into a byte reads 251).
@@ -180,7 +180,7 @@ bool PersonPage::storePersonPage(int p) {
     if (g == 0) {
         img.Group[p] = 255;
     } else if (g > 0) {
-        const int c = CorpsAtPosition(img, g - 1);
+        const int c = corpsAtPosition(img, g - 1);
         if (c >= 0 && c < kCorpsCount) img.Group[p] = std::uint8_t(c);
     }
     const int cur = comboCurCity_->currentIndex();
@@ -228,7 +228,7 @@ bool PersonPage::confirmPrivateTroops(int p) {
 void PersonPage::Btn_MConfirm2Click() {
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    if (!ui::CheckFieldBoxes(troops_.boxes())) return;
+    if (!ui::checkFieldBoxes(troops_.boxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"),
               [this, p, &stored] { return stored = confirmPrivateTroops(p); });

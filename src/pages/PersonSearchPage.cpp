@@ -15,11 +15,11 @@
 
 PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
     setObjectName(QStringLiteral("TabSheet1"));
-    genders_ = ui::ToList(names::Genders, 2);
-    ranks_ = ui::ToList(names::PersonRanks, 6);
-    enter_ = ui::ToList(names::Appearance, 5);
-    live_ = ui::ToList(names::LifeStates, 5);
-    cities_ = ui::ToList(names::CurCityEntries());
+    genders_ = ui::toList(names::Genders, 2);
+    ranks_ = ui::toList(names::PersonRanks, 6);
+    enter_ = ui::toList(names::Appearance, 5);
+    live_ = ui::toList(names::LifeStates, 5);
+    cities_ = ui::toList(names::curCityEntries());
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 6, 6, 6);
@@ -38,12 +38,12 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     top->addWidget(lookupHint_);
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     cancel->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(cancel, &QShortcut::activated, this, &PersonSearchPage::CancelLookup);
+    connect(cancel, &QShortcut::activated, this, &PersonSearchPage::cancelLookup);
 
     list_ = new ReportList(this);
     list_->setObjectName(QStringLiteral("ListView_Prsn"));
     // The columns that show one field take the catalogue's label.
-    auto label = [](const char* field) { return ui::FieldLabelText(ui::CatalogField(field)); };
+    auto label = [](const char* field) { return ui::fieldLabelText(ui::catalogField(field)); };
     const QStringList captions{QStringLiteral("编号"), QStringLiteral("姓名"), label("Gender"),
                                label("Tongshuai"), label("Wuli"), label("Zhili"), label("Zhengzhi"),
                                label("Meili"), QStringLiteral("五维"), label("Xiangxing"), QStringLiteral("亲密"),
@@ -107,29 +107,29 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     // An edit elsewhere changed persons: their cells show it.
     connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
         if (kind != RecordKind::Person) return;
-        if (records.size() == 1) RefreshListedCells(records.front());
-        else RefreshListedCells();
+        if (records.size() == 1) refreshListedCells(records.front());
+        else refreshListedCells();
     });
-    connect(&doc_, &SaveDocument::imageRestored, this, [this] { RefreshListedCells(); });
+    connect(&doc_, &SaveDocument::imageRestored, this, [this] { refreshListedCells(); });
 }
 
-QStringList PersonSearchPage::PersonCells(int k) const {
+QStringList PersonSearchPage::personCells(int k) const {
     const SaveImage& img = doc_.image();
     if (k < 0 || k >= kPersonCount) return {};
     const int sum = img.Tongshuai[k] + img.Wuli[k] + img.Zhili[k] + img.Zhengzhi[k] + img.Meili[k];
     QStringList c;
     c.reserve(22);
-    c << ui::NumberText(k) << doc_.PersonName(k) << genders_.value(img.Gender[k])
-      << ui::NumberText(img.Tongshuai[k]) << ui::NumberText(img.Wuli[k])
-      << ui::NumberText(img.Zhili[k]) << ui::NumberText(img.Zhengzhi[k])
-      << ui::NumberText(img.Meili[k]) << ui::NumberText(sum) << ui::NumberText(img.Xiangxing[k])
-      << ui::NumberText(img.Friend[k]) << ui::NumberText(img.Shengwang[k])
-      << ui::NumberText(img.Zhongcheng[k]) << ranks_.value(std::min<int>(img.Degree[k], 5))
+    c << ui::numberText(k) << doc_.PersonName(k) << genders_.value(img.Gender[k])
+      << ui::numberText(img.Tongshuai[k]) << ui::numberText(img.Wuli[k])
+      << ui::numberText(img.Zhili[k]) << ui::numberText(img.Zhengzhi[k])
+      << ui::numberText(img.Meili[k]) << ui::numberText(sum) << ui::numberText(img.Xiangxing[k])
+      << ui::numberText(img.Friend[k]) << ui::numberText(img.Shengwang[k])
+      << ui::numberText(img.Zhongcheng[k]) << ranks_.value(std::min<int>(img.Degree[k], 5))
       << doc_.CorpsRowText(img.Group[k])
       << (img.HomeCity[k] < kCityCount ? cities_.value(img.HomeCity[k]) : QStringLiteral("--"))
       << doc_.PersonName(img.Family[k]) << enter_.value(std::min<int>(img.Enter[k], 4))
-      << live_.value(std::min<int>(img.Live[k], 4)) << ui::NumberText(img.BornYear[k])
-      << ui::NumberText(img.EnterYear[k]) << ui::NumberText(img.DeadYear[k]);
+      << live_.value(std::min<int>(img.Live[k], 4)) << ui::numberText(img.BornYear[k])
+      << ui::numberText(img.EnterYear[k]) << ui::numberText(img.DeadYear[k]);
     return c;
 }
 
@@ -142,15 +142,15 @@ void PersonSearchPage::RebuildPersonList() {
     std::vector<QStringList> rows;
     rows.reserve(kPersonCount);
     for (int k = 0; k < kPersonCount; ++k)
-        if (flags[size_t(k)]) rows.push_back(PersonCells(k));
+        if (flags[size_t(k)]) rows.push_back(personCells(k));
     list_->setRows(std::move(rows));
 }
 
-void PersonSearchPage::RefreshListedCells(int person) {
+void PersonSearchPage::refreshListedCells(int person) {
     for (int r = 0; r < list_->rowCount(); ++r) {
         const int k = list_->captionOf(r);
         if (person >= 0 && k != person) continue;
-        const QStringList cells = PersonCells(k);
+        const QStringList cells = personCells(k);
         for (int c = 2; c < cells.size(); ++c)
             if (list_->cell(r, c) != cells[c]) list_->setCell(r, c, cells[c]);
     }
@@ -161,7 +161,7 @@ void PersonSearchPage::RunPersonSearch() {
     for (int i = 0; i < 6; ++i) {
         bool present = false;
         criteria[i] = -1;
-        if (!ui::ReadOptionalInt(editValue_[i], present, criteria[i])) return;
+        if (!ui::readOptionalInt(editValue_[i], present, criteria[i])) return;
     }
     const SaveImage& img = doc_.image();
     const QString fragment = editName_->text();
@@ -189,7 +189,7 @@ void PersonSearchPage::ListView_PrsnSelect(int row) {
     doc_.selectPerson(k);
 }
 
-void PersonSearchPage::SelectPersonRow(int position) { list_->selectRow(position, true); }
+void PersonSearchPage::selectPersonRow(int position) { list_->selectRow(position, true); }
 
 void PersonSearchPage::ReturnPick() {
     // The page that asked (the person page when nobody did) receives it.
@@ -197,14 +197,14 @@ void PersonSearchPage::ReturnPick() {
     doc_.handBackPerson(row >= 0 ? list_->captionOf(row) : -1);
 }
 
-void PersonSearchPage::CancelLookup() {
+void PersonSearchPage::cancelLookup() {
     if (doc_.lookupMode() == PersonLookup::None) return;
     // Back to the page that asked, its choice unchanged.
     doc_.handBackPerson(-1);
-    PageShown();
+    pageShown();
 }
 
-void PersonSearchPage::PageShown() {
+void PersonSearchPage::pageShown() {
     static const char* const kFields[kPersonLookupCount] = {"", "太守", "家族", "父亲", "母亲", "配偶", "兄弟",
                                             "仇人", "拥有者", "武将", "将领", "君主", "军团长"};
     const int mode = int(doc_.lookupMode());
@@ -214,7 +214,7 @@ void PersonSearchPage::PageShown() {
                              ? QStringLiteral("正在为 %1 选择武将：双击一行，Esc 取消").arg(QString::fromUtf8(kFields[mode]))
                              : QString());
     // Other pages change persons, corps and forces behind the list's back.
-    RefreshListedCells();
+    refreshListedCells();
     btnGo_->setText(doc_.lookupMode() != PersonLookup::None ? QStringLiteral("返回选择-->")
                                                   : QStringLiteral("修改此人-->"));
 }

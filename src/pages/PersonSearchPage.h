@@ -20,18 +20,18 @@ public:
     void RunPersonSearch();
     void ReturnPick();
     // Selects the row at `position` as a click would (sets CurrentPerson, fills the person page).
-    void SelectPersonRow(int position);
+    void selectPersonRow(int position);
     // Page shown: Btn_Go caption and the look-up line follow LookupMode.
-    void PageShown();
+    void pageShown();
     // Esc: a pending look-up ends and its page is shown again, unchanged.
-    void CancelLookup();
+    void cancelLookup();
 
     // The 22 cell texts of person k's row, as the list shows them.
-    QStringList PersonCells(int k) const;
+    QStringList personCells(int k) const;
     // Rewrites the cells of the listed rows (of `person` only, if given) from
     // the image, in place: order, selection and the 姓名 column stay (names
     // change only with a load).
-    void RefreshListedCells(int person = -1);
+    void refreshListedCells(int person = -1);
 
     ReportList* list() const { return list_; }
     // Before a campaign is shown: the six value criteria start out empty

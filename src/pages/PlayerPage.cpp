@@ -90,11 +90,11 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* who = new QHBoxLayout;
     auto* labelPlayer = new ClickLabel(QStringLiteral("武将"), groupPlayer_);
     labelPlayer->setObjectName(QStringLiteral("Label_Player"));
-    ui::MakePurple(labelPlayer);
+    ui::makePurple(labelPlayer);
     comboPlayer_ = new QComboBox(groupPlayer_);
     comboPlayer_->setObjectName(QStringLiteral("ComboBox_Player"));
     SetupPersonChooser(comboPlayer_, doc_, SaveDocument::PersonList::Numbered832);
-    ui::MakeSearchable(comboPlayer_, 25);
+    ui::makeSearchable(comboPlayer_, 25);
     doc_.registerLookupTarget(PersonLookup::Player, SaveDocument::PlayerTab, this, [this](int k) {
         comboPlayer_->setCurrentIndex(k);
         ComboBox_PlayerChange();
@@ -242,7 +242,7 @@ void PlayerPage::FillPlayerPage() {
     comboPlayer_->setCurrentIndex(player < kPersonCount ? player : -1);
     doc_.state().ChosenPlayer = player;
     showPortraitOf(player);
-    const GameDate d = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    const GameDate d = dateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
     checkSpy_->setChecked(img.SpyFlag);
     editYear_->setText(QString::number(d.year));
     editMonth_->setText(QString::number(d.month));
@@ -259,15 +259,15 @@ void PlayerPage::ComboBox_PlayerChange() {
 
 bool PlayerPage::hasUnconfirmedEdits() const {
     const SaveImage& img = doc_.image();
-    const GameDate d = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
-    return ui::BoxDiffers(editYear_, nullptr, d.year) || ui::BoxDiffers(editMonth_, nullptr, d.month) ||
-           ui::BoxDiffers(editDay_, nullptr, d.day) || bound_.differ(img, 0);
+    const GameDate d = dateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    return ui::boxDiffers(editYear_, nullptr, d.year) || ui::boxDiffers(editMonth_, nullptr, d.month) ||
+           ui::boxDiffers(editDay_, nullptr, d.day) || bound_.differ(img, 0);
 }
 
 void PlayerPage::ConfirmPlayerPage() {
     std::vector<ui::FieldBox> boxes{{editYear_, nullptr}, {editMonth_, nullptr}, {editDay_, nullptr}};
     for (const ui::FieldBox& b : numberBoxes()) boxes.push_back(b);
-    if (!ui::CheckFieldBoxes(boxes)) return;
+    if (!ui::checkFieldBoxes(boxes)) return;
     const int player = doc_.state().ChosenPlayer;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, kNoPerson)),
@@ -284,18 +284,18 @@ bool PlayerPage::storePlayerPage() {
     QLineEdit* const dateBoxes[3] = {editYear_, editMonth_, editDay_};
     for (int i = 0; i < 3; ++i) {
         bool present = false;
-        if (!ui::ReadOptionalInt(dateBoxes[i], present, ymd[i])) return false;
+        if (!ui::readOptionalInt(dateBoxes[i], present, ymd[i])) return false;
         if (!present) ymd[i] = 0;
     }
     // The date the counter already gives keeps the counter as it is: only
     // a typed date becomes a new counter (which drops the low three bits).
-    const GameDate shown = DateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    const GameDate shown = dateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
     const bool untouched = ymd[0] == shown.year && ymd[1] == shown.month && ymd[2] == shown.day;
     if (ymd[0] > 0 && ymd[1] > 0 && ymd[2] > 0) {
         if (!untouched)
-            img.ElapsedTime = CounterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
+            img.ElapsedTime = counterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
     } else
-        ui::ShowMessage(this, QStringLiteral("无效时间"));
+        ui::showMessage(this, QStringLiteral("无效时间"));
 
     img.SpyFlag = checkSpy_->isChecked();
 

@@ -45,7 +45,7 @@ int leadingNumber(const QString& text) {
 
 }  // namespace
 
-QImage TfrmPic::EggPicture() {
+QImage TfrmPic::eggPicture() {
     QImage img(kPortraitWidth, kPortraitHeight, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -113,7 +113,7 @@ TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setCursor(Qt::PointingHandCursor);
         connect(image, &ClickLabel::clicked, this, [this, k] { ImageClick(k + 1); });
-        connect(image, &ClickLabel::mouseMoved, this, [this, image] { ShowHoverFrame(image); });
+        connect(image, &ClickLabel::mouseMoved, this, [this, image] { showHoverFrame(image); });
         images_[size_t(k)] = image;
 
         auto* number = new QLabel(QStringLiteral("0"), panel);
@@ -126,10 +126,10 @@ TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
     egg_ = new ClickLabel(QString(), panel);
     egg_->setObjectName(QStringLiteral("imgEgg"));
     egg_->setGeometry(QRect(cellPos(0), QSize(kPortraitWidth, kPortraitHeight)));
-    egg_->setPixmap(QPixmap::fromImage(EggPicture()));
+    egg_->setPixmap(QPixmap::fromImage(eggPicture()));
     egg_->hide();
     connect(egg_, &ClickLabel::clicked, this, &TfrmPic::imgEggClick);
-    connect(egg_, &ClickLabel::mouseMoved, this, [this] { ShowHoverFrame(egg_); });
+    connect(egg_, &ClickLabel::mouseMoved, this, [this] { showHoverFrame(egg_); });
 
     auto* go = new QLabel(QStringLiteral("转到"), panel);
     go->setObjectName(QStringLiteral("Label22"));
@@ -166,12 +166,12 @@ TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
 
     if (archive_) {
         PageStart = 0;
-        FillGrid();
+        fillGrid();
     }
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
-void TfrmPic::FillGrid() {
+void TfrmPic::fillGrid() {
     for (int k = 0; k < kCells; ++k) {
         const int s = PageStart + k;
         ClickLabel* image = images_[size_t(k)];
@@ -195,14 +195,14 @@ void TfrmPic::FillGrid() {
     }
 }
 
-void TfrmPic::GoToPage(int start) {
+void TfrmPic::goToPage(int start) {
     hoverFrame_->hide();
     egg_->hide();
     PageStart = start;
-    FillGrid();
+    fillGrid();
 }
 
-void TfrmPic::ShowHoverFrame(const QLabel* over) {
+void TfrmPic::showHoverFrame(const QLabel* over) {
     hoverFrame_->move(over->pos() - QPoint(kFrameMargin, kFrameMargin));
     hoverFrame_->show();
 }
@@ -210,7 +210,7 @@ void TfrmPic::ShowHoverFrame(const QLabel* over) {
 void TfrmPic::Button1Click() {
     const int s = PortraitSlot(leadingNumber(edit_->text()));
     if (s < 0 || s >= kEggSlot) return;
-    GoToPage(s - s % kCells);
+    goToPage(s - s % kCells);
 }
 
 void TfrmPic::Button2Click() {
@@ -219,16 +219,16 @@ void TfrmPic::Button2Click() {
 }
 
 void TfrmPic::Button3Click() {
-    if (PageStart > 0) GoToPage(PageStart - kCells);
+    if (PageStart > 0) goToPage(PageStart - kCells);
 }
 
 void TfrmPic::Button4Click() {
-    if (PageStart <= 1531) GoToPage(PageStart + kCells);
+    if (PageStart <= 1531) goToPage(PageStart + kCells);
 }
 
-void TfrmPic::Button5Click() { GoToPage(0); }
-void TfrmPic::Button6Click() { GoToPage(kLastPageStart); }
-void TfrmPic::Button7Click() { GoToPage(kNewPersonsStart); }
+void TfrmPic::Button5Click() { goToPage(0); }
+void TfrmPic::Button6Click() { goToPage(kLastPageStart); }
+void TfrmPic::Button7Click() { goToPage(kNewPersonsStart); }
 
 void TfrmPic::ImageClick(int cell) {
     ChosenSlot = PageStart + cell - 1;

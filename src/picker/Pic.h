@@ -32,12 +32,12 @@ public:
     void imgEggClick();
 
     // The built-in picture standing in for the last slot.
-    static QImage EggPicture();
+    static QImage eggPicture();
 
 private:
-    void FillGrid();
-    void GoToPage(int start);
-    void ShowHoverFrame(const QLabel* over);
+    void fillGrid();
+    void goToPage(int start);
+    void showHoverFrame(const QLabel* over);
 
     const PortraitArchive* archive_;
     std::array<ClickLabel*, kCells> images_{};

@@ -11,11 +11,11 @@
 
 std::unique_ptr<PortraitArchive> PortraitArchive::Open(const QString& path) {
     if (path.isEmpty()) return nullptr;
-    const std::filesystem::path fsPath = ToFsPath(path);
+    const std::filesystem::path fsPath = toFsPath(path);
     // Only a regular file: a FIFO or device in its place counts as missing
     // (opening a FIFO would wait forever).
     std::FILE* f = nullptr;
-    if (FileOps::Current().openExisting(fsPath, false, f) != OpenStatus::Ok) return nullptr;
+    if (FileOps::current().openExisting(fsPath, false, f) != OpenStatus::Ok) return nullptr;
     return std::unique_ptr<PortraitArchive>(new PortraitArchive(f, path));
 }
 
@@ -25,7 +25,7 @@ PortraitArchive::~PortraitArchive() {
 
 QImage PortraitArchive::Portrait(int n) const {
     PortraitPixels px;
-    if (!ReadPortrait(file_, n, px)) return {};
+    if (!readPortrait(file_, n, px)) return {};
     QImage img(kPortraitWidth, kPortraitHeight, QImage::Format_Indexed8);
     QList<QRgb> table(256);
     for (int i = 0; i < 256; ++i) table[i] = qRgb((px.rgb[size_t(i)] >> 16) & 0xFF,

@@ -2,7 +2,7 @@
 
 #include <array>
 
-std::vector<Difference> DiffImages(const SaveImage& a, const SaveImage& b, bool editorFields) {
+std::vector<Difference> diffImages(const SaveImage& a, const SaveImage& b, bool editorFields) {
     // Two passes, field by field so that each array is read in memory order
     // (record by record would jump between the arrays at every step): the
     // first counts the differences of each record, the second puts each one
@@ -13,10 +13,10 @@ std::vector<Difference> DiffImages(const SaveImage& a, const SaveImage& b, bool 
     for (int k = 0; k < kRecordKindCount; ++k) {
         const auto kind = RecordKind(k);
         std::vector<std::uint32_t>& at = start[std::size_t(k)];
-        at.assign(std::size_t(RecordCount(kind)) + 1, 0);
-        for (const Field& f : FieldsOf(kind)) {
+        at.assign(std::size_t(recordCount(kind)) + 1, 0);
+        for (const Field& f : fieldsOf(kind)) {
             if (f.storage == Storage::EditorOnly && !editorFields) continue;
-            for (int r = f.first; r <= f.last; ++r) at[std::size_t(r) + 1] += !SameValue(a, b, f, r);
+            for (int r = f.first; r <= f.last; ++r) at[std::size_t(r) + 1] += !sameValue(a, b, f, r);
         }
         at[0] = std::uint32_t(total);
         for (std::size_t r = 1; r < at.size(); ++r) at[r] += at[r - 1];
@@ -25,20 +25,20 @@ std::vector<Difference> DiffImages(const SaveImage& a, const SaveImage& b, bool 
     std::vector<Difference> out(total);
     for (int k = 0; k < kRecordKindCount; ++k) {
         std::vector<std::uint32_t>& at = start[std::size_t(k)];
-        for (const Field& f : FieldsOf(RecordKind(k))) {
+        for (const Field& f : fieldsOf(RecordKind(k))) {
             if (f.storage == Storage::EditorOnly && !editorFields) continue;
             for (int r = f.first; r <= f.last; ++r)
-                if (!SameValue(a, b, f, r)) out[at[std::size_t(r)]++] = {&f, r};
+                if (!sameValue(a, b, f, r)) out[at[std::size_t(r)]++] = {&f, r};
         }
     }
     return out;
 }
 
-std::size_t CountDifferences(const SaveImage& a, const SaveImage& b, bool editorFields) {
+std::size_t countDifferences(const SaveImage& a, const SaveImage& b, bool editorFields) {
     std::size_t n = 0;
-    for (const Field& f : FieldCatalog()) {
+    for (const Field& f : fieldCatalog()) {
         if (f.storage == Storage::EditorOnly && !editorFields) continue;
-        for (int r = f.first; r <= f.last; ++r) n += !SameValue(a, b, f, r);
+        for (int r = f.first; r <= f.last; ++r) n += !sameValue(a, b, f, r);
     }
     return n;
 }
@@ -49,7 +49,7 @@ std::string DifferenceDescriber::recordText(RecordKind kind, int record) const {
     // A force or corps gone from `b` is still named as `a` knew it.
     const bool gone = (kind == RecordKind::Force && namesB_.force(record) == "--") ||
                       (kind == RecordKind::Corps && namesB_.corps(record) == "--");
-    return RecordText(kind, record, gone ? namesA_ : namesB_);
+    return ::recordText(kind, record, gone ? namesA_ : namesB_);
 }
 
 void DifferenceDescriber::describe(const Difference& d, DifferenceText& t) {
@@ -64,15 +64,15 @@ void DifferenceDescriber::describe(const Difference& d, DifferenceText& t) {
     t.field = &f;
     t.recordText = recordText_;
     t.label = label(f);
-    t.before = ValueText(f, d.record, namesA_);
-    t.after = ValueText(f, d.record, namesB_);
+    t.before = valueText(f, d.record, namesA_);
+    t.after = valueText(f, d.record, namesB_);
     if (t.before == t.after) {
-        t.before += '(' + RawText(f, d.record, namesA_.image()) + ')';
-        t.after += '(' + RawText(f, d.record, namesB_.image()) + ')';
+        t.before += '(' + rawText(f, d.record, namesA_.image()) + ')';
+        t.after += '(' + rawText(f, d.record, namesB_.image()) + ')';
     }
 }
 
-std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b,
+std::vector<DifferenceText> describeDifferences(const SaveImage& a, const SaveImage& b,
                                                 const std::vector<Difference>& diffs) {
     DifferenceDescriber describer(a, b);
     std::vector<DifferenceText> out(diffs.size());
@@ -80,6 +80,6 @@ std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveIm
     return out;
 }
 
-std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b) {
-    return DescribeDifferences(a, b, DiffImages(a, b));
+std::vector<DifferenceText> describeDifferences(const SaveImage& a, const SaveImage& b) {
+    return describeDifferences(a, b, diffImages(a, b));
 }

@@ -18,9 +18,9 @@ struct Difference {
 // Every difference, grouped by record: kinds in catalogue order, records
 // ascending, fields in catalogue order. Fields that are not in the file (the
 // spy request) count only with `editorFields`.
-std::vector<Difference> DiffImages(const SaveImage& a, const SaveImage& b, bool editorFields = true);
+std::vector<Difference> diffImages(const SaveImage& a, const SaveImage& b, bool editorFields = true);
 // How many fields differ between two saves' contents (no texts are made).
-std::size_t CountDifferences(const SaveImage& a, const SaveImage& b, bool editorFields = false);
+std::size_t countDifferences(const SaveImage& a, const SaveImage& b, bool editorFields = false);
 
 struct DifferenceText {
     RecordKind kind;
@@ -40,7 +40,7 @@ public:
     void describe(const Difference& d, DifferenceText& out);
     // The parts of a row, for lists that make them one at a time.
     std::string recordText(RecordKind kind, int record) const;
-    std::string label(const Field& f) const { return FieldLabelText(f, namesB_); }
+    std::string label(const Field& f) const { return fieldLabelText(f, namesB_); }
     const ImageNames& before() const { return namesA_; }
     const ImageNames& after() const { return namesB_; }
 
@@ -53,6 +53,6 @@ private:
 
 // Readable rows; where both values would read alike, the stored values are
 // added in brackets so that no row reads as no change.
-std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b,
+std::vector<DifferenceText> describeDifferences(const SaveImage& a, const SaveImage& b,
                                                 const std::vector<Difference>& diffs);
-std::vector<DifferenceText> DescribeDifferences(const SaveImage& a, const SaveImage& b);
+std::vector<DifferenceText> describeDifferences(const SaveImage& a, const SaveImage& b);

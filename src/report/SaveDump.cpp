@@ -18,27 +18,27 @@ Json value(const Field& f, int r, const ImageNames& names) {
     case ValueKind::Name: {
         // As text where the text gives these very bytes back (so a patch
         // made from the dump restores them); otherwise as the bytes.
-        const std::string text = ValueText(f, r, names);
+        const std::string text = valueText(f, r, names);
         std::uint8_t back[kNameFieldSize];
-        if (f.width == kNameFieldSize && EncodeName(text, back, f.width) &&
-            std::memcmp(back, FieldBytes(img, f, r), f.width) == 0)
+        if (f.width == kNameFieldSize && encodeName(text, back, f.width) &&
+            std::memcmp(back, fieldBytes(img, f, r), f.width) == 0)
             return text;
         [[fallthrough]];
     }
     case ValueKind::Bytes: {
-        const std::uint8_t* p = FieldBytes(img, f, r);
+        const std::uint8_t* p = fieldBytes(img, f, r);
         Json bytes = Json::array();
         for (int i = 0; i < f.width; ++i) bytes.push_back(int(p[i]));
         return bytes;
     }
-    case ValueKind::Bit: return ReadField(img, f, r) != 0;
-    default: return ReadField(img, f, r);
+    case ValueKind::Bit: return readField(img, f, r) != 0;
+    default: return readField(img, f, r);
     }
 }
 
 }  // namespace
 
-void DumpJson(const SaveImage& img, std::ostream& out) {
+void dumpJson(const SaveImage& img, std::ostream& out) {
     // One record a line: a dump stays readable and a line-based diff of two
     // dumps names the records that differ.
     const ImageNames names(img);
@@ -46,18 +46,18 @@ void DumpJson(const SaveImage& img, std::ostream& out) {
     for (int k = 0; k < kRecordKindCount; ++k) {
         const auto kind = RecordKind(k);
         text += k ? ",\n  \"" : "  \"";
-        text += KindName(kind);
+        text += kindName(kind);
         text += "\": ";
         const bool single = kind == RecordKind::Game;
         if (!single) text += "[\n";
-        for (int r = 0; r < RecordCount(kind); ++r) {
+        for (int r = 0; r < recordCount(kind); ++r) {
             Json rec = Json::object();
             if (!single) {
                 rec["id"] = r;
-                rec["record"] = RecordText(kind, r, names);
+                rec["record"] = recordText(kind, r, names);
             }
-            for (const Field& f : FieldsOf(kind)) {
-                if (!HoldsRecord(f, r) || f.storage == Storage::EditorOnly) continue;
+            for (const Field& f : fieldsOf(kind)) {
+                if (!holdsRecord(f, r) || f.storage == Storage::EditorOnly) continue;
                 rec[f.name] = value(f, r, names);
             }
             if (r) text += ",\n";

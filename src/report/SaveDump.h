@@ -9,4 +9,4 @@
 
 #include "save/SaveImage.h"
 
-void DumpJson(const SaveImage& img, std::ostream& out);
+void dumpJson(const SaveImage& img, std::ostream& out);

@@ -54,7 +54,7 @@ std::string corpsTarget(const SaveImage& img, int c, std::int64_t aim, const Ima
     case 6: return pick(names::Cities, kCityCount, aim, "--");
     case 3: {
         // The target list of 势力攻略 is the force list: aim is a row of it.
-        const int f = ForceAtPosition(img, int(aim));
+        const int f = forceAtPosition(img, int(aim));
         return f == kNoForce ? std::string("--") : names.force(f);
     }
     default: return num(aim);
@@ -70,7 +70,7 @@ ImageNames::ImageNames(const SaveImage& img) : img_(img) {
             continue;
         }
         const int i = k - kNewPersonFirst;
-        std::string name = GameTextToUtf8(img.Xing[i], kNameFieldSize) + GameTextToUtf8(img.Ming[i], kNameFieldSize);
+        std::string name = gameTextToUtf8(img.Xing[i], kNameFieldSize) + gameTextToUtf8(img.Ming[i], kNameFieldSize);
         persons_[std::size_t(k)] = name.empty() ? "新" + std::to_string(i) : std::move(name);
     }
 }
@@ -86,23 +86,23 @@ std::string ImageNames::personNumbered(int k) const {
 
 std::string ImageNames::force(int f) const {
     if (f < 0 || f >= kForceCount) return kNone;
-    if (!ForceExists(img_, f)) return "--";
+    if (!forceExists(img_, f)) return "--";
     const int k = Sovereign(img_, f);
     return k >= 0 && k < kPersonCount ? names::PersonRoster[k] : kNone;
 }
 
 std::string ImageNames::corps(int c) const {
     if (c < 0 || c >= kCorpsCount) return kNone;
-    if (!CorpsExists(img_, c)) return "--";
+    if (!corpsExists(img_, c)) return "--";
     auto builtIn = [](int k) -> std::string { return k >= 0 && k < kPersonCount ? names::PersonRoster[k] : kNone; };
-    const int first = FirstCorpsOf(img_, c);
+    const int first = firstCorpsOf(img_, c);
     const std::string sovereign = first < 0 ? std::string(kNone) : builtIn(img_.GroupLeader[first]);
     if (img_.GroupNo[c] == 1) return sovereign + "=1=";
     return sovereign + '=' + std::to_string(img_.GroupNo[c]) + '=' + builtIn(img_.GroupLeader[c]);
 }
 
-std::string RecordText(RecordKind kind, int r, const ImageNames& names) {
-    std::string out = KindLabel(kind);
+std::string recordText(RecordKind kind, int r, const ImageNames& names) {
+    std::string out = kindLabel(kind);
     if (kind == RecordKind::Game) return out;
     out += ' ';
     out += std::to_string(r);
@@ -119,7 +119,7 @@ std::string RecordText(RecordKind kind, int r, const ImageNames& names) {
     }
     case RecordKind::City: return out + '.' + names::Cities[r];
     case RecordKind::Troop:
-        return GarrisonCity(r) >= 0 ? out + '(' + names::Cities[GarrisonCity(r)] + ')' : out;
+        return garrisonCity(r) >= 0 ? out + '(' + names::Cities[garrisonCity(r)] + ')' : out;
     case RecordKind::Item: return out + '.' + names::Treasures[r];
     case RecordKind::Fort: return out + '.' + names::Forts[r];
     case RecordKind::Game: break;
@@ -127,25 +127,25 @@ std::string RecordText(RecordKind kind, int r, const ImageNames& names) {
     return out;
 }
 
-std::string FieldLabelText(const Field& f, const ImageNames& names) {
+std::string fieldLabelText(const Field& f, const ImageNames& names) {
     if (f.target < 0) return f.label;
     const std::string force = names.force(f.target);
     return std::string(f.label) + "·" + std::to_string(f.target) + (force == "--" ? "" : "." + force);
 }
 
-std::string RawText(const Field& f, int record, const SaveImage& img) {
-    if (f.value == ValueKind::Name || f.value == ValueKind::Bytes) return hexBytes(FieldBytes(img, f, record), f.width);
-    return num(ReadField(img, f, record));
+std::string rawText(const Field& f, int record, const SaveImage& img) {
+    if (f.value == ValueKind::Name || f.value == ValueKind::Bytes) return hexBytes(fieldBytes(img, f, record), f.width);
+    return num(readField(img, f, record));
 }
 
-std::string ValueText(const Field& f, int r, const ImageNames& names) {
+std::string valueText(const Field& f, int r, const ImageNames& names) {
     const SaveImage& img = names.image();
-    if (f.value == ValueKind::Name) return GameTextToUtf8(FieldBytes(img, f, r), f.width);
-    if (f.value == ValueKind::Bytes) return hexBytes(FieldBytes(img, f, r), f.width);
-    return ValueTextOf(f, r, ReadField(img, f, r), names);
+    if (f.value == ValueKind::Name) return gameTextToUtf8(fieldBytes(img, f, r), f.width);
+    if (f.value == ValueKind::Bytes) return hexBytes(fieldBytes(img, f, r), f.width);
+    return valueTextOf(f, r, readField(img, f, r), names);
 }
 
-std::string ValueTextOf(const Field& f, int r, std::int64_t v, const ImageNames& names) {
+std::string valueTextOf(const Field& f, int r, std::int64_t v, const ImageNames& names) {
     const SaveImage& img = names.image();
     using V = ValueKind;
     switch (f.value) {
@@ -175,7 +175,7 @@ std::string ValueTextOf(const Field& f, int r, std::int64_t v, const ImageNames&
     case V::Bit:
     case V::YesNo: return v ? "是" : "否";
     case V::Date: {
-        const GameDate d = DateFromCounter(std::int32_t(v), img.StartYear, img.StartMonth, img.StartDay);
+        const GameDate d = dateFromCounter(std::int32_t(v), img.StartYear, img.StartMonth, img.StartDay);
         return std::to_string(d.year) + "年" + std::to_string(d.month) + "月" + std::to_string(d.day) + "日";
     }
     case V::Name:

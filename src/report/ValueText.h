@@ -28,13 +28,13 @@ private:
 };
 
 // "武将 17.袁绍", "城市 0.襄平", "军势 20(北平)", "游戏"; names from `names`.
-std::string RecordText(RecordKind kind, int record, const ImageNames& names);
+std::string recordText(RecordKind kind, int record, const ImageNames& names);
 // The field's label; for a field about another force, with that force's name.
-std::string FieldLabelText(const Field& f, const ImageNames& names);
+std::string fieldLabelText(const Field& f, const ImageNames& names);
 // The field's value in the image of `names`, as a player reads it.
-std::string ValueText(const Field& f, int record, const ImageNames& names);
-// How a stored value `v` (as ReadField gives it) of the field would read;
+std::string valueText(const Field& f, int record, const ImageNames& names);
+// How a stored value `v` (as readField gives it) of the field would read;
 // for fields of numbers (not names or byte rows).
-std::string ValueTextOf(const Field& f, int record, std::int64_t v, const ImageNames& names);
+std::string valueTextOf(const Field& f, int record, std::int64_t v, const ImageNames& names);
 // The stored value itself: the number, or the bytes in hex.
-std::string RawText(const Field& f, int record, const SaveImage& img);
+std::string rawText(const Field& f, int record, const SaveImage& img);

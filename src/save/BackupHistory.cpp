@@ -77,12 +77,12 @@ struct HistoryFile {
 std::vector<HistoryFile> historyOf(const fs::path& save) {
     std::vector<HistoryFile> out;
     std::error_code ec;
-    const fs::path folder = BackupFolderFor(save);
+    const fs::path folder = backupFolderFor(save);
     if (!fs::is_directory(fs::symlink_status(folder, ec))) return out;
-    const std::string fileName = Utf8Path(save.filename());
+    const std::string fileName = utf8Path(save.filename());
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         Parsed p;
-        if (!it->is_regular_file(ec) || !parseHistoryName(Utf8Path(it->path().filename()), fileName, p)) continue;
+        if (!it->is_regular_file(ec) || !parseHistoryName(utf8Path(it->path().filename()), fileName, p)) continue;
         out.push_back({it->path(), p});
     }
     std::sort(out.begin(), out.end(), [](const HistoryFile& a, const HistoryFile& b) {
@@ -99,26 +99,26 @@ bool ensureFolder(const fs::path& folder) {
     if (fs::is_directory(st)) return true;
     if (fs::exists(st)) return false;
     if (!fs::create_directory(folder, ec) || ec) return false;
-    FileOps::Current().syncDir(folder.parent_path());
+    FileOps::current().syncDir(folder.parent_path());
     return true;
 }
 
 }  // namespace
 
-fs::path BackupFolderFor(const fs::path& save) { return save.parent_path() / kBackupFolderName; }
+fs::path backupFolderFor(const fs::path& save) { return save.parent_path() / kBackupFolderName; }
 
-std::string HistoryNameFor(const fs::path& save, std::time_t when) {
+std::string historyNameFor(const fs::path& save, std::time_t when) {
     const std::tm tm = localTime(when);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return Utf8Path(save.filename()) + "." + stamp + ".bak";
+    return utf8Path(save.filename()) + "." + stamp + ".bak";
 }
 
-fs::path AddToHistory(const fs::path& save, const std::uint8_t* data, std::size_t size, std::time_t when, int keep) {
-    const fs::path folder = BackupFolderFor(save);
+fs::path addToHistory(const fs::path& save, const std::uint8_t* data, std::size_t size, std::time_t when, int keep) {
+    const fs::path folder = backupFolderFor(save);
     if (!ensureFolder(folder)) return {};
-    const std::string base = HistoryNameFor(save, when);
+    const std::string base = historyNameFor(save, when);
     const std::string stem = base.substr(0, base.size() - 4);  // without ".bak"
     fs::path target;
     std::error_code ec;
@@ -129,15 +129,15 @@ fs::path AddToHistory(const fs::path& save, const std::uint8_t* data, std::size_
             break;
         }
     }
-    if (target.empty() || !WriteFileAtomically(target, data, size)) return {};
+    if (target.empty() || !writeFileAtomically(target, data, size)) return {};
     // Oldest first, until `keep` are left.
     std::vector<HistoryFile> files = historyOf(save);
     for (std::size_t i = 0; files.size() > std::size_t(std::max(keep, 1)) + i; ++i)
-        FileOps::Current().remove(files[i].path);
+        FileOps::current().remove(files[i].path);
     return target;
 }
 
-std::vector<BackupEntry> ListBackups(const fs::path& save) {
+std::vector<BackupEntry> listBackups(const fs::path& save) {
     std::vector<BackupEntry> out;
     std::error_code ec;
     for (const HistoryFile& f : historyOf(save)) {
@@ -145,7 +145,7 @@ std::vector<BackupEntry> ListBackups(const fs::path& save) {
         out.push_back({f.path, f.parsed.time, ec ? 0 : std::uint64_t(size), true});
     }
     std::reverse(out.begin(), out.end());
-    const fs::path bak = BackupPathFor(save);
+    const fs::path bak = backupPathFor(save);
     if (fs::is_regular_file(fs::symlink_status(bak, ec))) {
         BackupEntry e{bak, 0, 0, false};
         const auto size = fs::file_size(bak, ec);
@@ -165,21 +165,21 @@ std::vector<BackupEntry> ListBackups(const fs::path& save) {
     return out;
 }
 
-RestoreStatus RestoreBackup(const fs::path& save, const fs::path& backup, std::time_t when) {
+RestoreStatus restoreBackup(const fs::path& save, const fs::path& backup, std::time_t when) {
     std::vector<std::uint8_t> bytes;
-    if (ReadSaveFile(backup, bytes) != SaveIoStatus::Ok) return RestoreStatus::BackupUnreadable;
+    if (readSaveFile(backup, bytes) != SaveIoStatus::Ok) return RestoreStatus::BackupUnreadable;
     std::vector<std::uint8_t> current;
-    const ReadStatus now = ReadWholeFile(save, std::uint64_t(kSaveMaxSize), current);
+    const ReadStatus now = readWholeFile(save, std::uint64_t(kSaveMaxSize), current);
     if (now != ReadStatus::NotFound) {
         if (now != ReadStatus::Ok) return RestoreStatus::HistoryFailed;
-        if (AddToHistory(save, current.data(), current.size(), when).empty()) return RestoreStatus::HistoryFailed;
+        if (addToHistory(save, current.data(), current.size(), when).empty()) return RestoreStatus::HistoryFailed;
     }
-    return WriteFileAtomically(save, bytes.data(), bytes.size()) ? RestoreStatus::Ok : RestoreStatus::WriteFailed;
+    return writeFileAtomically(save, bytes.data(), bytes.size()) ? RestoreStatus::Ok : RestoreStatus::WriteFailed;
 }
 
 // ---- fingerprints ---------------------------------------------------------
 
-std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
+std::uint64_t contentHash(const std::uint8_t* data, std::size_t size) {
     std::uint64_t h = 1469598103934665603ull;
     for (std::size_t i = 0; i < size; ++i) {
         h ^= data[i];
@@ -188,26 +188,26 @@ std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
-FileFingerprint FingerprintOf(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+FileFingerprint fingerprintOf(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     FileFingerprint fp;
     std::error_code ec;
     const auto written = fs::last_write_time(path, ec);
     fp.known = true;
     fp.size = bytes.size();
     fp.modified = ec ? 0 : std::int64_t(written.time_since_epoch().count());
-    fp.hash = ContentHash(bytes.data(), bytes.size());
+    fp.hash = contentHash(bytes.data(), bytes.size());
     return fp;
 }
 
-FileFingerprint FingerprintOf(const fs::path& path) {
+FileFingerprint fingerprintOf(const fs::path& path) {
     std::vector<std::uint8_t> bytes;
-    if (ReadWholeFile(path, std::uint64_t(kSaveMaxSize), bytes) != ReadStatus::Ok) return {};
-    return FingerprintOf(path, bytes);
+    if (readWholeFile(path, std::uint64_t(kSaveMaxSize), bytes) != ReadStatus::Ok) return {};
+    return fingerprintOf(path, bytes);
 }
 
-bool ChangedOnDisk(const FileFingerprint& remembered, const fs::path& path) {
+bool changedOnDisk(const FileFingerprint& remembered, const fs::path& path) {
     if (!remembered.known) return false;
-    const FileFingerprint now = FingerprintOf(path);
+    const FileFingerprint now = fingerprintOf(path);
     // The time alone says little (coarse on some systems, touched by copies):
     // the content decides.
     // A file that is gone or unreadable is no newer game state: the save

@@ -14,15 +14,15 @@
 inline constexpr int kBackupHistoryKeep = 20;
 inline constexpr char kBackupFolderName[] = "velmedit-backups";
 
-std::filesystem::path BackupFolderFor(const std::filesystem::path& save);
+std::filesystem::path backupFolderFor(const std::filesystem::path& save);
 // The name a copy made at local time `when` gets, before any suffix that
 // keeps it unique: "Save001.tnh.20261213-021500.bak".
-std::string HistoryNameFor(const std::filesystem::path& save, std::time_t when);
+std::string historyNameFor(const std::filesystem::path& save, std::time_t when);
 
 // Writes `data` as a new history copy of `save` named by `when` (with "-2",
 // "-3" … when that second is taken), then removes the oldest copies beyond
 // `keep`. The path written, or empty on failure (nothing else changed then).
-std::filesystem::path AddToHistory(const std::filesystem::path& save, const std::uint8_t* data, std::size_t size,
+std::filesystem::path addToHistory(const std::filesystem::path& save, const std::uint8_t* data, std::size_t size,
                                    std::time_t when, int keep = kBackupHistoryKeep);
 
 struct BackupEntry {
@@ -32,7 +32,7 @@ struct BackupEntry {
     bool history = true;      // false: <file>.bak
 };
 // The .bak and the history copies of `save`, newest first.
-std::vector<BackupEntry> ListBackups(const std::filesystem::path& save);
+std::vector<BackupEntry> listBackups(const std::filesystem::path& save);
 
 enum class RestoreStatus {
     Ok,
@@ -42,7 +42,7 @@ enum class RestoreStatus {
 };
 // Keeps the current save in the history (named by `when`), then replaces
 // the save with the backup's bytes through a synced temporary file.
-RestoreStatus RestoreBackup(const std::filesystem::path& save, const std::filesystem::path& backup, std::time_t when);
+RestoreStatus restoreBackup(const std::filesystem::path& save, const std::filesystem::path& backup, std::time_t when);
 
 // What a file was when it was read or written.
 struct FileFingerprint {
@@ -52,11 +52,11 @@ struct FileFingerprint {
     std::uint64_t hash = 0;     // FNV-1a of the content
     bool operator==(const FileFingerprint&) const = default;
 };
-std::uint64_t ContentHash(const std::uint8_t* data, std::size_t size);
+std::uint64_t contentHash(const std::uint8_t* data, std::size_t size);
 // Of `bytes` just read from `path` (its time is taken from the file).
-FileFingerprint FingerprintOf(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+FileFingerprint fingerprintOf(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 // Reads the file; an unknown fingerprint when it cannot be read.
-FileFingerprint FingerprintOf(const std::filesystem::path& path);
+FileFingerprint fingerprintOf(const std::filesystem::path& path);
 // Whether the file now holds other content than `remembered`. False for an
 // unknown fingerprint and for a file that cannot be read now.
-bool ChangedOnDisk(const FileFingerprint& remembered, const std::filesystem::path& path);
+bool changedOnDisk(const FileFingerprint& remembered, const std::filesystem::path& path);

@@ -7,7 +7,7 @@ std::int32_t wrap32(std::int64_t v) { return static_cast<std::int32_t>(static_ca
 
 }  // namespace
 
-GameDate DateFromCounter(std::int32_t elapsed, int startYear, int startMonth, int startDay) {
+GameDate dateFromCounter(std::int32_t elapsed, int startYear, int startMonth, int startDay) {
     // Divisions truncate toward zero; remainders keep the sign of the dividend.
     // Every step is wrapped to 32 bits before it is compared, as the game does.
     const std::int32_t d = elapsed / 8;
@@ -26,7 +26,7 @@ GameDate DateFromCounter(std::int32_t elapsed, int startYear, int startMonth, in
     return {year, month, day};
 }
 
-std::int32_t CounterFromDate(std::int32_t year, std::int32_t month, std::int32_t day,
+std::int32_t counterFromDate(std::int32_t year, std::int32_t month, std::int32_t day,
                              int startYear, int startMonth, int startDay) {
     const std::int64_t days = (std::int64_t(year) - startYear) * 360 + (std::int64_t(month) - startMonth) * 30 +
                               (std::int64_t(day) - startDay);

@@ -10,6 +10,6 @@ struct GameDate {
     std::int32_t day = 0;
 };
 
-GameDate DateFromCounter(std::int32_t elapsed, int startYear, int startMonth, int startDay);
-std::int32_t CounterFromDate(std::int32_t year, std::int32_t month, std::int32_t day,
+GameDate dateFromCounter(std::int32_t elapsed, int startYear, int startMonth, int startDay);
+std::int32_t counterFromDate(std::int32_t year, std::int32_t month, std::int32_t day,
                              int startYear, int startMonth, int startDay);

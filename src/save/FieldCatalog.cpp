@@ -269,15 +269,15 @@ const Catalog& catalog() {
 
 }  // namespace
 
-std::span<const Field> FieldCatalog() { return catalog().fields; }
+std::span<const Field> fieldCatalog() { return catalog().fields; }
 
-std::span<const Field> FieldsOf(RecordKind kind) {
+std::span<const Field> fieldsOf(RecordKind kind) {
     const Catalog& c = catalog();
     const auto k = std::size_t(kind);
     return std::span<const Field>(c.fields).subspan(c.begin[k], c.begin[k + 1] - c.begin[k]);
 }
 
-int RecordCount(RecordKind kind) {
+int recordCount(RecordKind kind) {
     switch (kind) {
     case RecordKind::Person: return kPersonCount;
     case RecordKind::Force: return kForceCount;
@@ -292,30 +292,30 @@ int RecordCount(RecordKind kind) {
     return 0;
 }
 
-const char* KindLabel(RecordKind kind) {
+const char* kindLabel(RecordKind kind) {
     static const char* const kLabels[kRecordKindCount] = {"武将", "势力", "军团", "城市", "军势",
                                                           "部队", "宝物", "地域", "游戏"};
     return kLabels[std::size_t(kind)];
 }
 
-const char* KindName(RecordKind kind) {
+const char* kindName(RecordKind kind) {
     static const char* const kNames[kRecordKindCount] = {"persons", "forces", "corps", "cities", "troops",
                                                          "units",   "items",  "forts", "game"};
     return kNames[std::size_t(kind)];
 }
 
-const Field* FindField(const std::string& name) {
-    for (const Field& f : FieldCatalog())
+const Field* findField(const std::string& name) {
+    for (const Field& f : fieldCatalog())
         if (name == f.name) return &f;
     return nullptr;
 }
 
-const std::uint8_t* FieldBytes(const SaveImage& img, const Field& f, int record) {
+const std::uint8_t* fieldBytes(const SaveImage& img, const Field& f, int record) {
     return reinterpret_cast<const std::uint8_t*>(&img) + f.offset + std::size_t(record - f.first) * f.stride;
 }
 
-std::int64_t ReadField(const SaveImage& img, const Field& f, int record) {
-    const std::uint8_t* p = FieldBytes(img, f, record);
+std::int64_t readField(const SaveImage& img, const Field& f, int record) {
+    const std::uint8_t* p = fieldBytes(img, f, record);
     switch (f.width) {
     case 1: {
         const std::uint8_t v = f.mask ? std::uint8_t(p[0] & f.mask) : p[0];
@@ -336,20 +336,20 @@ std::int64_t ReadField(const SaveImage& img, const Field& f, int record) {
     }
 }
 
-bool SameValue(const SaveImage& a, const SaveImage& b, const Field& f, int record) {
-    const std::uint8_t* pa = FieldBytes(a, f, record);
-    const std::uint8_t* pb = FieldBytes(b, f, record);
+bool sameValue(const SaveImage& a, const SaveImage& b, const Field& f, int record) {
+    const std::uint8_t* pa = fieldBytes(a, f, record);
+    const std::uint8_t* pb = fieldBytes(b, f, record);
     if (f.mask) return ((pa[0] ^ pb[0]) & f.mask) == 0;
     return std::memcmp(pa, pb, f.width) == 0;
 }
 
-ValueRange AcceptedRange(const Field& f) {
+ValueRange acceptedRange(const Field& f) {
     if (f.value == ValueKind::Money || (f.width == 4 && f.isSigned)) return {INT32_MIN, INT32_MAX};
     const int bits = 8 * f.width;
     return {-(std::int64_t(1) << (bits - 1)), (std::int64_t(1) << bits) - 1};
 }
 
-ValueRange HeldRange(const Field& f) {
+ValueRange heldRange(const Field& f) {
     if (f.mask) return {0, f.mask};
     if (f.value == ValueKind::Money) return {INT32_MIN, INT32_MAX};
     const int bits = 8 * f.width;
@@ -357,16 +357,16 @@ ValueRange HeldRange(const Field& f) {
     return {0, (std::int64_t(1) << bits) - 1};
 }
 
-bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    return HoldsRecord(f, record) && StoreSlot(img, f, record, v);
+bool storeField(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    return holdsRecord(f, record) && storeSlot(img, f, record, v);
 }
 
-bool StoreSlot(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    if (f.mask || f.width < 1 || f.width > 4 || !HasSlot(f, record) || !AcceptedRange(f).contains(v)) return false;
+bool storeSlot(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    if (f.mask || f.width < 1 || f.width > 4 || !hasSlot(f, record) || !acceptedRange(f).contains(v)) return false;
     const auto bits = std::uint32_t(std::uint64_t(v));
     std::uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(bits >> (8 * i));  // the file's byte order
-    std::memcpy(const_cast<std::uint8_t*>(FieldBytes(img, f, record)), bytes, f.width);
+    std::memcpy(const_cast<std::uint8_t*>(fieldBytes(img, f, record)), bytes, f.width);
     return true;
 }
 
@@ -379,7 +379,7 @@ constexpr std::uint32_t kNoRecord = 0xFFFFFFFFu;
 const std::vector<std::uint32_t>& recordOfByte() {
     static const std::vector<std::uint32_t> table = [] {
         std::vector<std::uint32_t> t(sizeof(SaveImage), kNoRecord);
-        for (const Field& f : FieldCatalog())
+        for (const Field& f : fieldCatalog())
             for (int r = f.first; r <= f.last; ++r) {
                 const std::size_t at = f.offset + std::size_t(r - f.first) * f.stride;
                 for (std::size_t i = 0; i < f.width && at + i < t.size(); ++i)
@@ -392,14 +392,14 @@ const std::vector<std::uint32_t>& recordOfByte() {
 
 }  // namespace
 
-void MarkRecordsInBytes(std::size_t offset, std::size_t length, RecordMarks& marks) {
+void markRecordsInBytes(std::size_t offset, std::size_t length, RecordMarks& marks) {
     const std::vector<std::uint32_t>& table = recordOfByte();
     const std::size_t end = std::min(table.size(), offset + length);
     for (std::size_t i = offset; i < end; ++i) {
         const std::uint32_t v = table[i];
         if (v == kNoRecord) continue;
         std::vector<bool>& kind = marks[v >> 16];
-        if (kind.empty()) kind.resize(std::size_t(RecordCount(RecordKind(v >> 16))));
+        if (kind.empty()) kind.resize(std::size_t(recordCount(RecordKind(v >> 16))));
         const std::size_t r = v & 0xFFFF;
         if (r < kind.size()) kind[r] = true;
     }

@@ -80,27 +80,27 @@ struct Field {
     int lastSlot;
 };
 
-std::span<const Field> FieldCatalog();
-// Fields of one kind, in catalogue order (a slice of FieldCatalog()).
-std::span<const Field> FieldsOf(RecordKind kind);
-// Records of a kind: 0 .. RecordCount(kind) - 1.
-int RecordCount(RecordKind kind);
-const char* KindLabel(RecordKind kind);    // 武将, 势力, ... 游戏
-const char* KindName(RecordKind kind);     // persons, forces, ... game (for JSON)
-const Field* FindField(const std::string& name);
+std::span<const Field> fieldCatalog();
+// Fields of one kind, in catalogue order (a slice of fieldCatalog()).
+std::span<const Field> fieldsOf(RecordKind kind);
+// Records of a kind: 0 .. recordCount(kind) - 1.
+int recordCount(RecordKind kind);
+const char* kindLabel(RecordKind kind);    // 武将, 势力, ... 游戏
+const char* kindName(RecordKind kind);     // persons, forces, ... game (for JSON)
+const Field* findField(const std::string& name);
 
 // Marks, by kind and record, the records whose catalogued fields hold bytes
 // offset .. offset+length-1 of a SaveImage (bytes no field holds are
 // skipped): what a change of those bytes changed.
 using RecordMarks = std::array<std::vector<bool>, kRecordKindCount>;
-void MarkRecordsInBytes(std::size_t offset, std::size_t length, RecordMarks& marks);
+void markRecordsInBytes(std::size_t offset, std::size_t length, RecordMarks& marks);
 
-inline bool HoldsRecord(const Field& f, int record) { return record >= f.first && record <= f.last; }
+inline bool holdsRecord(const Field& f, int record) { return record >= f.first && record <= f.last; }
 // The stored value of a field of up to 4 bytes (masked, sign-extended where signed).
-std::int64_t ReadField(const SaveImage& img, const Field& f, int record);
+std::int64_t readField(const SaveImage& img, const Field& f, int record);
 // The bytes of a field in the image (for Name and Bytes fields).
-const std::uint8_t* FieldBytes(const SaveImage& img, const Field& f, int record);
-bool SameValue(const SaveImage& a, const SaveImage& b, const Field& f, int record);
+const std::uint8_t* fieldBytes(const SaveImage& img, const Field& f, int record);
+bool sameValue(const SaveImage& a, const SaveImage& b, const Field& f, int record);
 
 struct ValueRange {
     std::int64_t min, max;
@@ -110,15 +110,15 @@ struct ValueRange {
 // a negative number standing for its two's complement (-1 is "all bits
 // set"); money keeps its signed 32-bit range. A number outside is refused,
 // never wrapped.
-ValueRange AcceptedRange(const Field& f);
-// The values ReadField gives for the field: where adding to it stops.
-ValueRange HeldRange(const Field& f);
+ValueRange acceptedRange(const Field& f);
+// The values readField gives for the field: where adding to it stops.
+ValueRange heldRange(const Field& f);
 // Stores a typed number in a whole field of up to 4 bytes as its two's
 // complement at the field's width (-1 sets every bit). False, with the image
-// unchanged, for a number outside AcceptedRange or a field it cannot hold.
-bool StoreField(SaveImage& img, const Field& f, int record, std::int64_t v);
+// unchanged, for a number outside acceptedRange or a field it cannot hold.
+bool storeField(SaveImage& img, const Field& f, int record, std::int64_t v);
 // The same for any record with a slot in the image, held by the file or not:
 // what the pages store, since the image keeps what a page last stored even
 // where no save writes it.
-bool StoreSlot(SaveImage& img, const Field& f, int record, std::int64_t v);
-inline bool HasSlot(const Field& f, int record) { return record >= f.first && record <= f.lastSlot; }
+bool storeSlot(SaveImage& img, const Field& f, int record, std::int64_t v);
+inline bool hasSlot(const Field& f, int record) { return record >= f.first && record <= f.lastSlot; }

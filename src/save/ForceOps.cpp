@@ -46,48 +46,48 @@ void clearCorps(SaveImage& img, int c) {
 
 // ---- look-ups ----------------------------------------------------------------
 
-bool ForceExists(const SaveImage& img, int f) { return validForce(f) && img.ForceMark[f] != kNone8; }
-bool CorpsExists(const SaveImage& img, int c) { return validCorps(c) && img.GroupForce[c] != kNone8; }
+bool forceExists(const SaveImage& img, int f) { return validForce(f) && img.ForceMark[f] != kNone8; }
+bool corpsExists(const SaveImage& img, int c) { return validCorps(c) && img.GroupForce[c] != kNone8; }
 
-int ForceCount(const SaveImage& img) {
+int forceCount(const SaveImage& img) {
     int n = 0;
-    for (int f = 0; f < kForceCount; ++f) n += ForceExists(img, f);
+    for (int f = 0; f < kForceCount; ++f) n += forceExists(img, f);
     return n;
 }
 
-int CorpsInUse(const SaveImage& img) {
+int corpsInUse(const SaveImage& img) {
     int n = 0;
-    for (int c = 0; c < kCorpsCount; ++c) n += CorpsExists(img, c);
+    for (int c = 0; c < kCorpsCount; ++c) n += corpsExists(img, c);
     return n;
 }
 
-int ForceAtPosition(const SaveImage& img, int p) {
+int forceAtPosition(const SaveImage& img, int p) {
     if (p < 0) return kNoForce;
     for (int f = 0; f < kForceCount; ++f)
-        if (ForceExists(img, f) && p-- == 0) return f;
+        if (forceExists(img, f) && p-- == 0) return f;
     return kNoForce;
 }
 
-int ForcePosition(const SaveImage& img, int f) {
-    if (!ForceExists(img, f)) return -1;
+int forcePosition(const SaveImage& img, int f) {
+    if (!forceExists(img, f)) return -1;
     int p = 0;
-    for (int g = 0; g < f; ++g) p += ForceExists(img, g);
+    for (int g = 0; g < f; ++g) p += forceExists(img, g);
     return p;
 }
 
 // Counted the way the corps list is built (every slot whose force is not 255),
 // so a row and its number always convert into each other.
-int CorpsAtPosition(const SaveImage& img, int p) {
+int corpsAtPosition(const SaveImage& img, int p) {
     if (p < 0) return kNoCorps;
     for (int c = 0; c < kCorpsCount; ++c)
-        if (CorpsExists(img, c) && p-- == 0) return c;
+        if (corpsExists(img, c) && p-- == 0) return c;
     return kNoCorps;
 }
 
-int CorpsPosition(const SaveImage& img, int c) {
-    if (!CorpsExists(img, c)) return -1;
+int corpsPosition(const SaveImage& img, int c) {
+    if (!corpsExists(img, c)) return -1;
     int p = 0;
-    for (int d = 0; d < c; ++d) p += CorpsExists(img, d);
+    for (int d = 0; d < c; ++d) p += corpsExists(img, d);
     return p;
 }
 
@@ -98,8 +98,8 @@ int FirstCorps(const SaveImage& img, int f) {
     return -1;
 }
 
-int FirstCorpsOf(const SaveImage& img, int c) {
-    if (!CorpsExists(img, c)) return -1;
+int firstCorpsOf(const SaveImage& img, int c) {
+    if (!corpsExists(img, c)) return -1;
     if (img.GroupNo[c] == 1) return c;
     for (int i = 0; i < kCorpsCount; ++i)
         if (img.GroupNo[i] == 1 && img.GroupForce[i] == img.GroupForce[c]) return i;
@@ -151,7 +151,7 @@ void DeleteForce(SaveImage& img, int f) {
     // Nobody stays allied with, or subordinate to, a force that is gone; a
     // force later created in this colour inherits neither.
     for (int g = 0; g < kForceCount; ++g) {
-        if (g != f) SetAllyBit(img, g, f, false);
+        if (g != f) setAllyBit(img, g, f, false);
         if (img.ForceHost[g] == f) img.ForceHost[g] = kNone8;
     }
 }
@@ -170,9 +170,9 @@ void SwapForces(SaveImage& img, int a, int b) {
     // toward either of them moves with it.
     for (int r = 0; r < kForceCount; ++r) {
         std::swap(img.Relation[r][a], img.Relation[r][b]);
-        const bool bitA = AllyBit(img, r, a), bitB = AllyBit(img, r, b);
-        SetAllyBit(img, r, a, bitB);
-        SetAllyBit(img, r, b, bitA);
+        const bool bitA = allyBit(img, r, a), bitB = allyBit(img, r, b);
+        setAllyBit(img, r, a, bitB);
+        setAllyBit(img, r, b, bitA);
         if (img.ForceHost[r] == a) img.ForceHost[r] = std::uint8_t(b);
         else if (img.ForceHost[r] == b) img.ForceHost[r] = std::uint8_t(a);
     }
@@ -183,7 +183,7 @@ void SwapForces(SaveImage& img, int a, int b) {
 }
 
 int CreateCorps(SaveImage& img, int f, int leader) {
-    if (!ForceExists(img, f) || !validPerson(leader)) return -1;
+    if (!forceExists(img, f) || !validPerson(leader)) return -1;
     const int c = freeCorpsSlot(img);
     if (c < 0) return -1;
     int n = 1;
@@ -199,9 +199,9 @@ int CreateCorps(SaveImage& img, int f, int leader) {
 }
 
 DeleteCorpsResult DeleteCorps(SaveImage& img, int c) {
-    if (!CorpsExists(img, c)) return DeleteCorpsResult::NoSuchCorps;
+    if (!corpsExists(img, c)) return DeleteCorpsResult::NoSuchCorps;
     if (img.GroupNo[c] == 1) return DeleteCorpsResult::RefusedFirstCorps;
-    const int first = FirstCorpsOf(img, c);
+    const int first = firstCorpsOf(img, c);
     const int leader = img.GroupLeader[c];
     moveCorpsMembers(img, c, corpsByte(first));
     clearCorps(img, c);
@@ -211,7 +211,7 @@ DeleteCorpsResult DeleteCorps(SaveImage& img, int c) {
     return DeleteCorpsResult::Deleted;
 }
 
-ChangeSovereignResult ChangeSovereign(SaveImage& img, int f, int k) {
+ChangeSovereignResult changeSovereign(SaveImage& img, int f, int k) {
     const int c = FirstCorps(img, f);
     if (c < 0) return ChangeSovereignResult::NoFirstCorps;
     const int old = img.GroupLeader[c];
@@ -226,38 +226,38 @@ ChangeSovereignResult ChangeSovereign(SaveImage& img, int f, int k) {
 
 // ---- alliances --------------------------------------------------------------
 
-bool AllyBit(const SaveImage& img, int f, int g) {
+bool allyBit(const SaveImage& img, int f, int g) {
     if (!validForce(f) || !validForce(g)) return false;
     return (img.AllyMask[f][g / 8] >> (g % 8)) & 1;
 }
 
-void SetAllyBit(SaveImage& img, int f, int g, bool on) {
+void setAllyBit(SaveImage& img, int f, int g, bool on) {
     if (!validForce(f) || !validForce(g)) return;
     const auto bit = std::uint8_t(1u << (g % 8));
     if (on) img.AllyMask[f][g / 8] |= bit;
     else img.AllyMask[f][g / 8] &= std::uint8_t(~bit);
 }
 
-void SetAlliance(SaveImage& img, int f, int g, bool allied) {
-    SetAllyBit(img, f, g, allied);
-    SetAllyBit(img, g, f, allied);
+void setAlliance(SaveImage& img, int f, int g, bool allied) {
+    setAllyBit(img, f, g, allied);
+    setAllyBit(img, g, f, allied);
 }
 
-void AllyWithAll(SaveImage& img, int f) {
-    for (int g = 0; g < kForceCount; ++g) SetAlliance(img, f, g, true);
+void allyWithAll(SaveImage& img, int f) {
+    for (int g = 0; g < kForceCount; ++g) setAlliance(img, f, g, true);
 }
 
 // ---- colours and corps --------------------------------------------------------
 
-bool ColourInUse(const SaveImage& img, int colour) {
+bool colourInUse(const SaveImage& img, int colour) {
     if (!validForce(colour)) return false;
     for (int c = 0; c < kCorpsCount; ++c)
         if (img.GroupForce[c] == colour) return true;
     return false;
 }
 
-ReassignCorpsResult ReassignCorps(SaveImage& img, int c, int f, int leader) {
-    if (!CorpsExists(img, c) || !validForce(f) || !validPerson(leader)) return ReassignCorpsResult::Refused;
+ReassignCorpsResult reassignCorps(SaveImage& img, int c, int f, int leader) {
+    if (!corpsExists(img, c) || !validForce(f) || !validPerson(leader)) return ReassignCorpsResult::Refused;
     const bool first = img.GroupNo[c] == 1;
     // A first corps that changed force would leave one force without a
     // sovereign and give the other two.
@@ -275,7 +275,7 @@ ReassignCorpsResult ReassignCorps(SaveImage& img, int c, int f, int leader) {
     return sovereignChanged ? ReassignCorpsResult::SovereignChanged : ReassignCorpsResult::Changed;
 }
 
-bool HoldsForceStructure(std::size_t offset, std::size_t length) {
+bool holdsForceStructure(std::size_t offset, std::size_t length) {
     struct Span {
         std::size_t begin, size;
     };

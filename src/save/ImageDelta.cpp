@@ -10,7 +10,7 @@ constexpr std::size_t kJoinGap = 16;
 
 }  // namespace
 
-ImageDelta ImageDelta::Between(const SaveImage& before, const SaveImage& after) {
+ImageDelta ImageDelta::between(const SaveImage& before, const SaveImage& after) {
     const auto* x = reinterpret_cast<const std::uint8_t*>(&before);
     const auto* y = reinterpret_cast<const std::uint8_t*>(&after);
     constexpr std::size_t n = sizeof(SaveImage);

@@ -12,7 +12,7 @@
 class ImageDelta {
 public:
     // The runs of bytes where `after` differs from `before`.
-    static ImageDelta Between(const SaveImage& before, const SaveImage& after);
+    static ImageDelta between(const SaveImage& before, const SaveImage& after);
 
     bool empty() const { return runs_.empty(); }
     // Puts the bytes back as they were before (undo) or after (redo).

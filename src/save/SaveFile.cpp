@@ -8,13 +8,13 @@
 
 static_assert(savewalk::kSpyOffset + savewalk::kSpySize == std::size_t(kSaveMinSize));
 
-void LoadImageFromBytes(const std::uint8_t* data, SaveImage& img) {
+void loadImageFromBytes(const std::uint8_t* data, SaveImage& img) {
     savewalk::BufferReader reader(data);
     savewalk::walkSave(reader, img);
     img.SpyFlag = false;
 }
 
-void StoreImageToBytes(const SaveImage& img, std::uint8_t* data) {
+void storeImageToBytes(const SaveImage& img, std::uint8_t* data) {
     savewalk::BufferWriter writer(data);
     savewalk::walkSave(writer, img);
     if (img.SpyFlag) {
@@ -59,33 +59,33 @@ SaveIoStatus sizeStatus(std::int64_t size) {
 
 }  // namespace
 
-SaveIoStatus LoadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, SaveImage& img) {
+SaveIoStatus loadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, SaveImage& img) {
     const SaveIoStatus status = sizeStatus(std::int64_t(bytes.size()));
-    if (status == SaveIoStatus::Ok) LoadImageFromBytes(bytes.data(), img);
+    if (status == SaveIoStatus::Ok) loadImageFromBytes(bytes.data(), img);
     return status;
 }
 
-SaveIoStatus CheckSaveFile(const std::filesystem::path& path, bool forUpdate) {
+SaveIoStatus checkSaveFile(const std::filesystem::path& path, bool forUpdate) {
     ScopedFile file;
-    const SaveIoStatus status = statusOf(FileOps::Current().openExisting(path, forUpdate, file.f));
+    const SaveIoStatus status = statusOf(FileOps::current().openExisting(path, forUpdate, file.f));
     if (status != SaveIoStatus::Ok) return status;
-    return sizeStatus(FileOps::Current().size(file.f));
+    return sizeStatus(FileOps::current().size(file.f));
 }
 
-SaveIoStatus ReadSaveFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+SaveIoStatus readSaveFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
     std::vector<std::uint8_t> read;
-    const SaveIoStatus status = statusOf(ReadWholeFile(path, std::uint64_t(kSaveMaxSize), read));
+    const SaveIoStatus status = statusOf(readWholeFile(path, std::uint64_t(kSaveMaxSize), read));
     if (status != SaveIoStatus::Ok) return status;
     const SaveIoStatus size = sizeStatus(std::int64_t(read.size()));
     if (size == SaveIoStatus::Ok) bytes.swap(read);
     return size;
 }
 
-SaveIoStatus LoadSaveImage(const std::filesystem::path& path, SaveImage& img) {
+SaveIoStatus loadSaveImage(const std::filesystem::path& path, SaveImage& img) {
     std::vector<std::uint8_t> bytes;
-    const SaveIoStatus status = ReadSaveFile(path, bytes);
+    const SaveIoStatus status = readSaveFile(path, bytes);
     // The whole file is in memory before the image is touched.
-    if (status == SaveIoStatus::Ok) LoadImageFromBytes(bytes.data(), img);
+    if (status == SaveIoStatus::Ok) loadImageFromBytes(bytes.data(), img);
     return status;
 }
 
@@ -94,11 +94,11 @@ SaveIoStatus LoadSaveImage(const std::filesystem::path& path, SaveImage& img) {
 SaveWriter::SaveWriter(std::filesystem::path path) : path_(std::move(path)) {}
 
 SaveWriter::~SaveWriter() {
-    if (file_) FileOps::Current().close(file_);
+    if (file_) FileOps::current().close(file_);
 }
 
 SaveIoStatus SaveWriter::open() {
-    FileOps& ops = FileOps::Current();
+    FileOps& ops = FileOps::current();
     if (file_) ops.close(file_);
     file_ = nullptr;
     original_.clear();
@@ -116,11 +116,11 @@ SaveIoStatus SaveWriter::open() {
 
 bool SaveWriter::writeBackup() {
     if (!file_) return false;
-    return WriteFileAtomically(BackupPathFor(path_), original_.data(), original_.size());
+    return writeFileAtomically(backupPathFor(path_), original_.data(), original_.size());
 }
 
 SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
-    FileOps& ops = FileOps::Current();
+    FileOps& ops = FileOps::current();
     if (!file_) return SaveIoStatus::OpenFailed;
     const std::size_t range = std::size_t(kSaveMinSize);
     // Another program may have written the file while a question was open:
@@ -135,7 +135,7 @@ SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
     // goes back exactly as it was; the range written ends at kSaveMinSize,
     // which the file is known to reach, so it never grows.
     std::vector<std::uint8_t> meant(original_.begin(), original_.begin() + std::ptrdiff_t(range));
-    StoreImageToBytes(img, meant.data());
+    storeImageToBytes(img, meant.data());
     if (!ops.seek(file_, 0)) return SaveIoStatus::WriteFailed;
     if (ops.write(file_, meant.data(), range) != range) return SaveIoStatus::WriteFailed;
     if (!(sync ? ops.sync(file_) : ops.flush(file_))) return SaveIoStatus::WriteFailed;
@@ -153,20 +153,20 @@ SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
     return SaveIoStatus::Ok;
 }
 
-SaveIoStatus WriteSaveImage(const std::filesystem::path& path, const SaveImage& img, bool sync) {
+SaveIoStatus writeSaveImage(const std::filesystem::path& path, const SaveImage& img, bool sync) {
     SaveWriter writer(path);
     const SaveIoStatus status = writer.open();
     return status == SaveIoStatus::Ok ? writer.commit(img, sync) : status;
 }
 
-std::filesystem::path BackupPathFor(const std::filesystem::path& path) {
+std::filesystem::path backupPathFor(const std::filesystem::path& path) {
     std::filesystem::path backup = path;
     backup += ".bak";
     return backup;
 }
 
-bool BackupSaveFile(const std::filesystem::path& path) {
+bool backupSaveFile(const std::filesystem::path& path) {
     std::vector<std::uint8_t> bytes;
-    if (ReadWholeFile(path, std::uint64_t(kSaveMaxSize), bytes) != ReadStatus::Ok) return false;
-    return WriteFileAtomically(BackupPathFor(path), bytes.data(), bytes.size());
+    if (readWholeFile(path, std::uint64_t(kSaveMaxSize), bytes) != ReadStatus::Ok) return false;
+    return writeFileAtomically(backupPathFor(path), bytes.data(), bytes.size());
 }

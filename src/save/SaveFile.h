@@ -29,21 +29,21 @@ enum class SaveIoStatus {
 };
 
 // Fills the image from the first kSaveMinSize bytes of a buffer. SpyFlag is cleared.
-void LoadImageFromBytes(const std::uint8_t* data, SaveImage& img);
+void loadImageFromBytes(const std::uint8_t* data, SaveImage& img);
 // Patches every written field of the image into the buffer; everything else
 // in the buffer stays as it is. The spy block is written only when SpyFlag is set.
-void StoreImageToBytes(const SaveImage& img, std::uint8_t* data);
+void storeImageToBytes(const SaveImage& img, std::uint8_t* data);
 // A whole file's bytes into the image, with the size checks of a load. On
 // any failure `img` is left untouched.
-SaveIoStatus LoadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, SaveImage& img);
+SaveIoStatus loadImageFromFileBytes(const std::vector<std::uint8_t>& bytes, SaveImage& img);
 
 // Checks the file without changing anything: a regular file, openable, of a
 // save's size.
-SaveIoStatus CheckSaveFile(const std::filesystem::path& path, bool forUpdate);
-// Reads the whole file, checked as CheckSaveFile does.
-SaveIoStatus ReadSaveFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+SaveIoStatus checkSaveFile(const std::filesystem::path& path, bool forUpdate);
+// Reads the whole file, checked as checkSaveFile does.
+SaveIoStatus readSaveFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
 // Reads the file into `img`. On any failure `img` is left untouched.
-SaveIoStatus LoadSaveImage(const std::filesystem::path& path, SaveImage& img);
+SaveIoStatus loadSaveImage(const std::filesystem::path& path, SaveImage& img);
 
 // One save: open the file for update and read it whole; back it up (the
 // bytes read, so the backup is exactly what the save replaces); then patch
@@ -76,7 +76,7 @@ private:
 };
 
 // Patches the image into the existing file (open + commit, no backup).
-SaveIoStatus WriteSaveImage(const std::filesystem::path& path, const SaveImage& img, bool sync = true);
+SaveIoStatus writeSaveImage(const std::filesystem::path& path, const SaveImage& img, bool sync = true);
 // Copies `path` to `path` + ".bak" safely, replacing an older backup.
-bool BackupSaveFile(const std::filesystem::path& path);
-std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+bool backupSaveFile(const std::filesystem::path& path);
+std::filesystem::path backupPathFor(const std::filesystem::path& path);

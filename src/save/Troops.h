@@ -13,13 +13,13 @@ constexpr int kFirstFieldTroop = kGarrisonSize * kCityCount;  // 1000
 static_assert(kFirstFieldTroop < kTroopCount);
 
 // The first troop of city c's garrison.
-constexpr int FirstGarrisonTroop(int city) { return kGarrisonSize * city; }
+constexpr int firstGarrisonTroop(int city) { return kGarrisonSize * city; }
 // The city whose garrison holds troop t; -1 for a field troop or no troop.
-constexpr int GarrisonCity(int t) { return t >= 0 && t < kFirstFieldTroop ? t / kGarrisonSize : -1; }
+constexpr int garrisonCity(int t) { return t >= 0 && t < kFirstFieldTroop ? t / kGarrisonSize : -1; }
 
 // The field troops owned by unit slot p, in table order.
-std::vector<int> TroopsOfUnit(const SaveImage& img, int p);
+std::vector<int> troopsOfUnit(const SaveImage& img, int p);
 
 // Unit slot p is led by `leader` (-1: nobody). The unit's own marching troops
 // follow (the ones given, as the unit listed them); a garrison never does.
-void SetUnitLeader(SaveImage& img, int p, int leader, const std::vector<int>& troops);
+void setUnitLeader(SaveImage& img, int p, int leader, const std::vector<int>& troops);

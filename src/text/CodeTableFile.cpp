@@ -7,12 +7,12 @@
 #include "base/Paths.h"
 #include "text/Jislib.h"
 
-CodeTableFileResult LoadCodeTableBeside(const std::filesystem::path& folder) {
+CodeTableFileResult loadCodeTableBeside(const std::filesystem::path& folder) {
     CodeTableFileResult r;
     r.path = folder / kCodeTableFileName;
     std::vector<std::uint8_t> data;
     // One byte over the size tells a longer file from a table.
-    switch (ReadWholeFile(r.path, kCodeTableBytes + 1, data)) {
+    switch (readWholeFile(r.path, kCodeTableBytes + 1, data)) {
     case ReadStatus::Ok: break;
     case ReadStatus::NotFound: r.status = CodeTableFileResult::Absent; return r;
     case ReadStatus::TooLarge: {
@@ -25,16 +25,16 @@ CodeTableFileResult LoadCodeTableBeside(const std::filesystem::path& folder) {
     default: r.status = CodeTableFileResult::Unreadable; return r;
     }
     r.size = data.size();
-    r.status = LoadCodeTableFrom(data.data(), data.size()) ? CodeTableFileResult::Loaded : CodeTableFileResult::WrongSize;
+    r.status = loadCodeTableFrom(data.data(), data.size()) ? CodeTableFileResult::Loaded : CodeTableFileResult::WrongSize;
     return r;
 }
 
-std::string CodeTableWarning(const CodeTableFileResult& r, const char* program) {
+std::string codeTableWarning(const CodeTableFileResult& r, const char* program) {
     switch (r.status) {
     case CodeTableFileResult::Unreadable:
-        return std::string(program) + ": cannot read " + Utf8Path(r.path) + "; using the built-in code table\n";
+        return std::string(program) + ": cannot read " + utf8Path(r.path) + "; using the built-in code table\n";
     case CodeTableFileResult::WrongSize:
-        return std::string(program) + ": " + Utf8Path(r.path) + " has " + std::to_string(r.size) + " bytes, not " +
+        return std::string(program) + ": " + utf8Path(r.path) + " has " + std::to_string(r.size) + " bytes, not " +
                std::to_string(kCodeTableBytes) + "; using the built-in code table\n";
     default: return std::string();
     }

@@ -17,8 +17,8 @@ struct CodeTableFileResult {
 // Loads `folder`/codetable.bin over the loaded table when it is a regular
 // file of the right size; otherwise the table stays as it was. A FIFO or a
 // folder by that name is Unreadable, never waited on.
-CodeTableFileResult LoadCodeTableBeside(const std::filesystem::path& folder);
+CodeTableFileResult loadCodeTableBeside(const std::filesystem::path& folder);
 
 // The line for standard error when a file was there and not used, starting
 // with `program` (empty when there is nothing to say).
-std::string CodeTableWarning(const CodeTableFileResult& result, const char* program);
+std::string codeTableWarning(const CodeTableFileResult& result, const char* program);

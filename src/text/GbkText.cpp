@@ -73,7 +73,7 @@ char32_t nextUtf8(const std::uint8_t* s, std::size_t size, std::size_t& p) {
 
 }  // namespace
 
-std::string Utf8ToGbk(const char* data, std::size_t size, bool* ok) {
+std::string utf8ToGbk(const char* data, std::size_t size, bool* ok) {
     std::string out;
     out.reserve(size);
     if (ok) *ok = true;
@@ -96,7 +96,7 @@ std::string Utf8ToGbk(const char* data, std::size_t size, bool* ok) {
     return out;
 }
 
-std::string GbkToUtf8(const char* data, std::size_t size) {
+std::string gbkToUtf8(const char* data, std::size_t size) {
     std::string out;
     out.reserve(size * 3 / 2);
     const auto* s = reinterpret_cast<const std::uint8_t*>(data);
@@ -117,7 +117,7 @@ std::string GbkToUtf8(const char* data, std::size_t size) {
     return out;
 }
 
-std::string GameTextToUtf8(const std::uint8_t* field, std::size_t size) {
+std::string gameTextToUtf8(const std::uint8_t* field, std::size_t size) {
     std::vector<char> buf(size + 1, '\0');
     std::size_t n = 0;
     while (n < size && field[n]) {
@@ -125,5 +125,5 @@ std::string GameTextToUtf8(const std::uint8_t* field, std::size_t size) {
         ++n;
     }
     FromGameText(buf.data());
-    return GbkToUtf8(buf.data(), n);
+    return gbkToUtf8(buf.data(), n);
 }

@@ -75,7 +75,7 @@ void LoadCodeTable() {
     if (kBuiltinCodeTableSize == kCodeTableBytes) Fill(kBuiltinCodeTable);
 }
 
-bool LoadCodeTableFrom(const std::uint8_t* data, std::size_t size) {
+bool loadCodeTableFrom(const std::uint8_t* data, std::size_t size) {
     if (!data || size != kCodeTableBytes) return false;
     Fill(data);
     return true;
@@ -103,12 +103,12 @@ char* FromGameText(char* text) {
     });
 }
 
-std::uint16_t CodeTableGb(std::size_t i) {
+std::uint16_t codeTableGb(std::size_t i) {
     EnsureLoaded();
     return i < kCodeTableEntries ? Table().gb[i] : 0;
 }
 
-std::uint16_t CodeTableGame(std::size_t i) {
+std::uint16_t codeTableGame(std::size_t i) {
     EnsureLoaded();
     return i < kCodeTableEntries ? Table().game[i] : 0;
 }

@@ -12,7 +12,7 @@ constexpr std::size_t kCodeTableBytes = 28800;
 void LoadCodeTable();
 // Replaces the loaded table with a 28800-byte image of the same layout
 // (a player's own table). Returns false, changing nothing, for another size.
-bool LoadCodeTableFrom(const std::uint8_t* data, std::size_t size);
+bool loadCodeTableFrom(const std::uint8_t* data, std::size_t size);
 
 // GB2312 -> game text, in place; returns `text`.
 char* ToGameText(char* text);
@@ -21,5 +21,5 @@ char* FromGameText(char* text);
 
 // Raw entries, for tests and tools: GB code (low byte = first byte) and game
 // code (high byte = first byte) of entry i.
-std::uint16_t CodeTableGb(std::size_t i);
-std::uint16_t CodeTableGame(std::size_t i);
+std::uint16_t codeTableGb(std::size_t i);
+std::uint16_t codeTableGame(std::size_t i);

@@ -52,7 +52,7 @@ char32_t nextChar(const std::string& s, std::size_t& p, bool& ok) {
 
 }  // namespace
 
-bool EncodeName(const std::string& text, std::uint8_t* out, std::size_t size) {
+bool encodeName(const std::string& text, std::uint8_t* out, std::size_t size) {
     std::vector<char> gb;
     const auto& codes = gbkCodes();
     for (std::size_t p = 0; p < text.size();) {
@@ -73,7 +73,7 @@ bool EncodeName(const std::string& text, std::uint8_t* out, std::size_t size) {
     ToGameText(gb.data());
     // Only what reads back as written: a character without a game code would not.
     std::vector<std::uint8_t> bytes(gb.begin(), gb.begin() + std::ptrdiff_t(size));
-    if (GameTextToUtf8(bytes.data(), size) != text) return false;
+    if (gameTextToUtf8(bytes.data(), size) != text) return false;
     std::memcpy(out, bytes.data(), size);
     return true;
 }

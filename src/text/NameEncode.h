@@ -1,5 +1,5 @@
 #pragma once
-// A name field's bytes from UTF-8 text, the way back of GameTextToUtf8:
+// A name field's bytes from UTF-8 text, the way back of gameTextToUtf8:
 // GB2312 through the GBK table, then game text, zero padded.
 
 #include <cstddef>
@@ -8,4 +8,4 @@
 
 // False when a character has no GB code or no game code, or the text is
 // longer than `size` bytes: only text that reads back as written is taken.
-bool EncodeName(const std::string& text, std::uint8_t* out, std::size_t size);
+bool encodeName(const std::string& text, std::uint8_t* out, std::size_t size);

@@ -9,19 +9,19 @@
 
 namespace ui {
 
-QString FieldLabelText(const Field& f) {
+QString fieldLabelText(const Field& f) {
     const QString label = QString::fromUtf8(f.label);
     const int dot = label.lastIndexOf(QChar(0x00B7));  // ·
     return dot < 0 ? label : label.mid(dot + 1);
 }
 
-QLabel* FieldLabel(const char* labelName, const char* field) {
-    return NamedLabel(labelName, FieldLabelText(CatalogField(field)));
+QLabel* fieldLabel(const char* labelName, const char* field) {
+    return namedLabel(labelName, fieldLabelText(catalogField(field)));
 }
 
 void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
     build(table, [minWidth](const char* name) {
-        if (minWidth > 0) return NumberEdit(name, minWidth);
+        if (minWidth > 0) return numberEdit(name, minWidth);
         auto* box = new QLineEdit;
         box->setObjectName(QString::fromLatin1(name));
         return box;
@@ -30,12 +30,12 @@ void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
 
 void BoundBoxes::build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox) {
     for (const Binding& b : table) {
-        const Field& f = CatalogField(b.field);
+        const Field& f = catalogField(b.field);
         QLineEdit* box = makeBox(b.box);
         // Names the field for tools and tests that walk every bound box.
         box->setProperty(kFieldProperty, QByteArray(f.name));
         boxes_.push_back({box, &f});
-        labels_.push_back(b.label ? NamedLabel(b.label, FieldLabelText(f)) : new QLabel(FieldLabelText(f)));
+        labels_.push_back(b.label ? namedLabel(b.label, fieldLabelText(f)) : new QLabel(fieldLabelText(f)));
     }
 }
 
@@ -51,9 +51,9 @@ QLabel* BoundBoxes::label(const char* field) const { return labels_[std::size_t(
 
 void BoundBoxes::fill(const SaveImage& img, int record) const {
     for (const FieldBox& b : boxes_) {
-        const std::int64_t v = ReadField(img, *b.field, record);
+        const std::int64_t v = readField(img, *b.field, record);
         const bool money = b.field->value == ValueKind::Money;
-        ShowText(b.box, NumberText(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
+        showText(b.box, numberText(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
     }
 }
 
@@ -61,8 +61,8 @@ bool BoundBoxes::store(SaveImage& img, int record) const {
     for (const FieldBox& b : boxes_) {
         bool present = false;
         qint32 value = 0;
-        if (!ReadOptionalInt(b.box, present, value)) return false;
-        if (present && !StoreSlot(img, *b.field, record, value)) return false;
+        if (!readOptionalInt(b.box, present, value)) return false;
+        if (present && !storeSlot(img, *b.field, record, value)) return false;
     }
     return true;
 }

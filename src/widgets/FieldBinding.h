@@ -27,10 +27,10 @@ struct Binding {
 
 // The label a page shows for a field: the catalogue's, without the group
 // prefix the page shows as its group box ("私兵·兵种" reads 兵种).
-QString FieldLabelText(const Field& f);
+QString fieldLabelText(const Field& f);
 
 // A named label with the catalogue's text for `field`.
-QLabel* FieldLabel(const char* labelName, const char* field);
+QLabel* fieldLabel(const char* labelName, const char* field);
 
 class BoundBoxes {
 public:
@@ -49,7 +49,7 @@ public:
     // Shows record `record` of every field (money as a signed number); a
     // record the file lacks shows what the image's slot holds.
     void fill(const SaveImage& img, int record) const;
-    // Stores every box that holds a number (checked by CheckFieldBoxes
+    // Stores every box that holds a number (checked by checkFieldBoxes
     // first) into the image's slot; an empty box leaves its field as it is.
     // False if one fails.
     bool store(SaveImage& img, int record) const;
@@ -57,7 +57,7 @@ public:
     // Gives the keyboard focus to the box of `field`, selecting its text;
     // false when the field has no box here.
     bool focus(const Field* field) const;
-    bool differ(const SaveImage& img, int record) const { return BoxesDiffer(boxes_, img, record); }
+    bool differ(const SaveImage& img, int record) const { return boxesDiffer(boxes_, img, record); }
 
 private:
     int indexOf(const char* field) const;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <filesystem>
 
-inline std::filesystem::path ToFsPath(const QString& s) {
+inline std::filesystem::path toFsPath(const QString& s) {
 #ifdef _WIN32
     return std::filesystem::path(s.toStdWString());
 #else
@@ -13,7 +13,7 @@ inline std::filesystem::path ToFsPath(const QString& s) {
 #endif
 }
 
-inline QString FromFsPath(const std::filesystem::path& p) {
+inline QString fromFsPath(const std::filesystem::path& p) {
 #ifdef _WIN32
     return QString::fromStdWString(p.wstring());
 #else

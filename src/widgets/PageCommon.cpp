@@ -20,19 +20,19 @@ namespace ui {
 const char* const kConfirmHint = "提示：\"确认修改\"之后再选择\"保存存档\"，方可使修改生效";
 const char* const kPickHint = "提示：在选择武将时，双击对应的紫色文字，可以按详细内容查询";
 
-QString AppTitle() { return QStringLiteral("天衡录 存档修改器"); }
+QString appTitle() { return QStringLiteral("天衡录 存档修改器"); }
 
 static QWidget* boxParent(QWidget* parent) {
     return parent ? parent->window() : QApplication::activeWindow();
 }
 
-bool ParseInt(const QString& text, qint32& value, QWidget* parent) {
+bool parseInt(const QString& text, qint32& value, QWidget* parent) {
     bool ok = false;
     // Decimal only, as the game's numbers are: no blanks, no 0x, no thousands separators.
     const qlonglong v = text.toLongLong(&ok, 10);
     const bool plain = ok && !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
     if (!plain || v < INT32_MIN || v > INT32_MAX) {
-        QMessageBox box(QMessageBox::Critical, AppTitle(),
+        QMessageBox box(QMessageBox::Critical, appTitle(),
                         QStringLiteral("'%1' is not a valid integer value").arg(text),
                         QMessageBox::Ok, boxParent(parent));
         box.exec();
@@ -42,27 +42,27 @@ bool ParseInt(const QString& text, qint32& value, QWidget* parent) {
     return true;
 }
 
-bool ReadOptionalInt(const QLineEdit* edit, bool& present, qint32& value) {
+bool readOptionalInt(const QLineEdit* edit, bool& present, qint32& value) {
     present = !edit->text().isEmpty();
     if (!present) return true;
-    return ParseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
+    return parseInt(edit->text(), value, const_cast<QLineEdit*>(edit));
 }
 
-const Field& CatalogField(const char* name) {
-    const Field* f = FindField(name);
+const Field& catalogField(const char* name) {
+    const Field* f = findField(name);
     if (!f) std::abort();  // a binding names a field the catalogue lacks: a fault of the program itself
     return *f;
 }
 
-QString RangeMessage(const Field& f, qint64 value) {
+QString rangeMessage(const Field& f, qint64 value) {
     // The range as the box accepts it: a negative number stands for its
     // two's complement, so it is shown too.
-    const ValueRange r = AcceptedRange(f);
+    const ValueRange r = acceptedRange(f);
     return QStringLiteral("%1：%2 超出范围（%3～%4）")
         .arg(QString::fromUtf8(f.label), QString::number(value), QString::number(r.min), QString::number(r.max));
 }
 
-bool BoxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
+bool boxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
     const QString text = box->text();
     if (text.isEmpty()) return false;
     bool ok = false;
@@ -73,27 +73,27 @@ bool BoxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
     return (quint64(v) & bits) != (quint64(stored) & bits);
 }
 
-void SelectCaption(ReportList* list, int caption) {
+void selectCaption(ReportList* list, int caption) {
     const int row = list ? list->rowOfCaption(caption) : -1;
     if (row >= 0) list->selectRow(row, true);
 }
 
-bool BoxesDiffer(const std::vector<FieldBox>& boxes, const SaveImage& img, int record) {
+bool boxesDiffer(const std::vector<FieldBox>& boxes, const SaveImage& img, int record) {
     for (const FieldBox& b : boxes)
-        if (b.field && BoxDiffers(b.box, b.field, ReadField(img, *b.field, record))) return true;
+        if (b.field && boxDiffers(b.box, b.field, readField(img, *b.field, record))) return true;
     return false;
 }
 
-bool CheckFieldBoxes(const std::vector<FieldBox>& boxes, bool emptyAllowed) {
+bool checkFieldBoxes(const std::vector<FieldBox>& boxes, bool emptyAllowed) {
     for (const FieldBox& b : boxes) {
         if (!b.box || (emptyAllowed && b.box->text().isEmpty())) continue;
         qint32 value = 0;
-        if (!ParseInt(b.box->text(), value, b.box)) {
+        if (!parseInt(b.box->text(), value, b.box)) {
             b.box->setFocus(Qt::OtherFocusReason);
             return false;
         }
-        if (b.field && !AcceptedRange(*b.field).contains(value)) {
-            QMessageBox box(QMessageBox::Critical, AppTitle(), RangeMessage(*b.field, value), QMessageBox::Ok,
+        if (b.field && !acceptedRange(*b.field).contains(value)) {
+            QMessageBox box(QMessageBox::Critical, appTitle(), rangeMessage(*b.field, value), QMessageBox::Ok,
                             boxParent(b.box));
             box.exec();
             b.box->setFocus(Qt::OtherFocusReason);
@@ -103,22 +103,22 @@ bool CheckFieldBoxes(const std::vector<FieldBox>& boxes, bool emptyAllowed) {
     return true;
 }
 
-void ShowMessage(QWidget* parent, const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::Information, caption.isEmpty() ? AppTitle() : caption, text,
+void showMessage(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Information, caption.isEmpty() ? appTitle() : caption, text,
                     QMessageBox::Ok, boxParent(parent));
     box.exec();
 }
 
-bool AskYesNo(QWidget* parent, const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? AppTitle() : caption, text,
+bool askYesNo(QWidget* parent, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? appTitle() : caption, text,
                     QMessageBox::Yes | QMessageBox::No, boxParent(parent));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-QByteArray GbkSortKey(const QString& text) {
+QByteArray gbkSortKey(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    QByteArray bytes = QByteArray::fromStdString(Utf8ToGbk(utf8.constData(), std::size_t(utf8.size())));
+    QByteArray bytes = QByteArray::fromStdString(utf8ToGbk(utf8.constData(), std::size_t(utf8.size())));
     // Fold ASCII letters only; a trail byte of a two-byte character is never
     // touched because only bytes below 0x80 are folded.
     for (char& c : bytes)
@@ -126,8 +126,8 @@ QByteArray GbkSortKey(const QString& text) {
     return bytes;
 }
 
-int CompareGbk(const QString& a, const QString& b) {
-    const QByteArray ka = GbkSortKey(a), kb = GbkSortKey(b);
+int compareGbk(const QString& a, const QString& b) {
+    const QByteArray ka = gbkSortKey(a), kb = gbkSortKey(b);
     const int n = std::min(ka.size(), kb.size());
     for (int i = 0; i < n; ++i) {
         const auto x = static_cast<unsigned char>(ka[i]), y = static_cast<unsigned char>(kb[i]);
@@ -136,32 +136,32 @@ int CompareGbk(const QString& a, const QString& b) {
     return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
 }
 
-void MakePurple(QLabel* label) {
+void makePurple(QLabel* label) {
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
     label->setPalette(pal);
     label->setCursor(Qt::PointingHandCursor);
 }
 
-QLabel* NamedLabel(const char* name, const QString& text) {
+QLabel* namedLabel(const char* name, const QString& text) {
     auto* l = new QLabel(text);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
 
-QPushButton* NamedButton(const char* name, const QString& text) {
+QPushButton* namedButton(const char* name, const QString& text) {
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 
-QGroupBox* NamedBox(const char* name, const QString& title) {
+QGroupBox* namedBox(const char* name, const QString& title) {
     auto* g = new QGroupBox(title);
     g->setObjectName(QString::fromLatin1(name));
     return g;
 }
 
-QLineEdit* NumberEdit(const char* name, int minWidth) {
+QLineEdit* numberEdit(const char* name, int minWidth) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     e->setMinimumWidth(minWidth);
@@ -169,26 +169,26 @@ QLineEdit* NumberEdit(const char* name, int minWidth) {
     return e;
 }
 
-void AddPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field) {
+void addPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field) {
     grid->addWidget(label, row, col * 2);
     grid->addWidget(field, row, col * 2 + 1);
 }
 
-QStringList ToList(const char* const* entries, int count) {
+QStringList toList(const char* const* entries, int count) {
     QStringList out;
     out.reserve(count);
     for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
     return out;
 }
 
-QStringList ToList(const std::vector<std::string>& entries) {
+QStringList toList(const std::vector<std::string>& entries) {
     QStringList out;
     out.reserve(qsizetype(entries.size()));
     for (const std::string& s : entries) out << QString::fromStdString(s);
     return out;
 }
 
-void FillCombo(QComboBox* combo, const char* const* entries, int count) {
+void fillCombo(QComboBox* combo, const char* const* entries, int count) {
     QStringList list;
     list.reserve(count);
     for (int i = 0; i < count; ++i) list << QString::fromUtf8(entries[i]);
@@ -197,14 +197,14 @@ void FillCombo(QComboBox* combo, const char* const* entries, int count) {
     combo->setCurrentIndex(-1);
 }
 
-void ShowEntry(QComboBox* combo, int index) {
+void showEntry(QComboBox* combo, int index) {
     if (combo->currentIndex() == index &&
         (!combo->isEditable() || combo->currentText() == (index >= 0 ? combo->itemText(index) : QString())))
         return;
     combo->setCurrentIndex(index);
 }
 
-QString NumberText(qint64 n) {
+QString numberText(qint64 n) {
     static const std::array<QString, 1024> kSmall = [] {
         std::array<QString, 1024> texts;
         for (int i = 0; i < int(texts.size()); ++i) texts[std::size_t(i)] = QString::number(i);
@@ -213,7 +213,7 @@ QString NumberText(qint64 n) {
     return n >= 0 && n < qint64(kSmall.size()) ? kSmall[std::size_t(n)] : QString::number(n);
 }
 
-void ShowText(QLineEdit* box, const QString& text) {
+void showText(QLineEdit* box, const QString& text) {
     if (box->text() == text && !box->isModified() && !box->isUndoAvailable() && !box->isRedoAvailable()) return;
     box->setText(text);
 }

@@ -357,7 +357,7 @@ void ReportList::sortRows() {
         } else if (kind == Kind::Mixed) {
             k.num = r.value(col).toLongLong(&k.isNum);
         }
-        if (!k.isNum) k.text = ui::GbkSortKey(r.value(col));
+        if (!k.isNum) k.text = ui::gbkSortKey(r.value(col));
         keys.push_back(std::move(k));
     }
     const bool asc = sortAscending_;

@@ -115,7 +115,7 @@ private:
 
 }  // namespace
 
-void MakeSearchable(QComboBox* combo, int visibleRows) {
+void makeSearchable(QComboBox* combo, int visibleRows) {
     // Rows of one height: laying out the list (on every font change, as when
     // the page joins the window) then measures one entry, not all 833.
     if (auto* list = qobject_cast<QListView*>(combo->view())) list->setUniformItemSizes(true);
@@ -140,7 +140,7 @@ void MakeSearchable(QComboBox* combo, int visibleRows) {
     completer->popup()->installEventFilter(guard);
 }
 
-void FixedWidthChooser(QComboBox* combo) {
+void fixedWidthChooser(QComboBox* combo) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The policy keeps room for an icon; these entries have none.
     combo->setIconSize(QSize(0, 0));

@@ -11,11 +11,11 @@ namespace ui {
 
 // Makes `combo` searchable and lets its drop-down list open with
 // `visibleRows` rows.
-void MakeSearchable(QComboBox* combo, int visibleRows);
+void makeSearchable(QComboBox* combo, int visibleRows);
 
 // For a chooser of fixed width: its size hint no longer measures every
 // entry (833 names, each time the font or the entries change), and its
 // height stays that of its text.
-void FixedWidthChooser(QComboBox* combo);
+void fixedWidthChooser(QComboBox* combo);
 
 }  // namespace ui

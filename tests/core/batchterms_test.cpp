@@ -19,7 +19,7 @@ std::unique_ptr<SaveImage> Campaign() {
     LoadCodeTable();
     const std::vector<std::uint8_t> bytes = fixtures::BuildDemoSave();
     auto img = std::make_unique<SaveImage>();
-    LoadImageFromBytes(bytes.data(), *img);
+    loadImageFromBytes(bytes.data(), *img);
     const std::uint8_t tongshuai[10] = {250, 5, 59, 60, 61, 100, 0, 255, 30, 90};
     for (int p = 0; p < 10; ++p) {
         img->Tongshuai[p] = tongshuai[p];
@@ -37,8 +37,8 @@ std::unique_ptr<SaveImage> Campaign() {
 std::vector<int> Chosen(const SaveImage& img, RecordKind kind, const std::string& where) {
     BatchTerms terms;
     std::string error;
-    REQUIRE_MESSAGE(ParseBatchTerms(kind, where, "", img, terms, error), error);
-    return MatchRecords(terms, img);
+    REQUIRE_MESSAGE(parseBatchTerms(kind, where, "", img, terms, error), error);
+    return matchRecords(terms, img);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST_CASE("changes store as a page's confirm does, adding stops at the field's e
         const char* set;
         const char* field;
         int record;
-        std::int64_t value;  // FieldNumber after the change
+        std::int64_t value;  // fieldNumber after the change
     };
     const Row rows[] = {
         {RecordKind::Person, "序号=9", "忠诚=100", "Zhongcheng", 9, 100},
@@ -130,13 +130,13 @@ TEST_CASE("changes store as a page's confirm does, adding stops at the field's e
         auto img = Campaign();
         BatchTerms terms;
         std::string error;
-        REQUIRE_MESSAGE(ParseBatchTerms(r.kind, r.where, r.set, *img, terms, error), error);
-        const std::vector<int> chosen = MatchRecords(terms, *img);
+        REQUIRE_MESSAGE(parseBatchTerms(r.kind, r.where, r.set, *img, terms, error), error);
+        const std::vector<int> chosen = matchRecords(terms, *img);
         REQUIRE(chosen == std::vector<int>{r.record});
-        const Field* f = FindField(r.field);
+        const Field* f = findField(r.field);
         REQUIRE(f != nullptr);
-        ApplyBatch(terms, chosen, *img);
-        CHECK(FieldNumber(*img, *f, r.record) == r.value);
+        applyBatch(terms, chosen, *img);
+        CHECK(fieldNumber(*img, *f, r.record) == r.value);
     }
 }
 
@@ -146,11 +146,11 @@ TEST_CASE("a batch changes only the fields and records it names, and counts the 
     BatchTerms terms;
     std::string error;
     // 758 and 759 hold 统率; 760 .. 831 do not and are not changed by it.
-    REQUIRE(ParseBatchTerms(RecordKind::Person, "序号>=758", "统率=99 忠诚=1", *img, terms, error));
-    const std::vector<int> chosen = MatchRecords(terms, *img);
+    REQUIRE(parseBatchTerms(RecordKind::Person, "序号>=758", "统率=99 忠诚=1", *img, terms, error));
+    const std::vector<int> chosen = matchRecords(terms, *img);
     CHECK(chosen.size() == 74);
-    CHECK(ApplyBatch(terms, chosen, *after) == 2);
-    const std::vector<Difference> diffs = DiffImages(*img, *after);
+    CHECK(applyBatch(terms, chosen, *after) == 2);
+    const std::vector<Difference> diffs = diffImages(*img, *after);
     REQUIRE(diffs.size() == 4);
     for (const Difference& d : diffs) {
         CHECK((d.record == 758 || d.record == 759));
@@ -158,13 +158,13 @@ TEST_CASE("a batch changes only the fields and records it names, and counts the 
     }
     // What is already so changes nothing.
     auto again = std::make_unique<SaveImage>(*after);
-    CHECK(ApplyBatch(terms, chosen, *again) == 0);
+    CHECK(applyBatch(terms, chosen, *again) == 0);
     CHECK(std::memcmp(again.get(), after.get(), sizeof(SaveImage)) == 0);
 
     // A name stored as game text and read back.
-    REQUIRE(ParseBatchTerms(RecordKind::Person, "序号=651", "姓=张", *img, terms, error));
-    ApplyBatch(terms, MatchRecords(terms, *img), *after);
-    CHECK(ValueText(*FindField("Xing"), 651, ImageNames(*after)) == "张");
+    REQUIRE(parseBatchTerms(RecordKind::Person, "序号=651", "姓=张", *img, terms, error));
+    applyBatch(terms, matchRecords(terms, *img), *after);
+    CHECK(valueText(*findField("Xing"), 651, ImageNames(*after)) == "张");
 }
 
 TEST_CASE("terms not understood are named and nothing is taken") {
@@ -212,17 +212,17 @@ TEST_CASE("terms not understood are named and nothing is taken") {
         CAPTURE(std::string(r.set));
         BatchTerms terms;
         std::string error;
-        CHECK_FALSE(ParseBatchTerms(r.kind, r.where, r.set, *img, terms, error));
+        CHECK_FALSE(parseBatchTerms(r.kind, r.where, r.set, *img, terms, error));
         CHECK(error == r.message);
     }
 }
 
 TEST_CASE("kinds by their label or their JSON name") {
     RecordKind k{};
-    CHECK((ParseRecordKind("武将", k) && k == RecordKind::Person));
-    CHECK((ParseRecordKind("persons", k) && k == RecordKind::Person));
-    CHECK((ParseRecordKind("地域", k) && k == RecordKind::Fort));
-    CHECK((ParseRecordKind("units", k) && k == RecordKind::Unit));
-    CHECK_FALSE(ParseRecordKind("person", k));
-    CHECK_FALSE(ParseRecordKind("", k));
+    CHECK((parseRecordKind("武将", k) && k == RecordKind::Person));
+    CHECK((parseRecordKind("persons", k) && k == RecordKind::Person));
+    CHECK((parseRecordKind("地域", k) && k == RecordKind::Fort));
+    CHECK((parseRecordKind("units", k) && k == RecordKind::Unit));
+    CHECK_FALSE(parseRecordKind("person", k));
+    CHECK_FALSE(parseRecordKind("", k));
 }

@@ -30,7 +30,7 @@ TEST_CASE("date from counter") {
     };
     for (const Row& r : rows) {
         CAPTURE(r.name);
-        const GameDate d = DateFromCounter(r.elapsed, r.startYear, r.startMonth, r.startDay);
+        const GameDate d = dateFromCounter(r.elapsed, r.startYear, r.startMonth, r.startDay);
         CHECK(d.year == r.year);
         CHECK(d.month == r.month);
         CHECK(d.day == r.day);
@@ -52,7 +52,7 @@ TEST_CASE("counter from date") {
     };
     for (const Row& r : rows) {
         CAPTURE(r.name);
-        CHECK(CounterFromDate(r.year, r.month, r.day, 184, 1, 1) == r.counter);
+        CHECK(counterFromDate(r.year, r.month, r.day, 184, 1, 1) == r.counter);
     }
 }
 
@@ -60,7 +60,7 @@ TEST_CASE("counter from date") {
 TEST_CASE("a round trip keeps whole days") {
     for (std::int32_t c : {0, 5, 2920, 6597, 8 * 359 + 3, -8, -2888, 1000003}) {
         CAPTURE(c);
-        const GameDate d = DateFromCounter(c, 184, 1, 1);
-        CHECK(CounterFromDate(d.year, d.month, d.day, 184, 1, 1) == std::int32_t(c / 8 * 8));
+        const GameDate d = dateFromCounter(c, 184, 1, 1);
+        CHECK(counterFromDate(d.year, d.month, d.day, 184, 1, 1) == std::int32_t(c / 8 * 8));
     }
 }

@@ -36,7 +36,7 @@ Text Convert(char* (*fn)(char*), const Text& buffer) {
     return Text(buf.begin(), buf.end() - 1);
 }
 
-void RestoreBuiltin() { REQUIRE(LoadCodeTableFrom(kBuiltinCodeTable, kBuiltinCodeTableSize)); }
+void RestoreBuiltin() { REQUIRE(loadCodeTableFrom(kBuiltinCodeTable, kBuiltinCodeTableSize)); }
 
 struct Row {
     const char* name;
@@ -72,8 +72,8 @@ TEST_CASE("telling rows of the table") {
     for (const Entry& r : rows) {
         CAPTURE(r.name);
         // GB entries keep text order in the low byte first; game entries the high byte first.
-        const std::uint16_t g = CodeTableGb(std::size_t(r.entry));
-        const std::uint16_t j = CodeTableGame(std::size_t(r.entry));
+        const std::uint16_t g = codeTableGb(std::size_t(r.entry));
+        const std::uint16_t j = codeTableGame(std::size_t(r.entry));
         CHECK(B({g & 0xFF, g >> 8}) == r.gb);
         CHECK(B({j >> 8, j & 0xFF}) == r.game);
         // And in the embedded bytes themselves: GB in text order, game reversed.
@@ -85,8 +85,8 @@ TEST_CASE("telling rows of the table") {
 
 TEST_CASE("an entry out of range is zero") {
     LoadCodeTable();
-    CHECK(CodeTableGb(kCodeTableEntries) == 0);
-    CHECK(CodeTableGame(kCodeTableEntries) == 0);
+    CHECK(codeTableGb(kCodeTableEntries) == 0);
+    CHECK(codeTableGame(kCodeTableEntries) == 0);
 }
 
 TEST_CASE("GB2312 to game text") {
@@ -129,7 +129,7 @@ TEST_CASE("round trip of every GB2312 character") {
     LoadCodeTable();
     int checked = 0;
     for (std::size_t i = 0; i < kCodeTableEntries; ++i) {
-        const std::uint16_t g = CodeTableGb(i);
+        const std::uint16_t g = codeTableGb(i);
         const int b1 = g & 0xFF, b2 = g >> 8;
         if (b1 < 0xA1 || b1 > 0xF7 || b2 < 0xA1 || b2 > 0xFE) continue;  // not GB2312
         char text[3] = {char(b1), char(b2), 0};
@@ -154,7 +154,7 @@ TEST_CASE("in a player's table the first entry wins") {
     setGb(20, 0xB0, 0xA1);
     setGame(20, 0x41, 0x00);
     setGb(21, 0xB0, 0xA1);
-    REQUIRE(LoadCodeTableFrom(t.data(), t.size()));
+    REQUIRE(loadCodeTableFrom(t.data(), t.size()));
     CHECK(Convert(FromGameText, B({0x81, 0x40})) == B({0xA1, 0xA1}));
     CHECK(Convert(ToGameText, B({0xB0, 0xA1})) == B({0xB0, 0xA1}));
     RestoreBuiltin();
@@ -165,11 +165,11 @@ TEST_CASE("in a player's table the first entry wins") {
 TEST_CASE("a table of another size is refused") {
     LoadCodeTable();
     std::vector<std::uint8_t> t(kCodeTableBytes - 1, 0x41);
-    CHECK_FALSE(LoadCodeTableFrom(t.data(), t.size()));
+    CHECK_FALSE(loadCodeTableFrom(t.data(), t.size()));
     t.resize(kCodeTableBytes + 1, 0x41);
-    CHECK_FALSE(LoadCodeTableFrom(t.data(), t.size()));
-    CHECK_FALSE(LoadCodeTableFrom(nullptr, kCodeTableBytes));
-    CHECK(CodeTableGb(969) == 0xD8B9);  // unchanged
+    CHECK_FALSE(loadCodeTableFrom(t.data(), t.size()));
+    CHECK_FALSE(loadCodeTableFrom(nullptr, kCodeTableBytes));
+    CHECK(codeTableGb(969) == 0xD8B9);  // unchanged
 }
 
 // codetable.bin beside the program: used only when it is a regular file of
@@ -198,7 +198,7 @@ TEST_CASE("a player's own codetable.bin") {
     for (const Case& c : cases) {
         CAPTURE(c.what);
         RestoreBuiltin();
-        const std::uint16_t builtinGb0 = CodeTableGb(0);
+        const std::uint16_t builtinGb0 = codeTableGb(0);
         REQUIRE(builtinGb0 != 0xA2B0);
         coretest::TempDir dir;
         const auto file = dir.path() / "codetable.bin";
@@ -218,11 +218,11 @@ TEST_CASE("a player's own codetable.bin") {
             REQUIRE(::mkfifo(file.c_str(), 0600) == 0);
         }
 #endif
-        const CodeTableFileResult r = LoadCodeTableBeside(dir.path());
+        const CodeTableFileResult r = loadCodeTableBeside(dir.path());
         CHECK(r.status == c.status);
         CHECK(r.path == file);
-        CHECK(CodeTableGb(0) == (c.used ? 0xA2B0 : builtinGb0));
-        const std::string warning = CodeTableWarning(r, "velmedit");
+        CHECK(codeTableGb(0) == (c.used ? 0xA2B0 : builtinGb0));
+        const std::string warning = codeTableWarning(r, "velmedit");
         if (c.status == R::WrongSize) {
             CHECK(r.size == c.size);
             CHECK(warning.find(" has " + std::to_string(c.size) + " bytes, not 28800; using the built-in code table\n") !=

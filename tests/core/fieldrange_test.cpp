@@ -18,21 +18,21 @@ TEST_CASE("accepted and held ranges by width, sign and money") {
     };
     for (const Row& r : rows) {
         CAPTURE(std::string(r.field));
-        const Field* f = FindField(r.field);
+        const Field* f = findField(r.field);
         REQUIRE(f != nullptr);
-        CHECK(AcceptedRange(*f).min == r.acceptMin);
-        CHECK(AcceptedRange(*f).max == r.acceptMax);
-        CHECK(HeldRange(*f).min == r.heldMin);
-        CHECK(HeldRange(*f).max == r.heldMax);
+        CHECK(acceptedRange(*f).min == r.acceptMin);
+        CHECK(acceptedRange(*f).max == r.acceptMax);
+        CHECK(heldRange(*f).min == r.heldMin);
+        CHECK(heldRange(*f).max == r.heldMax);
     }
 }
 
 TEST_CASE("every field's held values are accepted") {
-    for (const Field& f : FieldCatalog()) {
+    for (const Field& f : fieldCatalog()) {
         if (f.width > 4) continue;
         CAPTURE(std::string(f.name));
-        CHECK(AcceptedRange(f).contains(HeldRange(f).min));
-        CHECK(AcceptedRange(f).contains(HeldRange(f).max));
+        CHECK(acceptedRange(f).contains(heldRange(f).min));
+        CHECK(acceptedRange(f).contains(heldRange(f).max));
     }
 }
 
@@ -61,52 +61,52 @@ TEST_CASE("a typed number is stored as its two's complement, or refused whole") 
     for (const Row& r : rows) {
         CAPTURE(std::string(r.field));
         CAPTURE(r.typed);
-        const Field* f = FindField(r.field);
+        const Field* f = findField(r.field);
         REQUIRE(f != nullptr);
         auto img = std::make_unique<SaveImage>();
-        if (HoldsRecord(*f, r.record)) REQUIRE(StoreField(*img, *f, r.record, 61));
+        if (holdsRecord(*f, r.record)) REQUIRE(storeField(*img, *f, r.record, 61));
         const auto before = std::make_unique<SaveImage>(*img);
-        CHECK(StoreField(*img, *f, r.record, r.typed) == r.stored);
-        if (HoldsRecord(*f, r.record)) CHECK(ReadField(*img, *f, r.record) == r.reads);
+        CHECK(storeField(*img, *f, r.record, r.typed) == r.stored);
+        if (holdsRecord(*f, r.record)) CHECK(readField(*img, *f, r.record) == r.reads);
         // Nothing but the field itself changes.
         int others = 0;
-        for (const Field& other : FieldCatalog())
+        for (const Field& other : fieldCatalog())
             if (&other != f)
-                for (int k = other.first; k <= other.last; ++k) others += !SameValue(*img, *before, other, k);
+                for (int k = other.first; k <= other.last; ++k) others += !sameValue(*img, *before, other, k);
         CHECK(others == 0);
     }
 }
 
 TEST_CASE("bit fields are never stored as numbers") {
-    const Field* bit = FindField("AllyMask[3]");
+    const Field* bit = findField("AllyMask[3]");
     REQUIRE(bit != nullptr);
     auto img = std::make_unique<SaveImage>();
-    CHECK_FALSE(StoreField(*img, *bit, 0, 1));
+    CHECK_FALSE(storeField(*img, *bit, 0, 1));
 }
 
 TEST_CASE("a page stores into the image's slots the file lacks, and no further") {
     // Persons 760..831 have no abilities in the file; the image keeps a slot
     // for each, which the person page fills and no save writes.
-    const Field* f = FindField("Tongshuai");
+    const Field* f = findField("Tongshuai");
     REQUIRE(f != nullptr);
     CHECK(f->last == kMainPersonCount - 1);
     CHECK(f->lastSlot == kPersonCount - 1);
     auto img = std::make_unique<SaveImage>();
-    CHECK_FALSE(StoreField(*img, *f, 800, 77));
+    CHECK_FALSE(storeField(*img, *f, 800, 77));
     CHECK(img->Tongshuai[800] == 0);
-    CHECK(StoreSlot(*img, *f, 800, 77));
+    CHECK(storeSlot(*img, *f, 800, 77));
     CHECK(img->Tongshuai[800] == 77);
-    CHECK(ReadField(*img, *f, 800) == 77);
-    CHECK_FALSE(StoreSlot(*img, *f, kPersonCount, 1));
-    CHECK_FALSE(StoreSlot(*img, *f, 800, 256));
+    CHECK(readField(*img, *f, 800) == 77);
+    CHECK_FALSE(storeSlot(*img, *f, kPersonCount, 1));
+    CHECK_FALSE(storeSlot(*img, *f, 800, 256));
     // Every field's slots lie inside the image, and a field the file holds
     // for every slot has no more slots than records.
-    for (const Field& field : FieldCatalog()) {
+    for (const Field& field : fieldCatalog()) {
         CAPTURE(std::string(field.name));
         CHECK(field.lastSlot >= field.last);
         CHECK(field.offset + std::size_t(field.lastSlot - field.first) * field.stride + field.width <= sizeof(SaveImage));
     }
-    const Field* name = FindField("Xing");
+    const Field* name = findField("Xing");
     REQUIRE(name != nullptr);
     CHECK(name->lastSlot == name->last);
 }

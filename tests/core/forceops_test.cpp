@@ -62,31 +62,31 @@ TEST_CASE("look ups skip empty slots") {
     addCorps(*img, 7, 3, 2, 31);
     addCorps(*img, 9, 1, 1, 20);
 
-    CHECK(ForceCount(*img) == 3);
-    CHECK(ForceAtPosition(*img, 0) == 0);
-    CHECK(ForceAtPosition(*img, 2) == 3);
-    CHECK(ForceAtPosition(*img, 3) == kNoForce);
-    CHECK(ForceAtPosition(*img, -1) == kNoForce);
-    CHECK(ForcePosition(*img, 3) == 2);
-    CHECK(ForcePosition(*img, 2) == -1);
-    CHECK(ForcePosition(*img, 50) == -1);
-    CHECK(ForcePosition(*img, 255) == -1);
+    CHECK(forceCount(*img) == 3);
+    CHECK(forceAtPosition(*img, 0) == 0);
+    CHECK(forceAtPosition(*img, 2) == 3);
+    CHECK(forceAtPosition(*img, 3) == kNoForce);
+    CHECK(forceAtPosition(*img, -1) == kNoForce);
+    CHECK(forcePosition(*img, 3) == 2);
+    CHECK(forcePosition(*img, 2) == -1);
+    CHECK(forcePosition(*img, 50) == -1);
+    CHECK(forcePosition(*img, 255) == -1);
 
-    CHECK(CorpsInUse(*img) == 4);
-    CHECK(CorpsAtPosition(*img, 0) == 2);
-    CHECK(CorpsAtPosition(*img, 3) == 9);
-    CHECK(CorpsAtPosition(*img, 4) == kNoCorps);
-    CHECK(CorpsPosition(*img, 7) == 2);
-    CHECK(CorpsPosition(*img, 8) == -1);
-    CHECK(CorpsPosition(*img, 255) == -1);
+    CHECK(corpsInUse(*img) == 4);
+    CHECK(corpsAtPosition(*img, 0) == 2);
+    CHECK(corpsAtPosition(*img, 3) == 9);
+    CHECK(corpsAtPosition(*img, 4) == kNoCorps);
+    CHECK(corpsPosition(*img, 7) == 2);
+    CHECK(corpsPosition(*img, 8) == -1);
+    CHECK(corpsPosition(*img, 255) == -1);
 
     CHECK(FirstCorps(*img, 3) == 2);
     CHECK(FirstCorps(*img, 2) == -1);
     CHECK(FirstCorps(*img, 255) == -1);  // must not match the free slots
-    CHECK(FirstCorpsOf(*img, 7) == 2);
-    CHECK(FirstCorpsOf(*img, 9) == 9);
-    CHECK(FirstCorpsOf(*img, 8) == -1);
-    CHECK(FirstCorpsOf(*img, 50) == -1);
+    CHECK(firstCorpsOf(*img, 7) == 2);
+    CHECK(firstCorpsOf(*img, 9) == 9);
+    CHECK(firstCorpsOf(*img, 8) == -1);
+    CHECK(firstCorpsOf(*img, 50) == -1);
     CHECK(Sovereign(*img, 3) == 30);
     CHECK(Sovereign(*img, 2) == -1);
     CHECK(Sovereign(*img, -1) == -1);
@@ -100,8 +100,8 @@ TEST_CASE("corps of unknown force keeps rows in step") {
     addCorps(*img, 0, 0, 1, 10);
     addCorps(*img, 1, 77, 2, 11);
     addCorps(*img, 2, 0, 2, 12);
-    for (int p = 0; p < 3; ++p) CHECK(CorpsPosition(*img, CorpsAtPosition(*img, p)) == p);
-    CHECK(FirstCorpsOf(*img, 1) == -1);
+    for (int p = 0; p < 3; ++p) CHECK(corpsPosition(*img, corpsAtPosition(*img, p)) == p);
+    CHECK(firstCorpsOf(*img, 1) == -1);
 }
 
 TEST_CASE("delete force with two corps") {
@@ -126,11 +126,11 @@ TEST_CASE("delete force with two corps") {
 
     DeleteForce(*img, 4);
 
-    CHECK(!ForceExists(*img, 4));
-    CHECK(ForceCount(*img) == 2);
-    CHECK(ForceAtPosition(*img, 1) == 6);
-    CHECK(!CorpsExists(*img, 3));
-    CHECK(!CorpsExists(*img, 8));
+    CHECK(!forceExists(*img, 4));
+    CHECK(forceCount(*img) == 2);
+    CHECK(forceAtPosition(*img, 1) == 6);
+    CHECK(!corpsExists(*img, 3));
+    CHECK(!corpsExists(*img, 8));
     CHECK(img->GroupLeader[3] == std::uint16_t(65535));
     CHECK(img->GroupNo[8] == std::uint8_t(255));
     for (int city : {5, 6}) CHECK(img->CityGroup[city] == std::uint8_t(255));
@@ -164,8 +164,8 @@ TEST_CASE("delete force without first corps") {
     addCorps(*img, 4, 2, 2, 20);
     img->CityGroup[1] = 4;
     DeleteForce(*img, 2);
-    CHECK(!ForceExists(*img, 2));
-    CHECK(!CorpsExists(*img, 4));
+    CHECK(!forceExists(*img, 2));
+    CHECK(!corpsExists(*img, 4));
     CHECK(img->CityGroup[1] == std::uint8_t(255));
     CHECK(img->Group[20] == std::uint8_t(255));
     CHECK(img->Degree[20] == std::uint8_t(4));
@@ -232,8 +232,8 @@ TEST_CASE("swap into empty slot moves force") {
     for (int f : {0, 1, 3}) addForce(*img, f);
     addCorps(*img, 0, 3, 1, 30);
     SwapForces(*img, 2, 3);
-    CHECK(ForceExists(*img, 2));
-    CHECK(!ForceExists(*img, 3));
+    CHECK(forceExists(*img, 2));
+    CHECK(!forceExists(*img, 3));
     CHECK(Sovereign(*img, 2) == 30);
 }
 
@@ -347,7 +347,7 @@ TEST_CASE("create force makes first corps") {
     img->Relation[9][4] = 77;
     img->ForceOutCast[9] = 1;
     CreateForce(*img, 90, 9);
-    CHECK(ForceExists(*img, 9));
+    CHECK(forceExists(*img, 9));
     CHECK(img->ForceMark[9] == std::uint8_t(0));
     CHECK(img->ForceNo[9] == std::uint8_t(9));
     CHECK(img->ForceHost[9] == std::uint8_t(255));
@@ -368,7 +368,7 @@ TEST_CASE("create force without free corps") {
     addForce(*img, 0);
     for (int c = 0; c < 50; ++c) addCorps(*img, c, 0, c + 1, c);
     CreateForce(*img, 100, 9);
-    CHECK(ForceExists(*img, 9));
+    CHECK(forceExists(*img, 9));
     CHECK(FirstCorps(*img, 9) == -1);
     CHECK(img->Degree[100] == std::uint8_t(0));
     CHECK(img->Group[100] == std::uint8_t(255));
@@ -390,7 +390,7 @@ TEST_CASE("change sovereign hands over first corps") {
     addCorps(*img, 7, 2, 2, 21);
     img->Group[20] = 7;  // the old sovereign's own corps byte points elsewhere
     img->Group[25] = 7; img->Degree[25] = 3;
-    CHECK(ChangeSovereign(*img, 2, 25) == ChangeSovereignResult::Changed);
+    CHECK(changeSovereign(*img, 2, 25) == ChangeSovereignResult::Changed);
     CHECK(img->GroupLeader[6] == std::uint16_t(25));
     CHECK(img->GroupLeader[7] == std::uint16_t(21));
     CHECK(img->Group[25] == std::uint8_t(6));
@@ -405,7 +405,7 @@ TEST_CASE("change sovereign to himself changes nothing") {
     addForce(*img, 2);
     addCorps(*img, 6, 2, 1, 20);
     auto old = copyOf(*img);
-    CHECK(ChangeSovereign(*img, 2, 20) == ChangeSovereignResult::Changed);
+    CHECK(changeSovereign(*img, 2, 20) == ChangeSovereignResult::Changed);
     CHECK(same(*img, *old));
 }
 
@@ -415,21 +415,21 @@ TEST_CASE("change sovereign without first corps") {
     addCorps(*img, 7, 2, 2, 21);
     auto old = copyOf(*img);
     for (int f : {2, 3, -1, 50, 255})
-        CHECK(ChangeSovereign(*img, f, 25) == ChangeSovereignResult::NoFirstCorps);
+        CHECK(changeSovereign(*img, f, 25) == ChangeSovereignResult::NoFirstCorps);
     CHECK(same(*img, *old));
 }
 
 TEST_CASE("alliance is set both ways, and only between forces") {
     auto img = emptyWorld();
-    SetAlliance(*img, 3, 17, true);
+    setAlliance(*img, 3, 17, true);
     CHECK(ally(*img, 3, 17));
     CHECK(ally(*img, 17, 3));
-    CHECK(AllyBit(*img, 3, 17));
+    CHECK(allyBit(*img, 3, 17));
     int bits = 0;
     for (int f = 0; f < kForceCount; ++f)
         for (int g = 0; g < kForceCount; ++g) bits += ally(*img, f, g);
     CHECK(bits == 2);
-    SetAlliance(*img, 17, 3, false);
+    setAlliance(*img, 17, 3, false);
     CHECK_FALSE(ally(*img, 3, 17));
     CHECK_FALSE(ally(*img, 17, 3));
 
@@ -437,14 +437,14 @@ TEST_CASE("alliance is set both ways, and only between forces") {
     // neither read nor touch them.
     auto old = copyOf(*img);
     for (int bad : {-1, 50, 55, 255}) {
-        SetAlliance(*img, 3, bad, true);
-        SetAllyBit(*img, bad, 3, true);
-        CHECK_FALSE(AllyBit(*img, 3, bad));
-        CHECK_FALSE(AllyBit(*img, bad, 3));
+        setAlliance(*img, 3, bad, true);
+        setAllyBit(*img, bad, 3, true);
+        CHECK_FALSE(allyBit(*img, 3, bad));
+        CHECK_FALSE(allyBit(*img, bad, 3));
     }
     CHECK(same(*img, *old));
 
-    AllyWithAll(*img, 9);
+    allyWithAll(*img, 9);
     for (int g = 0; g < kForceCount; ++g) {
         CHECK(ally(*img, 9, g));
         CHECK(ally(*img, g, 9));
@@ -455,11 +455,11 @@ TEST_CASE("alliance is set both ways, and only between forces") {
 TEST_CASE("a colour is in use while a corps belongs to it") {
     auto img = emptyWorld();
     addForce(*img, 4);
-    CHECK_FALSE(ColourInUse(*img, 4));  // a force without corps leaves its colour free
+    CHECK_FALSE(colourInUse(*img, 4));  // a force without corps leaves its colour free
     addCorps(*img, 10, 4, 2, 30);
-    CHECK(ColourInUse(*img, 4));
-    CHECK_FALSE(ColourInUse(*img, 5));
-    for (int bad : {-1, 50, 255}) CHECK_FALSE(ColourInUse(*img, bad));
+    CHECK(colourInUse(*img, 4));
+    CHECK_FALSE(colourInUse(*img, 5));
+    for (int bad : {-1, 50, 255}) CHECK_FALSE(colourInUse(*img, bad));
 }
 
 TEST_CASE("reassigning a corps sets the ranks it implies") {
@@ -490,8 +490,8 @@ TEST_CASE("reassigning a corps sets the ranks it implies") {
         addCorps(*img, 8, 3, 1, 22);
         img->Degree[25] = kRankGovernor;
         auto old = copyOf(*img);
-        const int oldLeader = CorpsExists(*img, r.corps) ? img->GroupLeader[r.corps] : -1;
-        CHECK(ReassignCorps(*img, r.corps, r.force, r.leader) == r.result);
+        const int oldLeader = corpsExists(*img, r.corps) ? img->GroupLeader[r.corps] : -1;
+        CHECK(reassignCorps(*img, r.corps, r.force, r.leader) == r.result);
         if (r.newLeaderRank < 0) {
             CHECK(same(*img, *old));
             continue;
@@ -527,6 +527,6 @@ TEST_CASE("which bytes make the force and corps lists") {
     };
     for (const Row& r : rows) {
         CAPTURE(std::string(r.what));
-        CHECK(HoldsForceStructure(r.offset, r.length) == r.structure);
+        CHECK(holdsForceStructure(r.offset, r.length) == r.structure);
     }
 }

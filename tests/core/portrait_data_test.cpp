@@ -66,16 +66,16 @@ TEST_CASE("slot and number are inverse for every picture") {
 }
 
 TEST_CASE("offsets") {
-    CHECK(PortraitOffset(PortraitSlot(131)) == 835980L);
-    CHECK(PortraitOffset(0) == 37260L);
-    CHECK(std::size_t(PortraitOffset(kPortraitSlots)) == Archive().size());
+    CHECK(portraitOffset(PortraitSlot(131)) == 835980L);
+    CHECK(portraitOffset(0) == 37260L);
+    CHECK(std::size_t(portraitOffset(kPortraitSlots)) == Archive().size());
 }
 
 // The synthetic archive: a distinct picture in every slot.
 TEST_CASE("the pictures of the archive differ") {
     std::set<std::string> seen;
     for (int s = 0; s < kPortraitSlots; ++s) {
-        const auto* p = Archive().data() + PortraitOffset(s);
+        const auto* p = Archive().data() + portraitOffset(s);
         seen.emplace(reinterpret_cast<const char*>(p), kPortraitWidth * kPortraitHeight);
     }
     CHECK(int(seen.size()) == kPortraitSlots);
@@ -83,7 +83,7 @@ TEST_CASE("the pictures of the archive differ") {
 
 TEST_CASE("pixels and palette are read") {
     std::vector<std::uint8_t> bytes = Archive();
-    const long at = PortraitOffset(130);
+    const long at = portraitOffset(130);
     // Mark palette entry 7 so that every byte of it is told apart.
     std::uint8_t* entry7 = bytes.data() + at + 5120 + 4 * 7;
     entry7[0] = 0x11, entry7[1] = 0x22, entry7[2] = 0x33, entry7[3] = 0xFF;
@@ -91,7 +91,7 @@ TEST_CASE("pixels and palette are read") {
     REQUIRE(f.file);
 
     PortraitPixels px;
-    REQUIRE(ReadPortrait(f.file.get(), 131, px));
+    REQUIRE(readPortrait(f.file.get(), 131, px));
     CHECK(std::equal(px.index.begin(), px.index.end(), bytes.begin() + at));
     CHECK(px.rgb[7] == 0x00332211u);  // red, green, blue; fourth byte ignored
     for (int i = 0; i < 256; ++i) {
@@ -100,10 +100,10 @@ TEST_CASE("pixels and palette are read") {
     }
     // A gap number shows the next picture.
     PortraitPixels gap;
-    CHECK(ReadPortrait(f.file.get(), 130, gap));
+    CHECK(readPortrait(f.file.get(), 130, gap));
     CHECK(gap.index == px.index);
-    CHECK(ReadPortrait(f.file.get(), 0, px));
-    CHECK(ReadPortrait(f.file.get(), kLastPortraitNumber, px));
+    CHECK(readPortrait(f.file.get(), 0, px));
+    CHECK(readPortrait(f.file.get(), kLastPortraitNumber, px));
 }
 
 TEST_CASE("bytes outside the file are refused") {
@@ -129,7 +129,7 @@ TEST_CASE("bytes outside the file are refused") {
         PortraitPixels px;
         px.index.fill(0x5A);
         px.rgb.fill(0x123456);
-        CHECK(ReadPortrait(f.file.get(), r.number, px) == r.ok);
+        CHECK(readPortrait(f.file.get(), r.number, px) == r.ok);
         if (!r.ok) {  // a refused read leaves the picture alone
             CHECK(px.index[0] == 0x5A);
             CHECK(px.rgb[255] == 0x123456u);
@@ -139,5 +139,5 @@ TEST_CASE("bytes outside the file are refused") {
 
 TEST_CASE("no archive") {
     PortraitPixels px;
-    CHECK_FALSE(ReadPortrait(nullptr, 0, px));
+    CHECK_FALSE(readPortrait(nullptr, 0, px));
 }

@@ -32,21 +32,21 @@ TEST_CASE("bytes map to the records whose fields hold them") {
     img = &probe;
 
     RecordMarks one;
-    MarkRecordsInBytes(at(&probe.Tongshuai[17]), 1, one);
+    markRecordsInBytes(at(&probe.Tongshuai[17]), 1, one);
     CHECK(marked(one, RecordKind::Person) == std::vector<int>{17});
     CHECK(kindsMarked(one) == 1);
 
     // A run over three persons' bytes, then the same persons again: each once.
     RecordMarks run;
-    MarkRecordsInBytes(at(&probe.Wuli[0]), 3, run);
-    MarkRecordsInBytes(at(&probe.Zhili[1]), 2, run);
+    markRecordsInBytes(at(&probe.Wuli[0]), 3, run);
+    markRecordsInBytes(at(&probe.Zhili[1]), 2, run);
     CHECK(marked(run, RecordKind::Person) == std::vector<int>{0, 1, 2});
 
     RecordMarks mixed;
-    MarkRecordsInBytes(at(&probe.CityMoney[7]) + 2, 1, mixed);  // a middle byte of a wide field
-    MarkRecordsInBytes(at(&probe.AllyMask[4][0]), 1, mixed);
-    MarkRecordsInBytes(at(&probe.Money), 4, mixed);
-    MarkRecordsInBytes(at(&probe.ArmyOwner[1200]), 2, mixed);
+    markRecordsInBytes(at(&probe.CityMoney[7]) + 2, 1, mixed);  // a middle byte of a wide field
+    markRecordsInBytes(at(&probe.AllyMask[4][0]), 1, mixed);
+    markRecordsInBytes(at(&probe.Money), 4, mixed);
+    markRecordsInBytes(at(&probe.ArmyOwner[1200]), 2, mixed);
     CHECK(marked(mixed, RecordKind::City) == std::vector<int>{7});
     CHECK(marked(mixed, RecordKind::Force) == std::vector<int>{4});
     CHECK(marked(mixed, RecordKind::Game) == std::vector<int>{0});
@@ -55,7 +55,7 @@ TEST_CASE("bytes map to the records whose fields hold them") {
 
     // Past the end of the image: nothing, and no fault.
     RecordMarks none;
-    MarkRecordsInBytes(sizeof(SaveImage), 16, none);
-    MarkRecordsInBytes(sizeof(SaveImage) - 1, 64, none);
+    markRecordsInBytes(sizeof(SaveImage), 16, none);
+    markRecordsInBytes(sizeof(SaveImage) - 1, 64, none);
     CHECK(kindsMarked(none) <= 1);
 }

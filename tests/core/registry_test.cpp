@@ -100,7 +100,7 @@ TEST_CASE("string values are read as stored; anything else is no string") {
         const std::u16string name = c.name;
         CAPTURE(std::string(name.begin(), name.end()));
         std::u16string value = u"left over";
-        CHECK(ReadUserRegistryString(key, name, value) == c.result);
+        CHECK(readUserRegistryString(key, name, value) == c.result);
         CHECK(value == c.value);
     }
 }
@@ -109,7 +109,7 @@ TEST_CASE("a missing key is reported and not created") {
     ScratchKey scratch;
     const std::u16string key = scratch.key + u"\\Install";
     std::u16string value = u"left over";
-    CHECK(ReadUserRegistryString(key, u"InstallInfo", value) == RegistryLookup::NoKey);
+    CHECK(readUserRegistryString(key, u"InstallInfo", value) == RegistryLookup::NoKey);
     CHECK(value.empty());
     CHECK_FALSE(keyExists(key));
     CHECK_FALSE(keyExists(scratch.key));
@@ -123,14 +123,14 @@ TEST_CASE("the game's own key, written under Wine") {
     const std::u16string key = kInstallKey;
     deleteTree(u"Software\\Ostra");
     std::u16string dir;
-    CHECK(ReadInstallInfo(dir) == RegistryLookup::NoKey);
+    CHECK(readInstallInfo(dir) == RegistryLookup::NoKey);
     CHECK_FALSE(keyExists(key));
 
     writeValue(key, u"", REG_NONE, nullptr, 0);
-    CHECK(ReadInstallInfo(dir) == RegistryLookup::NoString);
+    CHECK(readInstallInfo(dir) == RegistryLookup::NoString);
 
     writeString(key, kInstallValue, REG_SZ, u"C:\\Program Files\\天衡录");
-    CHECK(ReadInstallInfo(dir) == RegistryLookup::Found);
+    CHECK(readInstallInfo(dir) == RegistryLookup::Found);
     CHECK(dir == u"C:\\Program Files\\天衡录");
     deleteTree(u"Software\\Ostra");
 }
@@ -139,7 +139,7 @@ TEST_CASE("the game's own key, written under Wine") {
 
 TEST_CASE("without a registry no key is found") {
     std::u16string value = u"left over";
-    CHECK(ReadInstallInfo(value) == RegistryLookup::NoKey);
+    CHECK(readInstallInfo(value) == RegistryLookup::NoKey);
     CHECK(value.empty());
 }
 

@@ -22,7 +22,7 @@ bool sameImage(const SaveImage& a, const SaveImage& b) { return std::memcmp(&a, 
 
 // The bytes a save of `img` over `file` must leave.
 Bytes patched(Bytes file, const SaveImage& img) {
-    StoreImageToBytes(img, file.data());
+    storeImageToBytes(img, file.data());
     return file;
 }
 
@@ -36,26 +36,26 @@ TEST_CASE("a save in a folder with a Chinese name loads, backs up and saves") {
     const Bytes original = fixtures::BuildDemoSave();
     REQUIRE(fixtures::WriteBytes(save, original));
 
-    CHECK(CheckSaveFile(save, false) == SaveIoStatus::Ok);
-    CHECK(CheckSaveFile(save, true) == SaveIoStatus::Ok);
+    CHECK(checkSaveFile(save, false) == SaveIoStatus::Ok);
+    CHECK(checkSaveFile(save, true) == SaveIoStatus::Ok);
     auto img = blankImage();
-    REQUIRE(LoadSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(loadSaveImage(save, *img) == SaveIoStatus::Ok);
     CHECK(img->Player == fixtures::kDemoPlayer);
     CHECK(img->StartYear == fixtures::kDemoStartYear);
     CHECK(img->ElapsedTime == fixtures::kDemoElapsedTime);
 
     img->Money = 123456;
     img->Player = 40;
-    REQUIRE(BackupSaveFile(save));
-    CHECK(BackupPathFor(save) == dir / u8"Save001.tnh.bak");
-    CHECK(fixtures::ReadBytes(BackupPathFor(save)) == original);
-    REQUIRE(WriteSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(backupSaveFile(save));
+    CHECK(backupPathFor(save) == dir / u8"Save001.tnh.bak");
+    CHECK(fixtures::ReadBytes(backupPathFor(save)) == original);
+    REQUIRE(writeSaveImage(save, *img) == SaveIoStatus::Ok);
 
     const Bytes written = fixtures::ReadBytes(save);
     CHECK(written.size() == original.size());
     CHECK(written == patched(original, *img));
     auto again = blankImage();
-    REQUIRE(LoadSaveImage(save, *again) == SaveIoStatus::Ok);
+    REQUIRE(loadSaveImage(save, *again) == SaveIoStatus::Ok);
     CHECK(again->Money == 123456);
     CHECK(again->Player == 40);
 }
@@ -66,11 +66,11 @@ TEST_CASE("the file name itself may be Chinese") {
     const Bytes original = fixtures::BuildDemoSave();
     REQUIRE(fixtures::WriteBytes(save, original));
     auto img = blankImage();
-    REQUIRE(LoadSaveImage(save, *img) == SaveIoStatus::Ok);
-    REQUIRE(BackupSaveFile(save));
+    REQUIRE(loadSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(backupSaveFile(save));
     CHECK(fixtures::ReadBytes(tmp.path() / u8"天衡录 存档一.tnh.bak") == original);
     img->Money = 7;
-    REQUIRE(WriteSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(writeSaveImage(save, *img) == SaveIoStatus::Ok);
     CHECK(fixtures::ReadBytes(save) == patched(original, *img));
 }
 
@@ -82,20 +82,20 @@ TEST_CASE("a backup replaces an older backup") {
     REQUIRE(fixtures::WriteBytes(save, first));
     // An older backup, longer than the save, so a copy that does not truncate shows.
     const Bytes stale(first.size() + 1000, 0xAB);
-    REQUIRE(fixtures::WriteBytes(BackupPathFor(save), stale));
+    REQUIRE(fixtures::WriteBytes(backupPathFor(save), stale));
 
-    REQUIRE(BackupSaveFile(save));
-    CHECK(fixtures::ReadBytes(BackupPathFor(save)) == first);
+    REQUIRE(backupSaveFile(save));
+    CHECK(fixtures::ReadBytes(backupPathFor(save)) == first);
 
     // Save, then back up again: the backup now holds the saved state.
     auto img = blankImage();
-    REQUIRE(LoadSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(loadSaveImage(save, *img) == SaveIoStatus::Ok);
     img->Money = 99;
-    REQUIRE(WriteSaveImage(save, *img) == SaveIoStatus::Ok);
+    REQUIRE(writeSaveImage(save, *img) == SaveIoStatus::Ok);
     const Bytes second = fixtures::ReadBytes(save);
     REQUIRE(second != first);
-    REQUIRE(BackupSaveFile(save));
-    CHECK(fixtures::ReadBytes(BackupPathFor(save)) == second);
+    REQUIRE(backupSaveFile(save));
+    CHECK(fixtures::ReadBytes(backupPathFor(save)) == second);
     CHECK(fixtures::ReadBytes(save) == second);
 }
 
@@ -124,19 +124,19 @@ TEST_CASE("files that are no save are refused and left as they are") {
         const bool existed = fs::exists(c.path);
         const Bytes before = fs::is_regular_file(c.path) ? fixtures::ReadBytes(c.path) : Bytes();
 
-        CHECK(CheckSaveFile(c.path, false) == c.status);
-        CHECK(CheckSaveFile(c.path, true) == c.status);
+        CHECK(checkSaveFile(c.path, false) == c.status);
+        CHECK(checkSaveFile(c.path, true) == c.status);
 
         // A refused load leaves the image as it was.
         auto img = blankImage();
         img->Money = 4242;
         auto kept = blankImage();
         std::memcpy(kept.get(), img.get(), sizeof *img);
-        CHECK(LoadSaveImage(c.path, *img) == c.status);
+        CHECK(loadSaveImage(c.path, *img) == c.status);
         CHECK(sameImage(*img, *kept));
 
         // A refused save writes nothing, creates nothing.
-        CHECK(WriteSaveImage(c.path, *img) == c.status);
+        CHECK(writeSaveImage(c.path, *img) == c.status);
         CHECK(fs::exists(c.path) == existed);
         if (fs::is_regular_file(c.path)) CHECK(fixtures::ReadBytes(c.path) == before);
         if (fs::is_directory(c.path)) CHECK(fs::is_empty(c.path));
@@ -146,12 +146,12 @@ TEST_CASE("files that are no save are refused and left as they are") {
 TEST_CASE("only a regular file is backed up") {
     TempDir tmp;
     const fs::path missing = tmp.path() / u8"无此文件.tnh";
-    CHECK_FALSE(BackupSaveFile(missing));
-    CHECK_FALSE(fs::exists(BackupPathFor(missing)));
+    CHECK_FALSE(backupSaveFile(missing));
+    CHECK_FALSE(fs::exists(backupPathFor(missing)));
     const fs::path folder = tmp.path() / u8"文件夹.tnh";
     REQUIRE(fs::create_directory(folder));
-    CHECK_FALSE(BackupSaveFile(folder));
-    CHECK_FALSE(fs::exists(BackupPathFor(folder)));
+    CHECK_FALSE(backupSaveFile(folder));
+    CHECK_FALSE(fs::exists(backupPathFor(folder)));
 }
 
 namespace {
@@ -176,16 +176,16 @@ struct ChineseSave {
 TEST_CASE("one save: open, backup, write and read back") {
     ChineseSave s;
     const Bytes older(100, 0x5A);
-    REQUIRE(fixtures::WriteBytes(BackupPathFor(s.save), older));
+    REQUIRE(fixtures::WriteBytes(backupPathFor(s.save), older));
     auto img = blankImage();
-    REQUIRE(LoadSaveImage(s.save, *img) == SaveIoStatus::Ok);
+    REQUIRE(loadSaveImage(s.save, *img) == SaveIoStatus::Ok);
     img->Money = 31337;
 
     SaveWriter writer(s.save);
     REQUIRE(writer.open() == SaveIoStatus::Ok);
     CHECK(writer.original() == s.original);
     REQUIRE(writer.writeBackup());
-    CHECK(fixtures::ReadBytes(BackupPathFor(s.save)) == s.original);
+    CHECK(fixtures::ReadBytes(backupPathFor(s.save)) == s.original);
     REQUIRE(writer.commit(*img) == SaveIoStatus::Ok);
     CHECK(fixtures::ReadBytes(s.save) == patched(s.original, *img));
     // Nothing but the save and its backup is left in the folder.
@@ -211,7 +211,7 @@ TEST_CASE("a write that does not read back as meant is a failed save") {
         CAPTURE(std::string(c.what));
         ChineseSave s;
         auto img = blankImage();
-        REQUIRE(LoadSaveImage(s.save, *img) == SaveIoStatus::Ok);
+        REQUIRE(loadSaveImage(s.save, *img) == SaveIoStatus::Ok);
         img->Money = 31337;
         FaultyFileOps faults;
         // Counted on the save's name: the backup's temporary file writes and
@@ -223,6 +223,6 @@ TEST_CASE("a write that does not read back as meant is a failed save") {
         REQUIRE(writer.writeBackup());
         CHECK(writer.commit(*img) == c.status);
         // Whatever reached the save, its backup holds the campaign as it was.
-        CHECK(fixtures::ReadBytes(BackupPathFor(s.save)) == s.original);
+        CHECK(fixtures::ReadBytes(backupPathFor(s.save)) == s.original);
     }
 }

@@ -27,8 +27,8 @@ const char* nameOf(FaultyFileOps::Op op) {
 
 }  // namespace
 
-FaultyFileOps::FaultyFileOps() { FileOps::Substitute(this); }
-FaultyFileOps::~FaultyFileOps() { FileOps::Substitute(nullptr); }
+FaultyFileOps::FaultyFileOps() { FileOps::substitute(this); }
+FaultyFileOps::~FaultyFileOps() { FileOps::substitute(nullptr); }
 
 void FaultyFileOps::failAt(Op op, int nth, Fault fault, const std::string& pathPart) {
     plans_.insert({op, Plan{nth, fault, pathPart}});

@@ -27,7 +27,7 @@
 
 namespace testing_support {
 
-std::filesystem::path ToPath(const QString& s) { return ToFsPath(s); }
+std::filesystem::path ToPath(const QString& s) { return toFsPath(s); }
 
 namespace {
 

@@ -25,7 +25,7 @@ bool isString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
 }  // namespace
 
-RegistryLookup ReadUserRegistryString(std::u16string_view key, std::u16string_view name,
+RegistryLookup readUserRegistryString(std::u16string_view key, std::u16string_view name,
                                       std::u16string& value) {
     value.clear();
     const std::wstring keyW(key.begin(), key.end());
@@ -56,7 +56,7 @@ RegistryLookup ReadUserRegistryString(std::u16string_view key, std::u16string_vi
 
 #else
 
-RegistryLookup ReadUserRegistryString(std::u16string_view, std::u16string_view, std::u16string& value) {
+RegistryLookup readUserRegistryString(std::u16string_view, std::u16string_view, std::u16string& value) {
     value.clear();
     return RegistryLookup::NoKey;
 }

@@ -19,9 +19,9 @@ enum class RegistryLookup {
 // Value `name` of HKEY_CURRENT_USER\`key`, when it is a string (REG_SZ or
 // REG_EXPAND_SZ, taken as stored, up to its first zero). `value` is empty
 // unless Found.
-RegistryLookup ReadUserRegistryString(std::u16string_view key, std::u16string_view name,
+RegistryLookup readUserRegistryString(std::u16string_view key, std::u16string_view name,
                                       std::u16string& value);
 
-inline RegistryLookup ReadInstallInfo(std::u16string& dir) {
-    return ReadUserRegistryString(kInstallKey, kInstallValue, dir);
+inline RegistryLookup readInstallInfo(std::u16string& dir) {
+    return readUserRegistryString(kInstallKey, kInstallValue, dir);
 }

@@ -48,9 +48,9 @@ int PortraitNumber(int s) {
     return int(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
 }
 
-long PortraitOffset(int slot) { return kPortraitArchiveStart + kPortraitSlotBytes * slot; }
+long portraitOffset(int slot) { return kPortraitArchiveStart + kPortraitSlotBytes * slot; }
 
-bool ReadPortrait(std::FILE* archive, int n, PortraitPixels& out) {
+bool readPortrait(std::FILE* archive, int n, PortraitPixels& out) {
     if (!archive) return false;
     const int slot = PortraitSlot(n);
     if (slot < 0) return false;

@@ -15,7 +15,7 @@ constexpr int kPortraitHeight = 80;
 
 int PortraitSlot(int n);
 int PortraitNumber(int s);
-long PortraitOffset(int slot);   // 37260 + 6144 * slot
+long portraitOffset(int slot);   // 37260 + 6144 * slot
 
 struct PortraitPixels {
     std::array<std::uint8_t, kPortraitWidth * kPortraitHeight> index{};  // row by row, top down
@@ -24,4 +24,4 @@ struct PortraitPixels {
 
 // Reads portrait n (through PortraitSlot) from an open archive. Returns false
 // when the slot's bytes do not lie wholly inside the file.
-bool ReadPortrait(std::FILE* archive, int n, PortraitPixels& out);
+bool readPortrait(std::FILE* archive, int n, PortraitPixels& out);
