@@ -351,6 +351,27 @@ private slots:
         QVERIFY(!w->document().undoStack()->canUndo());
     }
 
+    // Tab walks the page's text boxes in the order they are laid out: the
+    // names, the basic values row by row, the membership, the compatibility,
+    // the private troops.
+    void tabFollowsTheLayout() {
+        auto w = CampaignWindow();
+        QWidget* page = Find<QWidget>(w.get(), "TabSheet2");
+        QStringList order;
+        QWidget* start = Find<QWidget>(w.get(), "ComboBox_CurPrsn");
+        for (QWidget* x = start->nextInFocusChain(); x != start; x = x->nextInFocusChain())
+            if (qobject_cast<QLineEdit*>(x) && page->isAncestorOf(x) && x->isVisibleTo(page) &&
+                x->objectName().startsWith(QLatin1String("Edit_")))
+                order << x->objectName();
+        const QStringList expected{
+            "Edit_Xing",      "Edit_Ming",       "Edit_Zi",         "Edit_MStory",    "Edit_MFace",
+            "Edit_MTongshuai", "Edit_MWuli",     "Edit_MZhili",     "Edit_MZhengzhi", "Edit_MMeili",
+            "Edit_MXiangxing", "Edit_MShengwang", "Edit_MEnterYear", "Edit_MBornYear", "Edit_MDeadYear",
+            "Edit_MGongji",   "Edit_MShiguan",   "Edit_MZhongcheng", "Edit_MFriend",  "Edit_Bingshu",
+            "Edit_Jingyan",   "Edit_Shiqi"};
+        QCOMPARE(order, expected);
+    }
+
     void specialPersonsLackFields() {
         auto w = CampaignWindow();
         const char* const main[] = {"ComboBox_MGroup", "GroupBox_PrsnSkill", "GroupBox_PrsnArmy", "ComboBox_Brother",

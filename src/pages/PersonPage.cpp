@@ -84,13 +84,15 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(4);
 
-    // The boxes of the membership and relation groups are a little wider.
-    numbers_.build(kNumberBindings, [this](const char* name) {
+    // Made without a parent: each joins the focus chain when its group lays
+    // it out, so Tab follows the layout. The boxes of the membership and
+    // relation groups are a little wider.
+    numbers_.build(kNumberBindings, [](const char* name) {
         const bool wide = std::strcmp(name, "Edit_MGongji") == 0 || std::strcmp(name, "Edit_MShiguan") == 0 ||
                           std::strcmp(name, "Edit_MZhongcheng") == 0 || std::strcmp(name, "Edit_MFriend") == 0;
-        return makeEdit(this, name, wide ? 60 : 56);
+        return makeEdit(nullptr, name, wide ? 60 : 56);
     });
-    troops_.build(kTroopBindings, [this](const char* name) { return makeEdit(this, name, 56); });
+    troops_.build(kTroopBindings, [](const char* name) { return makeEdit(nullptr, name, 56); });
 
     // ---- row 1: the person and the basic values -------------------------
     auto* row1 = new QHBoxLayout;
