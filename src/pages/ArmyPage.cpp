@@ -106,8 +106,10 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // --- field units
     auto* unitBox = ui::namedBox("GroupBox19", QStringLiteral("城外"));
     unitList_ = namedList("ListView_ArmyOutCast");
-    unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), QStringLiteral("金钱"),
-                           QStringLiteral("兵粮"), QStringLiteral("坐标X"), QStringLiteral("坐标Y")},
+    // The columns that show one field take the catalogue's label.
+    using ui::fieldLabelText;
+    unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), fieldLabelText("ArmyMoney"),
+                           fieldLabelText("ArmyFood"), fieldLabelText("ArmyX"), fieldLabelText("ArmyY")},
                           {K::Number, K::Text, K::Text, K::Number, K::Number, K::Number, K::Number});
     fitColumns(unitList_, {38, 52, 104, 84, 84, 46, 46});
     connect(unitList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmyOutCastSelect);
@@ -148,8 +150,8 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // --- troops of the chosen city or unit
     auto* troopBox = ui::namedBox("GroupBox21", QStringLiteral("部队"));
     troopList_ = namedList("ListView_Army");
-    troopList_->setColumns({QStringLiteral("编号"), QStringLiteral("兵种"), QStringLiteral("兵力"), QStringLiteral("经验"),
-                            QStringLiteral("士气")},
+    troopList_->setColumns({QStringLiteral("编号"), fieldLabelText("ArmyBingzhong"), QStringLiteral("兵力"),
+                            fieldLabelText("ArmyJingyan"), fieldLabelText("ArmyShiqi")},
                            {K::Number, K::Text, K::Number, K::Number, K::Number});
     fitColumns(troopList_, {44, 64, 52, 52, 40});
     auto* troopLay = new QVBoxLayout(troopBox);

@@ -36,8 +36,9 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     list_ = new ReportList;
     list_->setObjectName(QStringLiteral("ListView_Fort"));
     using K = ReportList::Kind;
+    // The columns that show one field take the catalogue's label.
     list_->setColumns({QStringLiteral("编号"), QStringLiteral("地域"), QStringLiteral("建筑"),
-                       QStringLiteral("所属"), QStringLiteral("防御"), QStringLiteral("最大防御")},
+                       ui::fieldLabelText("FortGroup"), ui::fieldLabelText("FortDef"), ui::fieldLabelText("FortMaxDef")},
                       {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
     list_->setColumnWidths({44, 80, 50, 140, 50, 72});
     connect(list_, &ReportList::rowSelected, this, &FortPage::ListView_FortSelectItem);

@@ -247,7 +247,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row2->addWidget(groupSkill_, 1);
 
     // ---- row 3: private troops ------------------------------------------
-    groupArmy_ = new QGroupBox(QStringLiteral("私兵"), this);
+    groupArmy_ = new QGroupBox(ui::fieldGroupText("Bingshu"), this);
     groupArmy_->setObjectName(QStringLiteral("GroupBox_PrsnArmy"));
     auto* ag = new QGridLayout(groupArmy_);
     ag->setContentsMargins(kBoxMargins);

@@ -83,7 +83,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     editValue_[2] = addBox("Label4", QStringLiteral("智"), "Edit_SZhili", 40);
     editValue_[3] = addBox("Label5", QStringLiteral("政"), "Edit_SZhengzhi", 40);
     editValue_[4] = addBox("Label6", QStringLiteral("魅"), "Edit_SMeili", 40);
-    editValue_[5] = addBox("Label7", QStringLiteral("声望"), "Edit_SShengwang", 50);
+    editValue_[5] = addBox("Label7", ui::fieldLabelText("Shengwang"), "Edit_SShengwang", 50);
     auto* search = new QPushButton(QStringLiteral("查找"), this);
     search->setObjectName(QStringLiteral("Btn_ReSearch"));
     search->setDefault(false);

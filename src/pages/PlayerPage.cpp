@@ -156,7 +156,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     right->setSpacing(6);
     columns->addLayout(right, 1);
 
-    auto* expBox = new QGroupBox(QStringLiteral("经验"), this);
+    auto* expBox = new QGroupBox(ui::fieldGroupText("Exp[0]"), this);
     expBox->setObjectName(QStringLiteral("GroupBox15"));
     auto* expGrid = new QGridLayout(expBox);
     expGrid->setHorizontalSpacing(6);

@@ -15,6 +15,13 @@ QString fieldLabelText(const Field& f) {
     return dot < 0 ? label : label.mid(dot + 1);
 }
 
+QString fieldLabelText(const char* field) { return fieldLabelText(catalogField(field)); }
+
+QString fieldGroupText(const char* field) {
+    const QString label = QString::fromUtf8(catalogField(field).label);
+    return label.left(label.lastIndexOf(QChar(0x00B7)));
+}
+
 QLabel* fieldLabel(const char* labelName, const char* field) {
     return namedLabel(labelName, fieldLabelText(catalogField(field)));
 }

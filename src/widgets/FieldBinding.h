@@ -28,6 +28,9 @@ struct Binding {
 // The label a page shows for a field: the catalogue's, without the group
 // prefix the page shows as its group box ("私兵·兵种" reads 兵种).
 QString fieldLabelText(const Field& f);
+QString fieldLabelText(const char* field);
+// The group a page shows such a field in: "私兵" of "私兵·兵种".
+QString fieldGroupText(const char* field);
 
 // A named label with the catalogue's text for `field`.
 QLabel* fieldLabel(const char* labelName, const char* field);
