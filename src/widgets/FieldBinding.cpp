@@ -23,7 +23,7 @@ QString fieldGroupText(const char* field) {
 }
 
 QLabel* fieldLabel(const char* labelName, const char* field) {
-    return namedLabel(labelName, fieldLabelText(catalogField(field)));
+    return namedLabel(labelName, fieldLabelText(field));
 }
 
 void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
