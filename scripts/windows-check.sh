@@ -42,6 +42,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   fi
   "$wineserver" -w
 fi
+# One server for the whole run. Left to itself, the server quits when its last
+# client ends, and a test starting in that moment fails with "wine client
+# error: recvmsg: Connection reset by peer" (CTest starts and ends many).
+# Wine's own services start here, not under a test: they would hold the test's
+# output pipe open and CTest would wait for it until the timeout.
+"$wineserver" -p
+"$wine" wineboot </dev/null >/dev/null 2>&1
 
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 
