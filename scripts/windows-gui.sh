@@ -70,9 +70,18 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 new_prefix() {  # a fresh private prefix, booted and idle
   local p=$1
   prefixes+=("$p")
+  # A server still running for a prefix of this name (a run that was stopped)
+  # would serve the new one too once the folder is made again: end it first.
+  WINEPREFIX=$p "$wineserver" -k >/dev/null 2>&1 || true
   rm -rf "$p"
   WINEPREFIX=$p "$wine" wineboot --init >"$p.boot.log" 2>&1 || { cat "$p.boot.log" >&2; fail "cannot set up $p"; }
   WINEPREFIX=$p "$wineserver" -w
+  # One server until the end: left to itself, it quits when its last client
+  # ends, and a program starting in that moment fails with "wine client
+  # error: recvmsg: Connection reset by peer". Wine's own services start now,
+  # not under a test whose output they would hold open.
+  WINEPREFIX=$p "$wineserver" -p
+  WINEPREFIX=$p "$wine" wineboot </dev/null >/dev/null 2>&1
 }
 
 # ---- the test programs under Wine -----------------------------------------
@@ -115,9 +124,23 @@ export wine tests_dir results
 tests_began=$(date +%s)
 printf '%s\n' $names | xargs -P "$jobs" -I{} bash -c 'run_test {}'
 tests_ended=$(date +%s)
+# Now and then a program under Wine stops making progress while others run
+# beside it (Qt Test's watchdog ends it after 300 s, or the timeout after
+# 600 s), and runs through when started again. Such a program is run once
+# more, alone; the first report is kept and the stall is printed. A failure of
+# a check is never run again.
+stalled() { grep -q "Test function timed out" "$results/$1.txt" 2>/dev/null || [ "$2" = 124 ]; }
 failed=0
+reruns=0
 for n in $names; do
   read -r rc secs _ <"$results/$n.status"
+  if [ "$rc" != 0 ] && stalled "$n" "$rc"; then
+    echo "  stalled $n ($secs s, exit $rc): $(grep -m1 -E "^QFATAL" "$results/$n.txt" 2>/dev/null || echo "no report")"
+    for f in txt out status; do mv "$results/$n.$f" "$results/$n.stalled.$f" 2>/dev/null || true; done
+    run_test "$n"
+    read -r rc secs _ <"$results/$n.status"
+    reruns=$((reruns + 1))
+  fi
   if [ "$rc" = 0 ]; then
     echo "  passed  $n ($secs s)"
   else
@@ -131,7 +154,7 @@ done
 # The core's tests and the fuzz corpora (no Qt) through CTest, Wine as the emulator.
 (cd "$build" && ctest -R '^(core_|layers|.*_fuzz$)' -j "$jobs" --output-on-failure >"$results/ctest-core.txt" 2>&1) ||
   { tail -n 40 "$results/ctest-core.txt"; failed=$((failed + 1)); }
-log "test programs under Wine: $((tests_ended - tests_began)) s, $failed failed"
+log "test programs under Wine: $((tests_ended - tests_began)) s, $failed failed, $reruns run again after a stall"
 [ "$failed" = 0 ] || fail "$failed test run(s) failed (reports in $results)"
 
 # ---- the player's folder --------------------------------------------------
