@@ -194,10 +194,12 @@ private slots:
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ArmyBingzhong")->currentIndex(), img.ArmyBingzhong[60] + 1);
         QCOMPARE(edit(w.get(), "Edit_ArmyBingshu")->text(), QString::number(img.ArmyBingshu[60]));
         QCOMPARE(edit(w.get(), "Edit_ArmyX")->text(), QStringLiteral("-1"));
-        // An out-of-range kind shows as none.
+        // An out-of-range kind shows as an entry of its own, and a confirm keeps it.
         clickRowOf(troops, 62);
         QCOMPARE(w->state().CurrentTroop, 62);
-        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ArmyBingzhong")->currentIndex(), 0);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ArmyBingzhong")->currentText(), QStringLiteral("（未知：20）"));
+        confirm(w.get());
+        QCOMPARE(int(w->image().ArmyBingzhong[62]), 20);
     }
 
     // Unit 10's row is already selected after a load; a click still lists its troops.
@@ -328,12 +330,12 @@ private slots:
         auto* all = Find<QCheckBox>(w.get(), "CB_ABAll");
         for (int b = 1; b <= 7; ++b) QVERIFY(!box(b)->isChecked());
         confirm(w.get());
-        QCOMPARE(int(w->image().ArmyWeapons[64]), 0);   // 0x80 has no box
+        QCOMPARE(int(w->image().ArmyWeapons[64]), 0x80);   // 0x80 has no box: kept
 
         box(1)->click();
         box(7)->click();
         confirm(w.get());
-        QCOMPARE(int(w->image().ArmyWeapons[64]), 0x41);
+        QCOMPARE(int(w->image().ArmyWeapons[64]), 0xC1);
         QVERIFY(box(1)->isChecked() && box(7)->isChecked() && !box(2)->isChecked());
 
         const SaveImage before = w->image();
@@ -341,7 +343,7 @@ private slots:
         for (int b = 1; b <= 7; ++b) QVERIFY(box(b)->isChecked());
         QVERIFY(sameImage(before, w->image()));   // only the boxes so far
         confirm(w.get());
-        QCOMPARE(int(w->image().ArmyWeapons[64]), 0x7F);
+        QCOMPARE(int(w->image().ArmyWeapons[64]), 0xFF);
         QVERIFY(!all->isChecked());   // the troop is shown afresh
         all->click();
         all->click();

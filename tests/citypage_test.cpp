@@ -60,7 +60,7 @@ void BuildCampaign(SaveImage& img) {
     img.CityMayor[1] = 11;
     img.CitySize[1] = 3;
     img.CityMoney[1] = 0xFFFFFFF6u;   // -10
-    img.CityGui[1] = 7;               // shown as 委任
+    img.CityGui[1] = 7;               // no entry names it
     img.CityAim[1] = 77;              // shown as 无
     img.CityGroup[2] = 60;            // names no corps
     img.CityMayor[2] = 900;           // names nobody
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 11);
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CitySize")->currentIndex(), 3);
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-10"));
-        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityGui")->currentIndex(), 3);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityGui")->currentText(), QStringLiteral("（未知：7）"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityAim")->currentIndex(), 50);
 
         // References to nothing show as none.
@@ -183,24 +183,16 @@ private slots:
         QCOMPARE(group->currentIndex(), 0);
     }
 
-    // An untouched confirm of a city whose corps names no corps writes what
-    // the page shows (none) and leaves the rest as it was.
+    // An untouched confirm changes no byte, even of a city whose corps and
+    // governor name nobody (shown as none).
     void untouchedConfirm() {
         auto w = MakeCampaign();
-        clickRowOf(cityList(w.get()), 0);
-        SaveImage before = w->image();
-        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
-        QVERIFY(sameImage(before, w->image()));
-
-        clickRowOf(cityList(w.get()), 2);
-        before = w->image();
-        Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
-        QCOMPARE(int(w->image().CityGroup[2]), 255);
-        QCOMPARE(int(w->image().CityMayor[2]), 65535);
-        before.CityGroup[2] = 255;
-        before.CityMayor[2] = 65535;
-        QVERIFY(sameImage(before, w->image()));
-        QCOMPARE(cityList(w.get())->cell(cityList(w.get())->rowOfCaption(2), 3), QStringLiteral("--"));
+        for (int c : {0, 1, 2, 3}) {
+            clickRowOf(cityList(w.get()), c);
+            const SaveImage before = w->image();
+            Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+            QVERIFY(sameImage(before, w->image()));
+        }
     }
 
     // A bad number stops the confirm before anything is stored; fixed, the whole
@@ -261,8 +253,8 @@ private slots:
         QCOMPARE(int(img.CityAim[7]), 65535);
         QCOMPARE(int(img.CityDAim[7]), 77);
         QCOMPARE(list->cell(row, 5), QStringLiteral("12300"));
-        // The armies page's city list follows at the next refresh only.
-        QCOMPARE(Find<ReportList>(w.get(), "ListView_ArmyCity")->cell(7, 3), w->PersonName(107));
+        // The armies page's city list follows at once.
+        QCOMPARE(Find<ReportList>(w.get(), "ListView_ArmyCity")->cell(7, 3), w->PersonName(42));
     }
 
     void noneGovernorShowsAtOnce() {

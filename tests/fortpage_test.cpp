@@ -105,14 +105,14 @@ private slots:
     void listCells_data() {
         QTest::addColumn<int>("sort");
         QTest::addColumn<int>("corps");
-        QTest::addColumn<int>("facilityEntry");  // -1: "--" in the cell
+        QTest::addColumn<int>("facilityEntry");  // -1: "--" in the cell, -2: "--" and an entry of its own
         QTest::addColumn<bool>("corpsShown");
         QTest::addColumn<int>("groupEntry");
         QTest::newRow("阵, corps 2 at position 0") << 0 << 2 << 1 << true << 1;
         QTest::newRow("石兵, corps 3 at position 1") << 4 << 3 << 5 << true << 2;
         QTest::newRow("corps 7 at position 2") << 2 << 7 << 3 << true << 3;
-        QTest::newRow("facility 5 is none") << 5 << 2 << -1 << true << 1;
-        QTest::newRow("facility 7 is none") << 7 << 2 << -1 << true << 1;
+        QTest::newRow("facility 5 is none") << 5 << 2 << -2 << true << 1;
+        QTest::newRow("facility 7 is none") << 7 << 2 << -2 << true << 1;
         QTest::newRow("facility 255, corps 255") << 255 << 255 << -1 << false << 0;
         QTest::newRow("empty corps slot") << 1 << 0 << 2 << false << 0;
         QTest::newRow("corps 50") << 1 << 50 << 2 << false << 0;
@@ -141,17 +141,19 @@ private slots:
 
         SelectFort(w.get(), 40);
         QCOMPARE(w->state().CurrentFort, 40);
-        QCOMPARE(Facility(w.get())->currentIndex(), std::max(facilityEntry, 0));
+        if (facilityEntry == -2)
+            QCOMPARE(Facility(w.get())->currentText(), QStringLiteral("（未知：%1）").arg(sort));
+        else
+            QCOMPARE(Facility(w.get())->currentIndex(), std::max(facilityEntry, 0));
         QCOMPARE(Group(w.get())->currentIndex(), groupEntry);
         QCOMPARE(Def(w.get())->text(), QStringLiteral("65535"));
         QCOMPARE(MaxDef(w.get())->text(), QStringLiteral("1040"));
 
-        // Confirming unchanged keeps a real facility and corps and turns a
-        // none of any kind into 255.
+        // Confirming unchanged keeps every value, named by an entry or not.
         Confirm(w.get());
         const SaveImage& img = w->image();
-        QCOMPARE(int(img.FortSort[40]), facilityEntry < 0 ? 255 : sort);
-        QCOMPARE(int(img.FortGroup[40]), corpsShown ? corps : 255);
+        QCOMPARE(int(img.FortSort[40]), sort);
+        QCOMPARE(int(img.FortGroup[40]), corps);
         QCOMPARE(list->cell(40, ColCorps), corpsShown ? w->CorpsRowText(corps) : QStringLiteral("--"));
     }
 
@@ -236,14 +238,14 @@ private slots:
     }
 
     // The demo's site 20 has facility 7 and site 30 corps 60: confirming them
-    // unchanged writes 255; only the confirmed fields reach the file.
+    // unchanged keeps them; only the field changed reaches the file.
     void confirmedFieldsReachTheFile() {
         QString path;
         auto w = OpenDemo(&path);
         const QByteArray before = ReadFile(path);
         SelectFort(w.get(), 20);
         QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(20), ColFacility), QStringLiteral("--"));
-        QCOMPARE(Facility(w.get())->currentIndex(), 0);
+        QCOMPARE(Facility(w.get())->currentText(), QStringLiteral("（未知：7）"));
         Confirm(w.get());
         SelectFort(w.get(), 30);
         QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(30), ColCorps), QStringLiteral("--"));
@@ -255,11 +257,11 @@ private slots:
         QVERIFY(answer.log.texts.isEmpty());
         const QByteArray after = ReadFile(path);
         QCOMPARE(after.size(), before.size());
-        const QList<int> allowed{FortField(20, 1), FortField(30, 2), FortField(30, 3), FortField(30, 4)};
+        const QList<int> allowed{FortField(30, 3), FortField(30, 4)};
         for (int i = 0; i < after.size(); ++i)
             if (after[i] != before[i]) QVERIFY2(allowed.contains(i), qPrintable(QString::number(i)));
-        QCOMPARE(quint8(after[FortField(20, 1)]), 255);
-        QCOMPARE(quint8(after[FortField(30, 2)]), 255);
+        QCOMPARE(quint8(after[FortField(20, 1)]), 7);
+        QCOMPARE(quint8(after[FortField(30, 2)]), 60);
         QCOMPARE(quint8(after[FortField(30, 3)]), 4464 & 0xFF);
         QCOMPARE(quint8(after[FortField(30, 4)]), 4464 >> 8);
     }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
+#include <cstring>
 #include <functional>
 
 #include "app/Saveeditor.h"
@@ -143,15 +144,16 @@ private slots:
         QCOMPARE(list->cell(57, ColAdd), QStringLiteral("255"));
         QCOMPARE(list->cell(57, ColValue), QStringLiteral("0"));
 
-        // The controls of the treasure: an owner of 832 or more shows "无",
-        // a kind beyond the list shows nothing.
+        // The controls of the treasure: "无" for 65535, and a value no entry
+        // names as an entry of its own (the person list: its placeholder).
         SelectItem(w.get(), 57);
         QCOMPARE(w->state().CurrentItem, 57);
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemImage")->text(), QStringLiteral("1057"));
-        QCOMPARE(Kind(w.get())->currentIndex(), sort < 26 ? sort : -1);
+        if (sort < 26) QCOMPARE(Kind(w.get())->currentIndex(), sort);
+        else QCOMPARE(Kind(w.get())->currentText(), QStringLiteral("（未知：%1）").arg(sort));
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemAdd")->text(), QStringLiteral("255"));
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemValue")->text(), QStringLiteral("0"));
-        QCOMPARE(Owner(w.get())->currentIndex(), std::min(owner, 832));
+        QCOMPARE(Owner(w.get())->currentIndex(), owner < 832 ? owner : owner == 65535 ? 832 : -1);
     }
 
     void afterLoadFirstRowIsCurrent() {
@@ -181,12 +183,12 @@ private slots:
         ReportList* list = List(w.get());
         const int row = list->rowOfCaption(5);
         QCOMPARE(list->cell(row, ColKind), Kinds(4));
-        // What was stored, and the numbered owner until the next load.
+        // What was stored, the row as the list makes it.
         QCOMPARE(list->cell(row, ColAdd), QStringLiteral("44"));
         QCOMPARE(list->cell(row, ColValue), QStringLiteral("255"));
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemAdd")->text(), QStringLiteral("44"));
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_ItemValue")->text(), QStringLiteral("255"));
-        QCOMPARE(list->cell(row, ColOwner), QStringLiteral("12.") + QString::fromUtf8(names::PersonRoster[12]));
+        QCOMPARE(list->cell(row, ColOwner), QString::fromUtf8(names::PersonRoster[12]));
         // Other rows are untouched.
         QCOMPARE(list->cell(list->rowOfCaption(6), ColAdd), QStringLiteral("6"));
 
@@ -206,20 +208,20 @@ private slots:
         QCOMPARE(List(w.get())->cell(7, ColOwner), QStringLiteral("--"));
     }
 
-    void confirmUnchangedOwnerBeyondRangeBecomes65535() {
-        auto w = Loaded([](SaveImage& img) { img.ItemOwner[8] = 1000; });
+    // Values no entry names are kept by an untouched confirm.
+    void confirmUnchangedKeepsUnnamedValues() {
+        auto w = Loaded([](SaveImage& img) {
+            img.ItemOwner[8] = 1000;
+            img.ItemSort[8] = 40;
+        });
         SelectItem(w.get(), 8);
+        QCOMPARE(Kind(w.get())->currentText(), QStringLiteral("（未知：40）"));
+        const SaveImage before = w->image();
         Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
-        QCOMPARE(int(w->image().ItemOwner[8]), 65535);
-    }
-
-    void confirmNoKindWrites255() {
-        auto w = Loaded([](SaveImage& img) { img.ItemSort[9] = 40; });
-        SelectItem(w.get(), 9);
-        QCOMPARE(Kind(w.get())->currentIndex(), -1);
-        Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
-        QCOMPARE(int(w->image().ItemSort[9]), 255);
-        QCOMPARE(List(w.get())->cell(9, ColKind), QString());
+        QCOMPARE(int(w->image().ItemOwner[8]), 1000);
+        QCOMPARE(int(w->image().ItemSort[8]), 40);
+        QVERIFY(std::memcmp(&before, &w->image(), sizeof before) == 0);
+        QCOMPARE(List(w.get())->cell(8, ColKind), QString());
     }
 
     // A box that is not an integer stops the confirm before anything is stored.

@@ -161,26 +161,34 @@ private slots:
         for (int b = 0; b < 6; ++b) QCOMPARE(int(img.Skills[30][b]), int(expected[b]));
     }
 
+    // A value an entry names shows that entry; any other value an entry of
+    // its own, "（未知：N）" (the person lists, shared by every chooser, show
+    // it as their placeholder with nothing chosen).
     void fillRules_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("control");
-        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("shown");  // kUnknown: an entry of its own
+        constexpr int kUnknown = -2;
         QTest::newRow("current city 49") << "CurCity" << 49 << "ComboBox_CurCity" << 49;
         QTest::newRow("current city 50") << "CurCity" << 50 << "ComboBox_CurCity" << 50;
         QTest::newRow("current city 255") << "CurCity" << 255 << "ComboBox_CurCity" << 50;
         QTest::newRow("home city 255") << "HomeCity" << 255 << "ComboBox_HomeCity" << 50;
+        QTest::newRow("home city 60") << "HomeCity" << 60 << "ComboBox_HomeCity" << kUnknown;
         QTest::newRow("degree 4") << "Degree" << 4 << "ComboBox_MDegree" << 4;
-        QTest::newRow("degree 9") << "Degree" << 9 << "ComboBox_MDegree" << 5;
-        QTest::newRow("enter 4") << "Enter" << 4 << "ComboBox_MEnter" << 4;
-        QTest::newRow("enter 200") << "Enter" << 200 << "ComboBox_MEnter" << 4;
+        QTest::newRow("degree 255") << "Degree" << 255 << "ComboBox_MDegree" << 5;
+        QTest::newRow("degree 9") << "Degree" << 9 << "ComboBox_MDegree" << kUnknown;
+        QTest::newRow("enter 255") << "Enter" << 255 << "ComboBox_MEnter" << 4;
+        QTest::newRow("enter 4") << "Enter" << 4 << "ComboBox_MEnter" << kUnknown;
+        QTest::newRow("enter 200") << "Enter" << 200 << "ComboBox_MEnter" << kUnknown;
         QTest::newRow("live 3") << "Live" << 3 << "ComboBox_MLive" << 3;
-        QTest::newRow("live 7") << "Live" << 7 << "ComboBox_MLive" << 4;
+        QTest::newRow("live 7") << "Live" << 7 << "ComboBox_MLive" << kUnknown;
         QTest::newRow("gender 1") << "Gender" << 1 << "ComboBox_Gender" << 1;
-        QTest::newRow("gender 2") << "Gender" << 2 << "ComboBox_Gender" << -1;
+        QTest::newRow("gender 2") << "Gender" << 2 << "ComboBox_Gender" << kUnknown;
         QTest::newRow("father 831") << "Father" << 831 << "ComboBox_Father" << 831;
-        QTest::newRow("father 832") << "Father" << 832 << "ComboBox_Father" << 832;
-        QTest::newRow("enemy 900") << "Enemy" << 900 << "ComboBox_Enemy" << 832;
+        QTest::newRow("father 65535") << "Father" << 65535 << "ComboBox_Father" << 832;
+        QTest::newRow("father 832") << "Father" << 832 << "ComboBox_Father" << kUnknown;
+        QTest::newRow("enemy 900") << "Enemy" << 900 << "ComboBox_Enemy" << kUnknown;
         QTest::newRow("corps none") << "Group" << 255 << "ComboBox_MGroup" << 0;
         QTest::newRow("first corps") << "Group" << 0 << "ComboBox_MGroup" << 1;
         QTest::newRow("corps after a free slot") << "Group" << 2 << "ComboBox_MGroup" << 2;
@@ -206,7 +214,22 @@ private slots:
         else if (field == "Enemy") img.Enemy[p] = std::uint16_t(stored);
         else if (field == "Group") img.Group[p] = std::uint8_t(stored);
         showPerson(w.get(), p);
-        QCOMPARE(w->findChild<QComboBox*>(control)->currentIndex(), shown);
+        QComboBox* c = w->findChild<QComboBox*>(control);
+        if (shown >= -1) {
+            QCOMPARE(c->currentIndex(), shown);
+            return;
+        }
+        const QString unknown = QStringLiteral("（未知：%1）").arg(stored);
+        if (c->isEditable()) {  // a person list
+            QCOMPARE(c->currentIndex(), -1);
+            QCOMPARE(c->lineEdit()->placeholderText(), unknown);
+        } else {
+            QCOMPARE(c->currentIndex(), c->count() - 1);
+            QCOMPARE(c->currentText(), unknown);
+        }
+        // Another person shows its own value: the entry of its own is gone.
+        showPerson(w.get(), 17);
+        QVERIFY(c->findText(unknown) < 0);
     }
 
     void confirmRules() {
@@ -223,18 +246,17 @@ private slots:
         img.Mother[p] = 5;
         img.Group[p] = 1;  // a free corps slot
         showPerson(w.get(), p);
-        // Untouched: the catch-all entries store their none values, except that
-        // "未知" keeps the stored current city.
+        // Untouched: every chooser keeps the value it was filled with, named
+        // by an entry or not.
+        const auto before = std::make_unique<SaveImage>(img);
         press(w.get(), "Btn_MConfirm");
-        QCOMPARE(int(img.CurCity[p]), 60);
-        QCOMPARE(int(img.HomeCity[p]), 7);
-        QCOMPARE(int(img.Degree[p]), 255);
-        QCOMPARE(int(img.Enter[p]), 255);
+        QVERIFY(std::memcmp(before.get(), &img, sizeof img) == 0);
+        QCOMPARE(int(img.Live[p]), 30);
+        QCOMPARE(int(img.Group[p]), 1);
+        // Chosen on purpose, an entry writes the value it stands for.
+        Choose(combo(w.get(), "ComboBox_MLive"), 4);  // 不登场
+        press(w.get(), "Btn_MConfirm");
         QCOMPARE(int(img.Live[p]), 255);
-        QCOMPARE(int(img.Gender[p]), 255);
-        QCOMPARE(int(img.Father[p]), 65535);
-        QCOMPARE(int(img.Mother[p]), 5);
-        QCOMPARE(int(img.Group[p]), 255);
 
         Choose(combo(w.get(), "ComboBox_CurCity"), 12);
         Choose(combo(w.get(), "ComboBox_HomeCity"), 50);

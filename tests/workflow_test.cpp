@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QCheckBox>
 #include <QtTest>
 
 #include "app/Saveeditor.h"
@@ -90,7 +91,9 @@ private slots:
         const auto stored = w->image().Tongshuai[17];
         w->image().Tongshuai[17] = stored + 1;
         w->image().SpyFlag = true;
-        w->RefreshAllPages();  // the pages show the image: nothing typed is unconfirmed
+        // The pages show the image: nothing typed is unconfirmed.
+        w->RefreshAllPages();
+        Find<QCheckBox>(w.get(), "CheckBox_Spy")->setChecked(true);
         Find<QTabWidget>(w.get(), "PageControl")->setCurrentIndex(4);
         BoxAnswerer answer(QMessageBox::Discard);  // the reload asks first
         w->R1Click();

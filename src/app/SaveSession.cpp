@@ -15,6 +15,7 @@
 #include "app/WindowText.h"
 #include "pages/ArmyPage.h"
 #include "pages/CityPage.h"
+#include "pages/ForcePage.h"
 #include "pages/FortPage.h"
 #include "pages/ItemPage.h"
 #include "pages/PersonPage.h"
@@ -65,7 +66,8 @@ QStringList TForm_Main::pagesWithUnconfirmedEdits() const {
     const std::pair<QWidget*, bool> pages[] = {
         {playerPage_, playerPage_->hasUnconfirmedEdits()}, {personPage_, personPage_->hasUnconfirmedEdits()},
         {itemPage_, itemPage_->hasUnconfirmedEdits()},     {cityPage_, cityPage_->hasUnconfirmedEdits()},
-        {armyPage_, armyPage_->hasUnconfirmedEdits()},     {fortPage_, fortPage_->hasUnconfirmedEdits()}};
+        {forcePage_, forcePage_->hasUnconfirmedEdits()},   {armyPage_, armyPage_->hasUnconfirmedEdits()},
+        {fortPage_, fortPage_->hasUnconfirmedEdits()}};
     QStringList names;
     for (const auto& [page, unconfirmed] : pages)
         if (unconfirmed) names << pageControl_->tabText(pageControl_->indexOf(page)).trimmed().replace(QStringLiteral("&&"), QStringLiteral("&"));

@@ -63,26 +63,6 @@ const ui::Binding kUnitBindings[] = {
     {"ArmyStartX", "Edit_ArmyStartX", "Label96"}, {"ArmyStartY", "Edit_ArmyStartY", "Label97"},
 };
 
-// The list column that shows a bound field, or -1.
-struct Column {
-    const char* field;
-    int column;
-};
-const Column kTroopColumns[] = {{"ArmyBingshu", TroopBingshu}, {"ArmyJingyan", TroopJingyan}, {"ArmyShiqi", TroopShiqi}};
-const Column kUnitColumns[] = {{"ArmyX", UnitX}, {"ArmyY", UnitY}, {"ArmyMoney", UnitMoney}, {"ArmyFood", UnitFood}};
-
-// After a store: the cells of the boxes that held a number show the stored value.
-template <std::size_t N>
-void showStoredCells(ReportList* list, int row, const ui::BoundBoxes& bound, const Column (&columns)[N],
-                     const SaveImage& img, int record) {
-    for (const Column& c : columns) {
-        if (bound.box(c.field)->text().isEmpty()) continue;
-        const Field& f = ui::catalogField(c.field);
-        const std::int64_t v = readField(img, f, record);
-        list->setCell(row, c.column, f.value == ValueKind::Money ? signed32(std::uint32_t(v)) : QString::number(v));
-    }
-}
-
 }  // namespace
 
 ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(doc) {
@@ -217,6 +197,28 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     connect(&doc_, &SaveDocument::forcesChanged, this, &ArmyPage::refreshCorpsCells);
     connect(&doc_, &SaveDocument::cityGarrisonRequested, this, &ArmyPage::selectCity);
     connect(&doc_, &SaveDocument::imageRestored, this, &ArmyPage::showImageAgain);
+    connect(&doc_, &SaveDocument::recordsChanged, this, &ArmyPage::refreshRecords);
+
+    troops_.bindChooser(kind_, "ArmyBingzhong", ui::noneFirstEntries(255, kKindCount));
+    for (int b = 0; b < 7; ++b) troops_.bindCheck(weapons_[size_t(b)], "ArmyWeapons", 1u << b);
+    // A new leader takes the unit's marching troops along.
+    units_.bindChooser(leader_, "ArmyLeader", ui::personEntries(), [this](SaveImage& img, int p, std::int64_t k) {
+        setUnitLeader(img, p, k < kNoPerson ? int(k) : -1, troopsOfUnit(p));
+    });
+}
+
+void ArmyPage::refreshRecords(RecordKind kind, const std::vector<int>& records) {
+    switch (kind) {
+    case RecordKind::City: cityList_->refreshRecords(records, [this](int c) { return cityRow(c); }); break;
+    case RecordKind::Person:
+    case RecordKind::Unit: unitList_->refreshRecords(records, [this](int p) { return unitRow(p); }); break;
+    case RecordKind::Troop: {
+        const bool garrison = listedCity_ >= 0;
+        troopList_->refreshRecords(records, [this, garrison](int t) { return troopRow(t, garrison); });
+        break;
+    }
+    default: break;
+    }
 }
 
 // ---- lists --------------------------------------------------------------
@@ -372,9 +374,6 @@ void ArmyPage::showUnit() {
             b.box->setText(b.field->value == ValueKind::Money ? QStringLiteral("0") : QStringLiteral("-1"));
         return;
     }
-    // The stored leader, so that confirming again keeps a changed leader.
-    const int leader = img.ArmyLeader[p];
-    leader_->setCurrentIndex(leader >= 0 && leader < kPersonCount ? leader : kNoPerson);
     units_.fill(img, p);
 }
 
@@ -388,10 +387,7 @@ void ArmyPage::showTroop() {
         for (QCheckBox* cb : weapons_) cb->setChecked(false);
         return;
     }
-    const int kind = img.ArmyBingzhong[t];
-    kind_->setCurrentIndex(kind < kKindCount ? kind + 1 : 0);
     troops_.fill(img, t);
-    for (int b = 0; b < 7; ++b) weapons_[size_t(b)]->setChecked(img.ArmyWeapons[t] & (1 << b));
 }
 
 void ArmyPage::Btn_MCanel5Click() {
@@ -435,29 +431,9 @@ bool ArmyPage::storeArmy() {
     const EditorState& st = doc_.state();
 
     const int t = st.CurrentTroop;
-    if (t >= 0 && t < kTroopCount) {
-        const int row = troopList_->rowOfCaption(t);
-        const int entry = kind_->currentIndex();
-        img.ArmyBingzhong[t] = entry > 0 && entry <= kKindCount ? std::uint8_t(entry - 1) : 255;
-        troopList_->setCell(row, TroopKind, kindWord(img.ArmyBingzhong[t]));
-        if (!troops_.store(img, t)) return false;
-        showStoredCells(troopList_, row, troops_, kTroopColumns, img, t);
-        // The whole byte comes from the seven boxes; bit 7 has no box.
-        std::uint8_t bits = 0;
-        for (int b = 0; b < 7; ++b)
-            if (weapons_[size_t(b)]->isChecked()) bits |= std::uint8_t(1 << b);
-        img.ArmyWeapons[t] = bits;
-    }
-
+    if (t >= 0 && t < kTroopCount && !troops_.store(img, t)) return false;
     const int p = st.CurrentUnit;
-    if (p >= 0 && p < kPersonCount) {
-        if (const int entry = leader_->currentIndex(); entry >= 0) {
-            setUnitLeader(img, p, entry < kNoPerson ? entry : -1, troopsOfUnit(p));
-        }
-        const int row = unitList_->rowOfCaption(p);
-        if (!units_.store(img, p)) return false;
-        showStoredCells(unitList_, row, units_, kUnitColumns, img, p);
-    }
+    if (p >= 0 && p < kPersonCount && !units_.store(img, p)) return false;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "save/FieldCatalog.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
@@ -56,6 +57,8 @@ private:
     QStringList troopRow(int t, bool garrison) const;
     QStringList cityRow(int c) const;
     QStringList unitRow(int p) const;
+    // The cells of records an edit changed.
+    void refreshRecords(RecordKind kind, const std::vector<int>& records);
     // The confirm's stores, once every number box has been checked.
     bool storeArmy();
     // The troop entries 1000..2249 that belong to field unit p: the ones its

@@ -119,6 +119,11 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     aim_ = namedCombo("ComboBox_CityAim");
     aim_->addItems(ui::toList(names::cityAimEntries()));
     aim_->setCurrentIndex(-1);
+    bound_.bindChooser(size_, "CitySize", ui::valueEntries(4));
+    bound_.bindChooser(group_, "CityGroup", ui::corpsEntries());
+    bound_.bindChooser(mayor_, "CityMayor", ui::personEntries());
+    bound_.bindChooser(gui_, "CityGui", ui::valueEntries(kGuiEntrusted, 255));
+    bound_.bindChooser(aim_, "CityAim", ui::valueEntries(kAimNone, 65535));
     force->addWidget(ui::fieldLabel("Label23", "CityGroup"), 0, 0);
     force->addWidget(group_, 0, 1, 1, 3);
     force->addWidget(mayorLabel_, 1, 0);
@@ -167,6 +172,9 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         refreshCorpsCells();
     });
     connect(&doc_, &SaveDocument::imageRestored, this, &CityPage::showImageAgain);
+    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
+        if (kind == RecordKind::City) list_->refreshRecords(records, [this](int c) { return cityRow(c); });
+    });
 }
 
 QStringList CityPage::cityRow(int c) const {
@@ -220,14 +228,7 @@ void CityPage::showCity() {
     if (c < 0 || c >= kCityCount) return;
     const SaveImage& img = doc_.image();
 
-    // A reference to a corps that does not exist shows as "无", as the lists show "--".
-    const int g = img.CityGroup[c];
-    group_->setCurrentIndex(corpsExists(img, g) ? corpsPosition(img, g) + 1 : 0);
-    mayor_->setCurrentIndex(std::min<int>(img.CityMayor[c], kNoPerson));
-    size_->setCurrentIndex(img.CitySize[c] < 4 ? img.CitySize[c] : -1);
     bound_.fill(img, c);
-    gui_->setCurrentIndex(std::min<int>(img.CityGui[c], kGuiEntrusted));
-    aim_->setCurrentIndex(std::min<int>(img.CityAim[c], kAimNone));
 }
 
 bool CityPage::hasUnconfirmedEdits() const {
@@ -247,44 +248,7 @@ void CityPage::Btn_MConfirm4Click() {
     if (stored) showCity();
 }
 
-bool CityPage::storeCity(int c) {
-    SaveImage& img = doc_.image();
-    const int row = list_->rowOfCaption(c);
-
-    // An empty chooser (nothing shown) leaves its field as it is.
-    if (const int entry = group_->currentIndex(); entry >= 0) {
-        int g = 255;
-        if (entry > 0) {
-            const int corps = corpsAtPosition(img, entry - 1);
-            if (corpsExists(img, corps)) g = corps;
-        }
-        img.CityGroup[c] = std::uint8_t(g);
-        list_->setCell(row, ColGroup, doc_.CorpsRowText(g));
-    }
-    if (const int entry = mayor_->currentIndex(); entry >= 0) {
-        if (entry >= kNoPerson) {
-            img.CityMayor[c] = 65535;
-            list_->setCell(row, ColMayor, QStringLiteral("--"));
-        } else {
-            img.CityMayor[c] = std::uint16_t(entry);
-            list_->setCell(row, ColMayor, doc_.PersonName(entry));
-        }
-    }
-    if (const int entry = size_->currentIndex(); entry >= 0) {
-        img.CitySize[c] = std::uint8_t(entry);
-        list_->setCell(row, ColSize, sizeWord(entry));
-    }
-
-    if (!bound_.store(img, c)) return false;
-    list_->setCell(row, ColPop, QString::number(int(img.CityPop[c]) * 100));
-
-    if (const int entry = gui_->currentIndex(); entry >= 0)
-        img.CityGui[c] = entry >= kGuiEntrusted ? 255 : std::uint8_t(entry);
-    if (const int entry = aim_->currentIndex(); entry >= 0)
-        img.CityAim[c] = entry >= kAimNone ? 65535 : std::uint16_t(entry);
-
-    return true;
-}
+bool CityPage::storeCity(int c) { return bound_.store(doc_.image(), c); }
 
 void CityPage::Button_BestCityClick() {
     // Only the controls: nothing is stored until "确认修改".

@@ -119,6 +119,9 @@ bool ForcePage::storeForce() {
     const int hostEntry = host_->currentIndex();
     int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : forceAtPosition(img, hostEntry - 1);
     if (host == kNoForce) host = 255;
+    // The overlord as shown: an overlord slot naming no force shows "无" and keeps its value.
+    int shownHost = -1;
+    if (f != kNoForce) shownHost = forceExists(img, img.ForceHost[f]) ? img.ForceHost[f] : (hostEntry == 0 ? 255 : -1);
 
     if (t >= 0 && t != f && colourInUse(img, t)) {
         ui::showMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
@@ -158,17 +161,15 @@ bool ForcePage::storeForce() {
             SwapForces(img, t, f);
             if (host == f) host = t;
             else if (host == t) host = f;
+            if (shownHost == f) shownHost = t;
+            else if (shownHost == t) shownHost = f;
             f = t;
         }
     }
     st.ForceRow = forcePosition(img, f);
 
-    if (degree_->currentIndex() >= 0)
-        img.ForceDegree[f] = degree_->currentIndex() == 0 ? 255 : std::uint8_t(degree_->currentIndex() - 1);
-    if (name_->currentIndex() >= 0)
-        img.ForceName[f] = name_->currentIndex() == 0 ? 255 : std::uint8_t(name_->currentIndex() - 1);
-    if (host >= 0) img.ForceHost[f] = std::uint8_t(host);
-    if (outCast_->currentIndex() >= 0) img.ForceOutCast[f] = std::uint8_t(outCast_->currentIndex());
+    if (!forceFields_.store(img, f)) return false;
+    if (host >= 0 && host != shownHost) img.ForceHost[f] = std::uint8_t(host);
     // The money, food and city of a wandering force are the sovereign's unit slot.
     if (outCastCity_->currentIndex() > 0) img.ArmyCity[k] = std::uint8_t(outCastCity_->currentIndex() - 1);
     for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
@@ -190,6 +191,13 @@ void ForcePage::showImageAgain() {
     buildCorpsLists();
     showForce();
     showCorps();
+}
+
+bool ForcePage::hasUnconfirmedEdits() const {
+    const SaveImage& img = doc_.image();
+    const int f = forceAtPosition(img, doc_.state().ForceRow);
+    const int c = corpsAtPosition(img, doc_.state().GroupRow);
+    return (f != kNoForce && forceFields_.differ(img, f)) || (c != kNoCorps && corpsFields_.differ(img, c));
 }
 
 // ---- corps confirm -----------------------------------------------------------
@@ -225,8 +233,6 @@ int ForcePage::storeCorps(bool isNew) {
     const int forceEntry = groupForce_->currentIndex();
     const int f = forceEntry < 0 ? kNoForce : forceAtPosition(img, forceEntry);
     const int k = leader_->currentIndex();
-    const int guideEntry = guide_->currentIndex();
-    const int aimEntry = aim_->currentIndex();
     bool sovereignChanged = false;
 
     if (!isNew && k == kNoPerson) {
@@ -254,8 +260,7 @@ int ForcePage::storeCorps(bool isNew) {
         case ReassignCorpsResult::Changed: break;
         }
     }
-    if (guideEntry >= 0) img.GroupGuide[c] = guideEntry == 0 ? 255 : std::uint8_t(guideEntry - 1);
-    img.GroupAim[c] = aimEntry >= 0 ? std::uint8_t(aimEntry) : 255;
+    if (!corpsFields_.store(img, c)) return -1;
     return sovereignChanged ? 1 : 0;
 }
 

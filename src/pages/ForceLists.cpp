@@ -100,6 +100,7 @@ void ForcePage::showForce() {
         // A force still to be made: nothing chosen but the defaults.
         selectEntry(king_, -1);
         for (QComboBox* c : {degree_, name_, host_, outCast_, colour_, outCastCity_}) selectEntry(c, 0);
+        forceFields_.showNoRecord();
         outCastMoney_->setText(QStringLiteral("0"));
         outCastFood_->setText(QStringLiteral("0"));
         {
@@ -113,11 +114,9 @@ void ForcePage::showForce() {
     const int k = Sovereign(img, f);
     const bool person = k >= 0 && k < kPersonCount;
     selectEntry(king_, person ? k : kNoPerson);
-    selectEntry(degree_, img.ForceDegree[f] <= 7 ? img.ForceDegree[f] + 1 : 0);
-    selectEntry(name_, img.ForceName[f] <= 41 ? img.ForceName[f] + 1 : 0);
+    forceFields_.fill(img, f);
     // An overlord slot that holds no force has no row to point at.
     selectEntry(host_, forceExists(img, img.ForceHost[f]) ? 1 + forcePosition(img, img.ForceHost[f]) : 0);
-    selectEntry(outCast_, img.ForceOutCast[f]);
     selectEntry(colour_, f + 1);
     if (person) {
         selectEntry(outCastCity_, img.ArmyCity[k] <= 49 ? img.ArmyCity[k] + 1 : 0);
@@ -163,12 +162,14 @@ void ForcePage::showCorps() {
         selectEntry(groupForce_, -1);
         selectEntry(leader_, kNoPerson);
         selectEntry(guide_, 0);
+        corpsFields_.showNoRecord();
     } else {
         selectEntry(groupForce_, forcePosition(img, img.GroupForce[c]));
         selectEntry(leader_, std::min<int>(img.GroupLeader[c], kNoPerson));
-        selectEntry(guide_, img.GroupGuide[c] < 9 ? img.GroupGuide[c] + 1 : 0);
     }
+    // The aim's entries are the targets of the policy shown.
     ComboBox_GroupGuideChange();
+    if (c != kNoCorps) corpsFields_.fill(img, c);
 }
 
 void ForcePage::ComboBox_GroupGuideChange() {
@@ -193,7 +194,7 @@ void ForcePage::ComboBox_GroupGuideChange() {
     setEntries(aim_, targets);
     const SaveImage& img = doc_.image();
     const int c = corpsAtPosition(img, doc_.state().GroupRow);
-    if (c != kNoCorps && img.GroupAim[c] != 255) selectEntry(aim_, img.GroupAim[c]);
+    if (c != kNoCorps && img.GroupAim[c] != 255 && img.GroupAim[c] < aim_->count()) selectEntry(aim_, img.GroupAim[c]);
 }
 
 // ---- list clicks and keys --------------------------------------------------

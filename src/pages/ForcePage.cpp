@@ -262,5 +262,25 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(confirm8, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm8Click);
     connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
     connect(&doc_, &SaveDocument::imageRestored, this, &ForcePage::showImageAgain);
+
+    forceFields_.bindChooser(degree_, "ForceDegree", ui::noneFirstEntries(255, 8));
+    forceFields_.bindChooser(name_, "ForceName", ui::noneFirstEntries(255, 42));
+    forceFields_.bindChooser(outCast_, "ForceOutCast", ui::valueEntries(2));
+    // Another policy with no target chosen leaves the corps without one.
+    corpsFields_.bindChooser(guide_, "GroupGuide", ui::noneFirstEntries(255, 9),
+                             [this](SaveImage& img, int c, std::int64_t guide) {
+                                 img.GroupGuide[c] = std::uint8_t(guide);
+                                 if (aim_->currentIndex() < 0) img.GroupAim[c] = 255;
+                             });
+    // The targets follow the policy; 255 is no target.
+    corpsFields_.bindChooser(aim_, "GroupAim",
+                             {[this](const SaveImage&, std::int64_t v) {
+                                  if (v == 255) return ui::kNoEntry;
+                                  return v >= 0 && v < ui::namedEntryCount(aim_) ? int(v) : -1;
+                              },
+                              [this](const SaveImage&, int e) -> std::optional<std::int64_t> {
+                                  if (e >= 0 && e < ui::namedEntryCount(aim_)) return e;
+                                  return std::nullopt;
+                              }});
 }
 

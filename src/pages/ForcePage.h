@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "widgets/FieldBinding.h"
+
 class SaveDocument;
 class ClickLabel;
 class QCheckBox;
@@ -47,6 +49,8 @@ public:
     // The image changed under the page (undo, redo): lists and controls
     // show it, keeping the rows chosen where they still exist.
     void showImageAgain();
+    // Whether a chooser of the force or corps shown differs from its record.
+    bool hasUnconfirmedEdits() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +72,10 @@ private:
     // Force numbers of the rows as last built, so choosers can keep naming
     // the same force across a rebuild (the document keeps the corps rows).
     std::vector<int> forceRowIds_;
+    // The plain fields of the force and of the corps shown; the sovereign,
+    // colour, overlord and corps membership go through the game's rules.
+    ui::BoundBoxes forceFields_;
+    ui::BoundBoxes corpsFields_;
 
     QListWidget* forceList_ = nullptr;
     ClickLabel* kingLabel_ = nullptr;

@@ -119,6 +119,11 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         refreshCorpsCells();
     });
     connect(&doc_, &SaveDocument::imageRestored, this, &FortPage::showImageAgain);
+    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
+        if (kind == RecordKind::Fort) list_->refreshRecords(records, [this](int k) { return fortRow(k); });
+    });
+    bound_.bindChooser(group_, "FortGroup", ui::corpsEntries());
+    bound_.bindChooser(sort_, "FortSort", ui::noneFirstEntries(255, kFacilityCount));
 }
 
 QString FortPage::facilityText(int sort) const {
@@ -172,10 +177,6 @@ void FortPage::Btn_MCancel7Click() {
     const int k = doc_.state().CurrentFort;
     if (k < 0 || k >= kFortCount) return;
     const SaveImage& img = doc_.image();
-    // A corps slot that holds no corps has no list position: shown as "无".
-    const int position = img.FortGroup[k] < kCorpsCount ? corpsPosition(img, img.FortGroup[k]) : -1;
-    group_->setCurrentIndex(position >= 0 && position + 1 < group_->count() ? position + 1 : 0);
-    sort_->setCurrentIndex(img.FortSort[k] < kFacilityCount ? img.FortSort[k] + 1 : 0);
     bound_.fill(img, k);
 }
 
@@ -195,40 +196,7 @@ void FortPage::Btn_MConfirm7Click() {
     if (stored) Btn_MCancel7Click();  // the page shows what was stored
 }
 
-bool FortPage::storeFort(int k) {
-    SaveImage& img = doc_.image();
-    // With no row selected the fields are still stored; only the cells are skipped.
-    const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
-    auto show = [&](int column, const QString& text) {
-        if (row >= 0) list_->setCell(row, column, text);
-    };
-
-    const int sort = sort_->currentIndex();
-    if (sort == 0) {
-        img.FortSort[k] = 255;
-        show(ColFacility, QStringLiteral("--"));
-    } else if (sort > 0) {
-        img.FortSort[k] = std::uint8_t(sort - 1);
-        show(ColFacility, sort_->currentText());
-    }
-
-    const int entry = group_->currentIndex();
-    if (entry >= 0) {
-        const int corps = entry == 0 ? kCorpsCount : corpsAtPosition(img, entry - 1);
-        if (corps < 0 || corps >= kCorpsCount) {
-            img.FortGroup[k] = 255;
-            show(ColCorps, QStringLiteral("--"));
-        } else {
-            img.FortGroup[k] = std::uint8_t(corps);
-            show(ColCorps, doc_.CorpsRowText(corps));
-        }
-    }
-
-    if (!bound_.store(img, k)) return false;
-    show(ColDef, QString::number(img.FortDef[k]));
-    show(ColMaxDef, QString::number(img.FortMaxDef[k]));
-    return true;
-}
+bool FortPage::storeFort(int k) { return bound_.store(doc_.image(), k); }
 
 void FortPage::Btn_BestFortClick() {
     for (const char* f : {"FortDef", "FortMaxDef"}) bound_.box(f)->setText(QStringLiteral("9999"));

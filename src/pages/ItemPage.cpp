@@ -122,6 +122,11 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     top->addWidget(listGroup, 1);
     top->addWidget(editGroup);
     connect(&doc_, &SaveDocument::imageRestored, this, &ItemPage::showImageAgain);
+    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
+        if (kind == RecordKind::Item) list_->refreshRecords(records, [this](int k) { return itemRow(k); });
+    });
+    bound_.bindChooser(sort_, "ItemSort", ui::valueEntries(kKindCount));
+    bound_.bindChooser(owner_, "ItemOwner", ui::personEntries());
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
@@ -130,7 +135,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 }
 
 QString ItemPage::kindText(int kind) const {
-    return kind >= 0 && kind < sort_->count() ? sort_->itemText(kind) : QString();
+    return kind >= 0 && kind < kKindCount ? QString::fromUtf8(names::TreasureKinds[kind]) : QString();
 }
 
 QStringList ItemPage::itemRow(int k) const {
@@ -175,9 +180,6 @@ void ItemPage::Btn_MCanel3Click() {
     if (k < 0 || k >= kItemCount) return;
     const SaveImage& img = doc_.image();
     bound_.fill(img, k);
-    // A kind beyond the list leaves nothing selected.
-    sort_->setCurrentIndex(img.ItemSort[k] < kKindCount ? img.ItemSort[k] : -1);
-    owner_->setCurrentIndex(std::min<int>(img.ItemOwner[k], kNoPerson));
 }
 
 
@@ -195,53 +197,20 @@ void ItemPage::Btn_MConfirm3Click() {
     if (stored) Btn_MCanel3Click();  // the page shows what was stored
 }
 
-bool ItemPage::storeItem(int k) {
-    SaveImage& img = doc_.image();
-    // With no row selected the fields are still stored; only the cells are skipped.
-    const int row = list_->selectedRow() >= 0 ? list_->rowOfCaption(k) : -1;
-    auto show = [&](int column, const QString& text) {
-        if (row >= 0) list_->setCell(row, column, text);
-    };
-    if (!bound_.store(img, k)) return false;
-
-    const int kind = sort_->currentIndex();
-    img.ItemSort[k] = kind < 0 ? 255 : std::uint8_t(kind);
-    show(ColKind, kind < 0 ? QString() : sort_->currentText());
-
-    show(ColAdd, QString::number(img.ItemAdd[k]));
-
-    show(ColValue, QString::number(img.ItemValue[k]));
-
-    const int owner = owner_->currentIndex();
-    if (owner < 0) return true;  // nothing chosen: the owner stays as stored
-    if (owner >= kNoPerson) {
-        img.ItemOwner[k] = 65535;
-        show(ColOwner, QStringLiteral("--"));
-    } else {
-        img.ItemOwner[k] = std::uint16_t(owner);
-        show(ColOwner, owner_->currentText());
-    }
-    return true;
-}
-
-void ItemPage::giveItem(int k, int owner, const QString& ownerText) {
-    doc_.image().ItemOwner[k] = owner >= kNoPerson ? 65535 : std::uint16_t(owner);
-    const int row = list_->rowOfCaption(k);
-    if (row >= 0) list_->setCell(row, ColOwner, ownerText);
-}
+bool ItemPage::storeItem(int k) { return bound_.store(doc_.image(), k); }
 
 template <class Match>
 void ItemPage::giveItems(const QString& action, Match match) {
-    const int owner = owner_->currentIndex();
-    if (owner < 0) {
+    const std::optional<std::int64_t> owner = bound_.chosenValue(doc_.image(), "ItemOwner");
+    if (!owner) {
         ui::showMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }
-    const QString text = owner >= kNoPerson ? QStringLiteral("--") : owner_->currentText();
-    doc_.edit(action, owner >= kNoPerson ? QStringLiteral("无") : text, [&] {
-        const SaveImage& img = doc_.image();
+    const bool nobody = *owner >= kNoPerson;
+    doc_.edit(action, nobody ? QStringLiteral("无") : owner_->currentText(), [&] {
+        SaveImage& img = doc_.image();
         for (int k = 0; k < kItemCount; ++k)
-            if (match(img, k)) giveItem(k, owner, text);
+            if (match(img, k)) img.ItemOwner[k] = std::uint16_t(*owner);
         return true;
     });
 }
@@ -252,13 +221,14 @@ void ItemPage::Btn_AllItemClick() {
 
 void ItemPage::Btn_AllThisItemClick() {
     // The kind shown now, which may differ from the current treasure's stored kind.
-    const int kind = sort_->currentIndex();
+    const std::optional<std::int64_t> kind = bound_.chosenValue(doc_.image(), "ItemSort");
     giveItems(QStringLiteral("此人获得所有此类物品"),
-              [kind](const SaveImage& img, int k) { return kind >= 0 && img.ItemSort[k] == kind; });
+              [kind](const SaveImage& img, int k) { return kind && img.ItemSort[k] == *kind; });
 }
 
 void ItemPage::Btn_OtherItemClick() {
-    if (owner_->currentIndex() >= kNoPerson) {
+    const std::optional<std::int64_t> owner = bound_.chosenValue(doc_.image(), "ItemOwner");
+    if (owner && *owner >= kNoPerson) {
         ui::showMessage(this, QStringLiteral("请选择一个武将"));
         return;
     }

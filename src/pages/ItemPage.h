@@ -54,7 +54,6 @@ private:
     // The confirm's stores, once every number box has been checked.
     bool storeItem(int k);
     // Writes `owner` (kNoPerson = nobody) into treasure k and its row's 拥有者 cell.
-    void giveItem(int k, int owner, const QString& ownerText);
     // Hands every treasure that `match` accepts to the chosen owner.
     template <class Match>
     void giveItems(const QString& action, Match match);

@@ -73,6 +73,16 @@ void addBound(QGridLayout* grid, int row, int pair, const ui::BoundBoxes& bound,
     grid->addWidget(box, row, pair * 2 + 1);
 }
 
+// Where a person is: a city, or 未知 for any other value, which a confirm
+// leaves as it is.
+ui::EntryMap curCityEntries() {
+    return {[](const SaveImage&, std::int64_t v) { return v >= 0 && v < kCityCount ? int(v) : kCityCount; },
+            [](const SaveImage&, int e) -> std::optional<std::int64_t> {
+                if (e >= 0 && e < kCityCount) return e;
+                return std::nullopt;
+            }};
+}
+
 }  // namespace
 
 using namespace personpage;
@@ -190,6 +200,13 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboHomeCity_ = makeCombo(groupBox, "ComboBox_HomeCity", ui::toList(names::homeCityEntries()), 120);
     comboDegree_ = makeCombo(groupBox, "ComboBox_MDegree", ui::toList(names::PersonRanks, 6), 120);
     for (QComboBox* c : {comboCurCity_, comboHomeCity_}) c->setMaxVisibleItems(20);
+    numbers_.bindChooser(comboEnter_, "Enter", ui::valueEntries(4, 255));
+    numbers_.bindChooser(comboLive_, "Live", ui::valueEntries(4, 255));
+    numbers_.bindChooser(comboGender_, "Gender", ui::valueEntries(2));
+    numbers_.bindChooser(comboMGroup_, "Group", ui::corpsEntries());
+    numbers_.bindChooser(comboCurCity_, "CurCity", curCityEntries());
+    numbers_.bindChooser(comboHomeCity_, "HomeCity", ui::valueEntries(kCityCount, 255));
+    numbers_.bindChooser(comboDegree_, "Degree", ui::valueEntries(5, 255));
     addField(gg, 0, 0, "Group", comboMGroup_);
     addField(gg, 1, 0, "CurCity", comboCurCity_);
     addField(gg, 2, 0, "HomeCity", comboHomeCity_);
@@ -220,6 +237,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         rg->addWidget(comboRelation_[i], i, 1);
         const PersonLookup mode = kRelations[i].lookupMode;
         connect(l, &ClickLabel::doubleClicked, this, [this, mode] { doc_.StartLookup(mode); });
+        numbers_.bindChooser(comboRelation_[i], kRelations[i].field, ui::personEntries());
         QComboBox* combo = comboRelation_[i];
         doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { combo->setCurrentIndex(k); });
     }
@@ -241,6 +259,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
             auto* cb = new QCheckBox(QString::fromUtf8(names::SkillNames[b][k]), groupSkill_);
             cb->setObjectName(QStringLiteral("CB_S%1%2").arg(b).arg(k));
             skill_[b][k] = cb;
+            numbers_.bindCheck(cb, QStringLiteral("Skills.S%1%2").arg(b).arg(k).toLatin1().constData());
             sg->addWidget(cb, cell / 7, cell % 7);
             ++cell;
         }
@@ -255,6 +274,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     ag->setVerticalSpacing(3);
     comboBingzhong_ = makeCombo(groupArmy_, "ComboBox_Bingzhong", ui::toList(names::TroopKinds, 15), 90);
     comboBingzhong_->setMaxVisibleItems(15);
+    troops_.bindChooser(comboBingzhong_, "Bingzhong", ui::noneFirstEntries(255, 14));
     addField(ag, 0, 0, "Bingzhong", comboBingzhong_, "Label22");
     addBound(ag, 0, 1, troops_, "Bingshu");
     addBound(ag, 0, 2, troops_, "Jingyan");
@@ -264,6 +284,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     for (int i = 0; i < 7; ++i) {
         weapon_[i] = new QCheckBox(QString::fromUtf8(names::WeaponNames[i]), groupArmy_);
         weapon_[i]->setObjectName(QStringLiteral("CB_SB%1").arg(i + 1));
+        troops_.bindCheck(weapon_[i], "Weapons", 1u << i);
         weapons->addWidget(weapon_[i]);
     }
     weaponAll_ = new QCheckBox(QStringLiteral("全选"), groupArmy_);

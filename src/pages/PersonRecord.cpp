@@ -79,30 +79,13 @@ void PersonPage::FillPersonPage() {
         editName_[i]->setEnabled(named);
     }
 
+    // The groups and buttons of what the short records (760..831) lack; the
+    // bound controls of such fields are disabled by the table itself.
     const bool mainRecord = p < kMainPersonCount;
-    for (QWidget* w : std::initializer_list<QWidget*>{comboMGroup_, groupSkill_, groupArmy_, comboRelation_[4],
-                                                     comboRelation_[5], btnAllSkills_, btnBT_})
+    for (QWidget* w : std::initializer_list<QWidget*>{groupSkill_, groupArmy_, btnAllSkills_, btnBT_})
         w->setEnabled(mainRecord);
 
-    ui::showEntry(comboCurCity_, img.CurCity[p] <= 49 ? img.CurCity[p] : 50);
-    ui::showEntry(comboHomeCity_, img.HomeCity[p] <= 49 ? img.HomeCity[p] : 50);
-    ui::showEntry(comboDegree_, img.Degree[p] < 5 ? img.Degree[p] : 5);
-    ui::showEntry(comboEnter_, img.Enter[p] < 4 ? img.Enter[p] : 4);
-    ui::showEntry(comboLive_, img.Live[p] < 4 ? img.Live[p] : 4);
-    ui::showEntry(comboGender_, img.Gender[p] < comboGender_->count() ? img.Gender[p] : -1);
-    // A reference to a corps that does not exist shows "无", never a neighbour's row.
-    const int position = img.Group[p] == 255 ? -1 : corpsPosition(img, img.Group[p]);
-    ui::showEntry(comboMGroup_, position < 0 ? 0 : position + 1);
-    for (int i = 0; i < 6; ++i) {
-        const int k = (img.*kRelations[i].member)[p];
-        ui::showEntry(comboRelation_[i], k < kPersonCount ? k : kPersonCount);
-    }
-
     numbers_.fill(img, p);
-
-    for (int b = 0; b < 6; ++b)
-        for (int k = 0; k < 8; ++k)
-            if (skill_[b][k]) skill_[b][k]->setChecked(img.Skills[p][b] & (0x80 >> k));
 
     Btn_MCancel2Click();
 }
@@ -111,10 +94,8 @@ void PersonPage::Btn_MCancel2Click() {
     const SaveImage& img = doc_.image();
     const int p = doc_.state().CurrentPerson;
     if (p < 0 || p >= kPersonCount) return;
-    ui::showEntry(comboBingzhong_, img.Bingzhong[p] < 14 ? img.Bingzhong[p] + 1 : 0);
     troops_.fill(img, p);
     weaponAll_->setChecked(false);
-    for (int i = 0; i < 7; ++i) weapon_[i]->setChecked(img.Weapons[p] & (1 << i));
 }
 
 // ---- confirm ----------------------------------------------------------------
@@ -176,53 +157,16 @@ bool PersonPage::storePersonPage(int p) {
     SaveImage& img = doc_.image();
     if (!confirmNames(p)) return false;
 
-    const int g = comboMGroup_->currentIndex();
-    if (g == 0) {
-        img.Group[p] = 255;
-    } else if (g > 0) {
-        const int c = corpsAtPosition(img, g - 1);
-        if (c >= 0 && c < kCorpsCount) img.Group[p] = std::uint8_t(c);
-    }
-    const int cur = comboCurCity_->currentIndex();
-    if (cur >= 0 && cur < 50) img.CurCity[p] = std::uint8_t(cur);   // "未知" keeps the stored city
-    const int home = comboHomeCity_->currentIndex();
-    if (home >= 0) img.HomeCity[p] = home >= 50 ? 255 : std::uint8_t(home);
-    const int degree = comboDegree_->currentIndex();
-    if (degree >= 0) img.Degree[p] = degree >= 5 ? 255 : std::uint8_t(degree);
-    const int enter = comboEnter_->currentIndex();
-    if (enter >= 0) img.Enter[p] = enter >= 4 ? 255 : std::uint8_t(enter);
-    const int live = comboLive_->currentIndex();
-    if (live >= 0) img.Live[p] = live >= 4 ? 255 : std::uint8_t(live);
-    const int gender = comboGender_->currentIndex();
-    img.Gender[p] = gender < 0 ? 255 : std::uint8_t(gender);
-    for (int i = 0; i < 6; ++i) {
-        const int k = comboRelation_[i]->currentIndex();
-        if (k >= 0) (img.*kRelations[i].member)[p] = k >= kPersonCount ? 65535 : std::uint16_t(k);
-    }
-
     if (!numbers_.store(img, p)) return false;
-
-    for (int b = 0; b < 6; ++b) {
-        std::uint8_t byte = 0;
-        for (int k = 0; k < 8; ++k)
-            if (skill_[b][k] && skill_[b][k]->isChecked()) byte |= std::uint8_t(0x80 >> k);
-        img.Skills[p][b] = byte;
-    }
+    // The last skill byte names only its two lowest bits; a confirm clears the others.
+    if (p < kMainPersonCount) img.Skills[p][5] &= 0x03;
 
     return confirmPrivateTroops(p);
 }
 
 bool PersonPage::confirmPrivateTroops(int p) {
     SaveImage& img = doc_.image();
-    const int kind = comboBingzhong_->currentIndex();
-    if (kind == 0) img.Bingzhong[p] = 255;
-    else if (kind > 0) img.Bingzhong[p] = std::uint8_t(kind - 1);
-    if (!troops_.store(img, p)) return false;
-    std::uint8_t bits = 0;
-    for (int i = 0; i < 7; ++i)
-        if (weapon_[i]->isChecked()) bits |= std::uint8_t(1 << i);
-    img.Weapons[p] = bits;
-    return true;
+    return troops_.store(img, p);
 }
 
 void PersonPage::Btn_MConfirm2Click() {

@@ -222,6 +222,8 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
     connect(cancel, &QPushButton::clicked, this, &PlayerPage::FillPlayerPage);
     connect(&doc_, &SaveDocument::imageRestored, this, &PlayerPage::FillPlayerPage);
+    bound_.bindChooser(comboPlayer_, "Player", ui::valueEntries(kPersonCount));
+    bound_.bindCheck(checkSpy_, "SpyFlag");
 }
 
 void PlayerPage::showPortraitOf(int person) {
@@ -239,11 +241,9 @@ void PlayerPage::FillPlayerPage() {
     const SaveImage& img = doc_.image();
     const int player = img.Player;
     groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, kNoPerson)));
-    comboPlayer_->setCurrentIndex(player < kPersonCount ? player : -1);
     doc_.state().ChosenPlayer = player;
     showPortraitOf(player);
     const GameDate d = dateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
-    checkSpy_->setChecked(img.SpyFlag);
     editYear_->setText(QString::number(d.year));
     editMonth_->setText(QString::number(d.month));
     editDay_->setText(QString::number(d.day));
@@ -251,10 +251,10 @@ void PlayerPage::FillPlayerPage() {
 }
 
 void PlayerPage::ComboBox_PlayerChange() {
-    const int k = comboPlayer_->currentIndex();
-    if (k < 0 || k >= kPersonCount) return;
-    doc_.state().ChosenPlayer = k;
-    showPortraitOf(k);
+    const std::optional<std::int64_t> k = bound_.chosenValue(doc_.image(), "Player");
+    if (!k) return;
+    doc_.state().ChosenPlayer = int(*k);
+    showPortraitOf(int(*k));
 }
 
 bool PlayerPage::hasUnconfirmedEdits() const {
@@ -278,7 +278,6 @@ void PlayerPage::ConfirmPlayerPage() {
 
 bool PlayerPage::storePlayerPage() {
     SaveImage& img = doc_.image();
-    img.Player = std::uint16_t(doc_.state().ChosenPlayer);
 
     qint32 ymd[3] = {0, 0, 0};
     QLineEdit* const dateBoxes[3] = {editYear_, editMonth_, editDay_};
@@ -296,8 +295,6 @@ bool PlayerPage::storePlayerPage() {
             img.ElapsedTime = counterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
     } else
         ui::showMessage(this, QStringLiteral("无效时间"));
-
-    img.SpyFlag = checkSpy_->isChecked();
 
     if (!bound_.store(img, 0)) return false;
     return true;

@@ -1,13 +1,144 @@
 #include "widgets/FieldBinding.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "batch/FieldEdit.h"
 #include "save/FieldCatalog.h"
+#include "save/ForceOps.h"
 
 namespace ui {
+
+const char* const kNoSuchFieldTip = "游戏不为此人保存这一项";
+
+namespace {
+
+// The item data that marks a chooser's entry for a value no entry names.
+constexpr int kUnknownRole = Qt::UserRole + 71;
+
+// A chooser with a model of its own may grow an entry for an unknown value;
+// one that shares its model with others (the person lists) shows it as its
+// placeholder instead.
+bool ownsModel(const QComboBox* combo) { return combo->model()->parent() == combo; }
+
+int unknownEntry(const QComboBox* combo) {
+    const int last = combo->count() - 1;
+    return last >= 0 && combo->itemData(last, kUnknownRole).toBool() ? last : -1;
+}
+
+void setPlaceholder(QComboBox* combo, const QString& text) {
+    if (combo->isEditable() && combo->lineEdit()) combo->lineEdit()->setPlaceholderText(text);
+    else combo->setPlaceholderText(text);
+}
+
+QString unknownText(std::int64_t value) { return QStringLiteral("（未知：%1）").arg(value); }
+
+// Shows `value` in a chooser: its entry, or an entry (or placeholder) of its own.
+void showValue(QComboBox* combo, const EntryMap& entries, const SaveImage& img, std::int64_t value) {
+    const int entry = entries.entryOf(img, value);
+    const int unknown = unknownEntry(combo);
+    if (entry >= 0 || entry == kNoEntry) {
+        if (unknown >= 0) combo->removeItem(unknown);
+        if (!combo->placeholderText().isEmpty() || (combo->lineEdit() && !combo->lineEdit()->placeholderText().isEmpty()))
+            setPlaceholder(combo, QString());
+        showEntry(combo, std::max(entry, -1));
+        return;
+    }
+    if (!ownsModel(combo)) {
+        setPlaceholder(combo, unknownText(value));
+        showEntry(combo, -1);
+        return;
+    }
+    if (unknown >= 0) {
+        combo->setItemText(unknown, unknownText(value));
+        showEntry(combo, unknown);
+        return;
+    }
+    combo->addItem(unknownText(value));
+    combo->setItemData(combo->count() - 1, true, kUnknownRole);
+    combo->setCurrentIndex(combo->count() - 1);
+}
+
+void setHeld(QWidget* control, bool held) {
+    if (control->isEnabled() == held && (held || control->toolTip() == QString::fromUtf8(kNoSuchFieldTip))) return;
+    control->setEnabled(held);
+    control->setToolTip(held ? control->property("boundToolTip").toString() : QString::fromUtf8(kNoSuchFieldTip));
+}
+
+}  // namespace
+
+int namedEntryCount(const QComboBox* combo) { return unknownEntry(combo) >= 0 ? combo->count() - 1 : combo->count(); }
+
+EntryMap valueEntries(int count, std::int64_t lastValue) {
+    return {[count, lastValue](const SaveImage&, std::int64_t v) -> int {
+                if (v >= 0 && v < count) return int(v);
+                return lastValue >= 0 && v == lastValue ? count : -1;
+            },
+            [count, lastValue](const SaveImage&, int e) -> std::optional<std::int64_t> {
+                if (e >= 0 && e < count) return e;
+                if (lastValue >= 0 && e == count) return lastValue;
+                return std::nullopt;
+            }};
+}
+
+EntryMap noneFirstEntries(std::int64_t noneValue, int count) {
+    return {[noneValue, count](const SaveImage&, std::int64_t v) -> int {
+                if (v == noneValue) return 0;
+                return v >= 0 && v < count ? int(v) + 1 : -1;
+            },
+            [noneValue, count](const SaveImage&, int e) -> std::optional<std::int64_t> {
+                if (e == 0) return noneValue;
+                if (e > 0 && e <= count) return e - 1;
+                return std::nullopt;
+            }};
+}
+
+EntryMap personEntries() {
+    // A signed slot (a unit's leader) reads "nobody" as -1.
+    return {[](const SaveImage&, std::int64_t v) -> int {
+                if (v >= 0 && v < kPersonCount) return int(v);
+                return v == 65535 || v == -1 ? kNoPerson : -1;
+            },
+            [](const SaveImage&, int e) -> std::optional<std::int64_t> {
+                if (e >= 0 && e < kPersonCount) return e;
+                if (e == kNoPerson) return 65535;
+                return std::nullopt;
+            }};
+}
+
+EntryMap corpsEntries() {
+    return {[](const SaveImage& img, std::int64_t v) -> int {
+                if (v == 255) return 0;
+                const int position = v >= 0 && v < kCorpsCount ? corpsPosition(img, int(v)) : -1;
+                return position < 0 ? 0 : position + 1;
+            },
+            [](const SaveImage& img, int e) -> std::optional<std::int64_t> {
+                if (e == 0) return 255;
+                const int c = e > 0 ? corpsAtPosition(img, e - 1) : kNoCorps;
+                if (c < 0 || c >= kCorpsCount) return std::nullopt;
+                return c;
+            }};
+}
+
+EntryMap forceEntries(bool noneFirst) {
+    const int shift = noneFirst ? 1 : 0;
+    return {[shift](const SaveImage& img, std::int64_t v) -> int {
+                if (shift && v == 255) return 0;
+                const int position = v >= 0 && v < kForceCount ? forcePosition(img, int(v)) : -1;
+                return position < 0 ? -1 : position + shift;
+            },
+            [shift](const SaveImage& img, int e) -> std::optional<std::int64_t> {
+                if (shift && e == 0) return 255;
+                const int f = e >= shift ? forceAtPosition(img, e - shift) : kNoForce;
+                if (f < 0 || f >= kForceCount) return std::nullopt;
+                return f;
+            }};
+}
 
 QString fieldLabelText(const Field& f) {
     const QString label = QString::fromUtf8(f.label);
@@ -35,15 +166,32 @@ void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
     });
 }
 
+void BoundBoxes::mark(QWidget* control, const Field& f) {
+    // Names the field for tools and tests that walk every bound control.
+    control->setProperty(kFieldProperty, QByteArray(f.name));
+    control->setProperty("boundToolTip", control->toolTip());
+}
+
 void BoundBoxes::build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox) {
     for (const Binding& b : table) {
         const Field& f = catalogField(b.field);
         QLineEdit* box = makeBox(b.box);
-        // Names the field for tools and tests that walk every bound box.
-        box->setProperty(kFieldProperty, QByteArray(f.name));
+        mark(box, f);
         boxes_.push_back({box, &f});
         labels_.push_back(b.label ? namedLabel(b.label, fieldLabelText(f)) : new QLabel(fieldLabelText(f)));
     }
+}
+
+void BoundBoxes::bindChooser(QComboBox* combo, const char* field, EntryMap entries, StoreRule rule) {
+    const Field& f = catalogField(field);
+    mark(combo, f);
+    choosers_.push_back({combo, &f, std::move(entries), std::move(rule)});
+}
+
+void BoundBoxes::bindCheck(QCheckBox* box, const char* field, std::uint32_t bits) {
+    const Field& f = catalogField(field);
+    mark(box, f);
+    checks_.push_back({box, &f, bits});
 }
 
 int BoundBoxes::indexOf(const char* field) const {
@@ -54,24 +202,105 @@ int BoundBoxes::indexOf(const char* field) const {
 
 QLineEdit* BoundBoxes::box(const char* field) const { return boxes_[std::size_t(indexOf(field))].box; }
 
+std::optional<std::int64_t> BoundBoxes::chosenValue(const SaveImage& img, const char* field) const {
+    for (const Chooser& c : choosers_) {
+        if (std::strcmp(c.field->name, field) != 0) continue;
+        const int entry = c.combo->currentIndex();
+        if (entry < 0 || entry == unknownEntry(c.combo)) return std::nullopt;
+        return c.entries.valueOf(img, entry);
+    }
+    std::abort();  // a field the table lacks: a fault of the program itself
+}
+
 QLabel* BoundBoxes::label(const char* field) const { return labels_[std::size_t(indexOf(field))]; }
+
+namespace {
+bool bitsSet(const SaveImage& img, const Field& f, int record, std::uint32_t bits) {
+    const std::int64_t v = readField(img, f, record);
+    return bits ? (std::uint64_t(v) & bits) != 0 : v != 0;
+}
+}  // namespace
 
 void BoundBoxes::fill(const SaveImage& img, int record) const {
     for (const FieldBox& b : boxes_) {
+        const bool held = holdsRecord(*b.field, record);
+        setHeld(b.box, held);
+        if (!held) {
+            showText(b.box, QString());
+            continue;
+        }
         const std::int64_t v = readField(img, *b.field, record);
         const bool money = b.field->value == ValueKind::Money;
         showText(b.box, numberText(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
     }
+    for (const Chooser& c : choosers_) {
+        const bool held = holdsRecord(*c.field, record);
+        setHeld(c.combo, held);
+        c.shown.reset();
+        if (held) {
+            c.shown = readField(img, *c.field, record);
+            showValue(c.combo, c.entries, img, *c.shown);
+        } else {
+            showEntry(c.combo, -1);
+        }
+    }
+    for (const Check& c : checks_) {
+        const bool held = holdsRecord(*c.field, record);
+        setHeld(c.box, held);
+        c.shown = held && bitsSet(img, *c.field, record, c.bits);
+        c.box->setChecked(*c.shown);
+    }
+}
+
+bool BoundBoxes::chooserChanged(const Chooser& c, const SaveImage& img, int record) {
+    if (!holdsRecord(*c.field, record)) return false;
+    const int entry = c.combo->currentIndex();
+    if (entry < 0 || entry == unknownEntry(c.combo)) return false;
+    if (c.shown && entry == c.entries.entryOf(img, *c.shown)) return false;
+    return c.entries.valueOf(img, entry).has_value();
+}
+
+bool BoundBoxes::checkChanged(const Check& c, int record) {
+    return holdsRecord(*c.field, record) && c.shown && c.box->isChecked() != *c.shown;
 }
 
 bool BoundBoxes::store(SaveImage& img, int record) const {
+    // Read every chooser before anything is stored: a corps or force chooser
+    // maps its entry through lists the stores below may change.
+    std::vector<std::pair<const Chooser*, std::int64_t>> chosen;
+    for (const Chooser& c : choosers_)
+        if (chooserChanged(c, img, record)) chosen.emplace_back(&c, *c.entries.valueOf(img, c.combo->currentIndex()));
     for (const FieldBox& b : boxes_) {
+        if (!holdsRecord(*b.field, record)) continue;
         bool present = false;
         qint32 value = 0;
         if (!readOptionalInt(b.box, present, value)) return false;
-        if (present && !storeSlot(img, *b.field, record, value)) return false;
+        if (present && !storeField(img, *b.field, record, value)) return false;
+    }
+    for (const auto& [c, value] : chosen) {
+        if (c->rule) c->rule(img, record, value);
+        else setFieldValue(img, *c->field, record, value);
+    }
+    for (const Check& c : checks_) {
+        if (!checkChanged(c, record)) continue;
+        if (c.bits == 0) {
+            setFieldValue(img, *c.field, record, c.box->isChecked() ? 1 : 0);
+        } else {
+            const auto v = std::uint64_t(readField(img, *c.field, record));
+            setFieldValue(img, *c.field, record, std::int64_t(c.box->isChecked() ? (v | c.bits) : (v & ~std::uint64_t(c.bits))));
+        }
     }
     return true;
+}
+
+bool BoundBoxes::differ(const SaveImage& img, int record) const {
+    for (const FieldBox& b : boxes_)
+        if (holdsRecord(*b.field, record) && boxDiffers(b.box, b.field, readField(img, *b.field, record))) return true;
+    for (const Chooser& c : choosers_)
+        if (chooserChanged(c, img, record)) return true;
+    for (const Check& c : checks_)
+        if (checkChanged(c, record)) return true;
+    return false;
 }
 
 bool BoundBoxes::focus(const Field* field) const {
@@ -81,7 +310,21 @@ bool BoundBoxes::focus(const Field* field) const {
             b.box->selectAll();
             return true;
         }
+    for (const Chooser& c : choosers_)
+        if (c.field == field) {
+            c.combo->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    for (const Check& c : checks_)
+        if (c.field == field) {
+            c.box->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
     return false;
+}
+
+void BoundBoxes::showNoRecord() const {
+    for (const Chooser& c : choosers_) c.shown.reset();
 }
 
 void BoundBoxes::clear() const {

@@ -1,29 +1,69 @@
 #pragma once
-// A page's number boxes bound once: each row of the page's binding table
-// names a catalogue field, its box's objectName and its label's objectName.
-// The label's text, the width, sign and range come from the catalogue; fill,
-// the whole-or-nothing check, the store, the empty boxes and the unconfirmed
-// check all walk the same table.
+// A page's controls bound once: each row of the page's binding table names a
+// catalogue field and the control that shows it — a number box, a chooser
+// with the mapping between its entries and the field's values, or a check
+// box standing for one bit. Fill, the whole-or-nothing check, the store, the
+// unconfirmed check and the changes list's jump all walk the same rows.
+//
+// A confirm stores only what the player changed: a chooser left on the entry
+// that shows the stored value, a check box left as filled and an empty box
+// keep their field's bytes, whatever value the record holds. A field the
+// record lacks (the short records of persons 760..831) gets a disabled
+// control and is never stored.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "widgets/PageCommon.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QWidget;
 
 namespace ui {
 
-// The property of a bound box that holds its field's catalogue name.
+// The property of a bound control that holds its field's catalogue name.
 inline constexpr char kFieldProperty[] = "catalogField";
+// What a control of a field its record lacks says.
+extern const char* const kNoSuchFieldTip;
 
 struct Binding {
     const char* field;  // catalogue name
     const char* box;    // the QLineEdit's objectName
     const char* label;  // the QLabel's objectName; null where it has none
 };
+
+inline constexpr int kNoEntry = -2;
+
+// How the entries of a chooser stand for its field's values.
+struct EntryMap {
+    // The entry that shows `value`; -1 where no entry names it, kNoEntry
+    // for a value shown by no entry at all (no target).
+    std::function<int(const SaveImage&, std::int64_t value)> entryOf;
+    // The value entry `entry` stands for; nothing for an entry that stores
+    // nothing ("未知" of a person's city).
+    std::function<std::optional<std::int64_t>(const SaveImage&, int entry)> valueOf;
+};
+// Entries 0..count-1 stand for values 0..count-1; with `lastValue` >= 0 one
+// more entry stands for it ("不登场" for 255).
+EntryMap valueEntries(int count, std::int64_t lastValue = -1);
+// Entry 0 stands for `noneValue` ("无" for 255), entries 1..count for 0..count-1.
+EntryMap noneFirstEntries(std::int64_t noneValue, int count);
+// A person chooser: entry k is person k, entry 832 ("无") 65535.
+EntryMap personEntries();
+// A corps chooser ("无", then the corps list): a corps that does not exist
+// shows as "无", never as a neighbour's row.
+EntryMap corpsEntries();
+// A force chooser after `noneFirst` ("无" for 255) entries: the force list.
+EntryMap forceEntries(bool noneFirst);
+
+// The entries of a chooser that name values (not one for an unknown value).
+int namedEntryCount(const QComboBox* combo);
 
 // The label a page shows for a field: the catalogue's, without the group
 // prefix the page shows as its group box ("私兵·兵种" reads 兵种).
@@ -43,29 +83,66 @@ public:
     // Same with boxes the page makes itself (given their objectName); the
     // rows are added after those already bound.
     void build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox);
+    // What a chooser stores where a rule of the game goes with the value (a
+    // unit's leader takes its troops along): given the value chosen.
+    using StoreRule = std::function<void(SaveImage& img, int record, std::int64_t value)>;
+    // A chooser the page made, showing `field` through `entries`; a chosen
+    // value is stored by `rule` where given.
+    void bindChooser(QComboBox* combo, const char* field, EntryMap entries, StoreRule rule = {});
+    // A check box the page made, standing for the bits `bits` of `field`
+    // (0: the field is itself one bit).
+    void bindCheck(QCheckBox* box, const char* field, std::uint32_t bits = 0);
 
     QLineEdit* box(const char* field) const;
+    // The value the chooser of `field` shows chosen: nothing while it shows
+    // no entry or a value no entry names.
+    std::optional<std::int64_t> chosenValue(const SaveImage& img, const char* field) const;
     QLabel* label(const char* field) const;
-    // For the whole-or-nothing check and the unconfirmed check.
+    // For the whole-or-nothing check: the number boxes.
     const std::vector<FieldBox>& boxes() const { return boxes_; }
 
-    // Shows record `record` of every field (money as a signed number); a
-    // record the file lacks shows what the image's slot holds.
+    // Shows record `record` of every field (money as a signed number); the
+    // controls of fields the record lacks are emptied and disabled.
     void fill(const SaveImage& img, int record) const;
-    // Stores every box that holds a number (checked by checkFieldBoxes
-    // first) into the image's slot; an empty box leaves its field as it is.
-    // False if one fails.
+    // Stores what the player changed (every number box checked by
+    // checkFieldBoxes first) into the image; an empty box, an untouched
+    // chooser or check box leaves its field as it is. False if one fails.
     bool store(SaveImage& img, int record) const;
     void clear() const;
-    // Gives the keyboard focus to the box of `field`, selecting its text;
-    // false when the field has no box here.
+    // The choosers show no stored record (a row still to be made): whatever
+    // entry they show is stored by the next store.
+    void showNoRecord() const;
+    // Gives the keyboard focus to the control of `field` (a box with its
+    // text selected); false when the field has no control here.
     bool focus(const Field* field) const;
-    bool differ(const SaveImage& img, int record) const { return boxesDiffer(boxes_, img, record); }
+    // Whether a control shows other than what record `record` holds.
+    bool differ(const SaveImage& img, int record) const;
 
 private:
+    struct Chooser {
+        QComboBox* combo;
+        const Field* field;
+        EntryMap entries;
+        StoreRule rule;
+        // The value the last fill showed: the player changed the chooser
+        // when it no longer shows that value's entry (the entries of corps
+        // and forces move when their lists are made anew).
+        mutable std::optional<std::int64_t> shown;
+    };
+    struct Check {
+        QCheckBox* box;
+        const Field* field;
+        std::uint32_t bits;
+        mutable std::optional<bool> shown;
+    };
     int indexOf(const char* field) const;
+    void mark(QWidget* control, const Field& f);
+    static bool chooserChanged(const Chooser& c, const SaveImage& img, int record);
+    static bool checkChanged(const Check& c, int record);
     std::vector<FieldBox> boxes_;
     std::vector<QLabel*> labels_;
+    std::vector<Chooser> choosers_;
+    std::vector<Check> checks_;
 };
 
 }  // namespace ui

@@ -279,14 +279,21 @@ void ReportList::setCell(int row, int column, const QString& text) {
     if (textWidth(text) > columnWidth(column)) setColumnWidth(column, textWidth(text));
 }
 
+void ReportList::refreshRow(int r, const QStringList& cells) {
+    const QStringList& now = model_->rows[size_t(r)];
+    for (int c = 1; c < cells.size(); ++c)
+        if (c >= now.size() || now[c] != cells[c]) setCell(r, c, cells[c]);
+}
+
 void ReportList::refreshRows(const std::function<QStringList(int caption)>& rowOf) {
     if (model_->source) return;
-    for (int r = 0; r < rowCount(); ++r) {
-        const QStringList cells = rowOf(captionOf(r));
-        const QStringList& now = model_->rows[size_t(r)];
-        for (int c = 1; c < cells.size(); ++c)
-            if (c >= now.size() || now[c] != cells[c]) setCell(r, c, cells[c]);
-    }
+    for (int r = 0; r < rowCount(); ++r) refreshRow(r, rowOf(captionOf(r)));
+}
+
+void ReportList::refreshRecords(const std::vector<int>& captions, const std::function<QStringList(int caption)>& rowOf) {
+    if (model_->source) return;
+    for (const int caption : captions)
+        if (const int r = rowOfCaption(caption); r >= 0) refreshRow(r, rowOf(caption));
 }
 
 int ReportList::captionOf(int row) const { return cell(row, 0).toInt(); }

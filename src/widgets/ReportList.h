@@ -97,6 +97,8 @@ public:
     // Rewrites the cells that differ from rowOf(caption), in place: order,
     // sort state and selection stay. An empty row from rowOf is skipped.
     void refreshRows(const std::function<QStringList(int caption)>& rowOf);
+    // The same for the rows of `captions` only (records an edit changed).
+    void refreshRecords(const std::vector<int>& captions, const std::function<QStringList(int caption)>& rowOf);
     int captionOf(int row) const;             // column 0 as an integer
     int rowOfCaption(int caption) const;      // -1 when not listed
 
@@ -126,6 +128,7 @@ private:
     class TextWidths;
     std::unique_ptr<TextWidths> widths_;
     void fitColumns();
+    void refreshRow(int row, const QStringList& cells);
     int textWidth(const QString& text) const;
     int cellMargins() const;
     ReportModel* model_;
