@@ -165,6 +165,11 @@ TEST_CASE("a batch changes only the fields and records it names, and counts the 
     REQUIRE(parseBatchTerms(RecordKind::Person, "序号=651", "姓=张", *img, terms, error));
     applyBatch(terms, matchRecords(terms, *img), *after);
     CHECK(valueText(*findField("Xing"), 651, ImageNames(*after)) == "张");
+    // Four letters fill the field up to its end mark.
+    REQUIRE(parseBatchTerms(RecordKind::Person, "序号=651", "名=ABCD", *img, terms, error));
+    applyBatch(terms, matchRecords(terms, *img), *after);
+    const std::uint8_t abcd[kNameFieldSize] = {'A', 'B', 'C', 'D', 0};
+    CHECK(std::memcmp(after->Ming[1], abcd, kNameFieldSize) == 0);
 }
 
 TEST_CASE("terms not understood are named and nothing is taken") {
@@ -195,7 +200,10 @@ TEST_CASE("terms not understood are named and nothing is taken") {
         {RecordKind::Person, "统率", "", "无法识别：统率"},
         {RecordKind::Person, "", "未显示数据(12字节)=1", "无法识别：未显示数据(12字节)=1"},  // a byte row
         {RecordKind::Person, "", "姓+1", "无法识别：姓+1"},
-        {RecordKind::Person, "", "姓=诸葛亮孔明", "无法识别：姓=诸葛亮孔明"},   // more than 5 bytes
+        // Names: the limit and the words of the person page.
+        {RecordKind::Person, "", "姓=诸葛亮孔明", "姓=诸葛亮孔明：“姓”太长：最多只能保存两个汉字（或四个字母）。"},
+        {RecordKind::Person, "", "Ming=ABCDE", "Ming=ABCDE：“名”太长：最多只能保存两个汉字（或四个字母）。"},
+        {RecordKind::Person, "", "字=丂", "字=丂：“字”含有无法保存的字符：最多只能保存两个汉字（或四个字母）。"},
         {RecordKind::Game, "", "剧本开始·年=190", "无法识别：剧本开始·年=190"},  // the save never writes it
         {RecordKind::Game, "", "所有城市置入间谍=是", "无法识别：所有城市置入间谍=是"},
         {RecordKind::Corps, "", "目标=幽州", "无法识别：目标=幽州"},            // its meaning hangs on the policy
