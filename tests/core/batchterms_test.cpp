@@ -234,3 +234,28 @@ TEST_CASE("kinds by their label or their JSON name") {
     CHECK_FALSE(parseRecordKind("person", k));
     CHECK_FALSE(parseRecordKind("", k));
 }
+
+// 序号 is the record's own number in every kind; a field has a word of its own
+// (the corps' number in its force is 军团序号), so one word means one thing.
+TEST_CASE("the words of the terms name one thing each") {
+    for (int k = 0; k < kRecordKindCount; ++k)
+        for (const Field& f : fieldsOf(RecordKind(k))) {
+            CAPTURE(f.name);
+            CHECK(std::string(f.label) != "序号");
+            if (RecordKind(k) == RecordKind::Person) CHECK(std::string(f.label) != "所属势力");
+        }
+    auto img = Campaign();
+    std::vector<int> second;
+    for (int c = 0; c < kCorpsCount; ++c)
+        if (img->GroupNo[c] == 2) second.push_back(c);
+    REQUIRE(!second.empty());
+    CHECK(Chosen(*img, RecordKind::Corps, "军团序号=2") == second);
+    CHECK(Chosen(*img, RecordKind::Corps, "序号=" + std::to_string(second[0])) == std::vector<int>{second[0]});
+    BatchTerms terms;
+    std::string error;
+    REQUIRE_MESSAGE(parseBatchTerms(RecordKind::Corps, "序号=" + std::to_string(second[0]), "军团序号=3", *img, terms,
+                                    error),
+                    error);
+    applyBatch(terms, matchRecords(terms, *img), *img);
+    CHECK(img->GroupNo[second[0]] == 3);
+}
