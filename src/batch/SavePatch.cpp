@@ -362,8 +362,9 @@ public:
     bool key(string_t& k) override {
         Frame& f = frames_.back();
         if (!f.keys.insert(k).second) {
-            const std::string at = place();
-            found = (at.empty() ? "" : at + ": ") + "the key " + show(Json(k)) + " is given twice";
+            found = place();
+            if (!found.empty()) found.append(": ");
+            found.append("the key ").append(show(Json(k))).append(" is given twice");
             return false;
         }
         f.key = std::move(k);
@@ -393,9 +394,13 @@ private:
         std::string at;
         for (std::size_t i = 1; i < frames_.size(); ++i) {
             const Frame& outer = frames_[i - 1];
-            if (outer.array) at += "[" + std::to_string(outer.index) + "]";
-            else at += (at.empty() ? "" : ": ") + outer.key;
-            if (!frames_[i].array && !frames_[i].id.empty()) at += " (id " + frames_[i].id + ")";
+            if (outer.array) {
+                at.append("[").append(std::to_string(outer.index)).append("]");
+            } else {
+                if (!at.empty()) at.append(": ");
+                at.append(outer.key);
+            }
+            if (!frames_[i].array && !frames_[i].id.empty()) at.append(" (id ").append(frames_[i].id).append(")");
         }
         return at;
     }
