@@ -6,12 +6,13 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(CORE base text names save report batch portraits/core installdir/core)
+set(CORE base text save names report batch portraits/core installdir/core)
 
 set(allow_base "")
 set(allow_text base)
-set(allow_names base)
 set(allow_save base)
+# The names of persons read their fields from the image and through the codec.
+set(allow_names base text save)
 set(allow_portraits/core base)
 set(allow_installdir/core base)
 set(allow_report base text names save)
@@ -25,7 +26,7 @@ set(allow_picker ${CORE} widgets portraits)
 set(allow_document ${CORE} widgets portraits)
 set(allow_pages ${CORE} widgets portraits picker document)
 set(allow_app ${CORE} widgets portraits installdir about picker document pages)
-set(ORDER base text names save portraits/core installdir/core report batch cli widgets
+set(ORDER base text save names portraits/core installdir/core report batch cli widgets
           portraits installdir about picker document pages app)
 
 # Plain C++ folders: no Qt header either.

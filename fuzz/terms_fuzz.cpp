@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BatchTerms terms;
     std::string error;
     if (!parseBatchTerms(kind, where, set, *demo, terms, error)) {
-        FUZZ_CHECK(error.rfind("无法识别：", 0) == 0 || error.rfind("超出范围：", 0) == 0);
+        FUZZ_CHECK(error.rfind("无法识别：", 0) == 0 || error.rfind("超出范围：", 0) == 0 ||
+                   error.find("：最多只能保存两个汉字（或四个字母）。") != std::string::npos);
         return 0;
     }
     const std::vector<int> chosen = matchRecords(terms, *demo);
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(d.field->kind == kind);
         FUZZ_CHECK(d.field->storage == Storage::Written);
         FUZZ_CHECK(isChosen[std::size_t(d.record)]);
+        // A typed name always leaves room for its end mark.
+        if (d.field->value == ValueKind::Name) FUZZ_CHECK(fieldBytes(*after, *d.field, d.record)[kNameFieldSize - 1] == 0);
     }
     return 0;
 }

@@ -120,6 +120,14 @@ private slots:
             QVERIFY(normal >= 0);
             emit value->activated(normal);
             QCOMPARE(where->text(), QStringLiteral("生死=正常"));
+            // Each word of the field chooser means one thing: for corps, 序号 is
+            // the record's number and 军团序号 the corps' number in its force.
+            Find<QComboBox>(d, "ComboBox_BatchKind")->setCurrentIndex(2);
+            QStringList words;
+            for (int i = 0; i < field->count(); ++i) words << field->itemText(i);
+            QCOMPARE(words.count(QStringLiteral("序号")), 1);
+            QCOMPARE(words.count(QStringLiteral("军团序号")), 1);
+            QCOMPARE(QSet<QString>(words.begin(), words.end()).size(), words.size());
         }}, &shown);
         QVERIFY(shown);
     }

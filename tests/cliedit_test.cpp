@@ -10,6 +10,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "cli_run.h"
 #include "fixtures/SaveBuilder.h"
 #include "save/BackupHistory.h"
@@ -145,6 +149,8 @@ private slots:
         std::memcpy(img->Xing[3], odd, 5);
         const std::uint8_t zhang[5] = {0, 0, 0, 0, 0};
         std::memcpy(img->Ming[10], zhang, 5);
+        const std::uint8_t five[5] = {'A', 'B', 'C', 'D', 'E'};  // no end mark: no typed name gives it
+        std::memcpy(img->Ming[5], five, 5);
         img->Tail153[7][100] ^= 0x5A;
         storeImageToBytes(*img, bytes.data());
         const QString b = path("round/Save002.tnh");
@@ -163,28 +169,27 @@ private slots:
         // The other way round too: B's dump makes A into B.
         Write(b, ToQt(bytes));
         const Run dumpB = RunCli({"dump", b});
+        // Such a name is dumped as its bytes, which apply takes back as they are.
+        QVERIFY(dumpB.out.contains(QStringLiteral(R"("id":655,)")));
+        QVERIFY(dumpB.out.contains(QStringLiteral(R"("Ming":[65,66,67,68,69])")));
         Write(path("round/b.json"), dumpB.out.toUtf8());
         QCOMPARE(RunCli({"apply", a, path("round/b.json")}).exitCode, 0);
         QCOMPARE(Bytes(a), ToQt(bytes));
     }
 
     // A patch is read as it streams by only in the dump's own shape; in any
-    // other it reads as a whole document does: "id" after the fields, a key
-    // twice in one object (its last value, at the place of the first).
+    // other it reads as a whole document does: "id" after the fields, one
+    // record in two entries (in the order written), the same key in two objects.
     void shapesOtherThanTheDumps_data() {
         QTest::addColumn<QByteArray>("patch");
         QTest::addColumn<QList<int>>("tongshuai");  // persons 17 and 18 afterwards; -1: as in the demo
         QTest::newRow("id last") << QByteArray(R"({"persons":[{"Tongshuai":88,"record":"x","id":17}]})")
                                  << QList<int>{88, -1};
-        QTest::newRow("field twice") << QByteArray(R"({"persons":[{"id":17,"Tongshuai":300,"Tongshuai":88}]})")
-                                     << QList<int>{88, -1};
-        QTest::newRow("id twice") << QByteArray(R"({"persons":[{"id":17,"Tongshuai":88,"id":18}]})")
-                                  << QList<int>{-1, 88};
-        QTest::newRow("kind twice")
-            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":1}],"game":{},"persons":[{"id":18,"Tongshuai":2}]})")
-            << QList<int>{-1, 2};
-        QTest::newRow("value of another shape, then the same key")
-            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":{"a":1,"a":2},"Tongshuai":7}]})") << QList<int>{7, -1};
+        QTest::newRow("one record twice")
+            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":1},{"Tongshuai":88,"id":17}]})") << QList<int>{88, -1};
+        QTest::newRow("a key in two objects")
+            << QByteArray(R"({"persons":[{"Tongshuai":7,"id":17},{"id":18,"Tongshuai":9}]})")
+            << QList<int>{7, 9};
     }
     void shapesOtherThanTheDumps() {
         QFETCH(QByteArray, patch);
@@ -234,9 +239,38 @@ private slots:
         QTest::newRow("wrong type") << QStringList{"apply", "SAVE", "PATCH"}
                                     << QByteArray(R"({"game":{"Money":"5"}})")
                                     << QStringLiteral(": game: Money: \"5\" is not a whole number\n");
+        // A name as the person page takes it: at most four bytes, each character one the game keeps.
         QTest::newRow("name") << QStringList{"apply", "SAVE", "PATCH"}
                               << QByteArray(R"({"persons":[{"id":650,"Xing":"诸葛孔明"}]})")
-                              << QStringLiteral(": persons[0] (id 650): Xing: \"诸葛孔明\" cannot be written in 5 bytes of game text\n");
+                              << QStringLiteral(": persons[0] (id 650): Xing: \"诸葛孔明\": “姓”太长：最多只能保存两个汉字（或四个字母）。\n");
+        QTest::newRow("five letters") << QStringList{"apply", "SAVE", "PATCH"}
+                                      << QByteArray(R"({"persons":[{"id":651,"Ming":"ABCDE"}]})")
+                                      << QStringLiteral(": persons[0] (id 651): Ming: \"ABCDE\": “名”太长：最多只能保存两个汉字（或四个字母）。\n");
+        QTest::newRow("no game code") << QStringList{"apply", "SAVE", "PATCH"}
+                                      << QByteArray(R"({"persons":[{"id":651,"Zi":"丂"}]})")
+                                      << QStringLiteral(": persons[0] (id 651): Zi: \"丂\": “字”含有无法保存的字符：最多只能保存两个汉字（或四个字母）。\n");
+        QTest::newRow("set five letters")
+            << QStringList{"set", "SAVE", "persons", QStringLiteral("序号=651"), QStringLiteral("名=ABCDE")} << QByteArray()
+            << QStringLiteral("velmedit-cli: 名=ABCDE：“名”太长：最多只能保存两个汉字（或四个字母）。\n");
+        // A key twice in one object, at any depth: a whole document would keep one value and drop the other.
+        QTest::newRow("kind twice")
+            << QStringList{"apply", "SAVE", "PATCH"}
+            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":1}],"game":{},"persons":[{"id":18,"Tongshuai":2}]})")
+            << QStringLiteral(": the key \"persons\" is given twice\n");
+        QTest::newRow("id twice") << QStringList{"apply", "SAVE", "PATCH"}
+                                  << QByteArray(R"({"persons":[{"id":17,"Tongshuai":88,"id":18}]})")
+                                  << QStringLiteral(": persons[0] (id 17): the key \"id\" is given twice\n");
+        QTest::newRow("field twice")
+            << QStringList{"apply", "SAVE", "PATCH"}
+            << QByteArray(R"({"persons":[{"id":17,"Wuli":1},{"id":18,"Tongshuai":300,"Tongshuai":88}]})")
+            << QStringLiteral(": persons[1] (id 18): the key \"Tongshuai\" is given twice\n");
+        QTest::newRow("game field twice") << QStringList{"apply", "SAVE", "PATCH"}
+                                          << QByteArray(R"({"game":{"Money":1,"Money":2}})")
+                                          << QStringLiteral(": game: the key \"Money\" is given twice\n");
+        QTest::newRow("twice deeper")
+            << QStringList{"apply", "SAVE", "PATCH"}
+            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":{"a":1,"a":2},"Tongshuai":7}]})")
+            << QStringLiteral(": persons[0] (id 17): Tongshuai: the key \"a\" is given twice\n");
         QTest::newRow("not json") << QStringList{"apply", "SAVE", "PATCH"} << QByteArray(R"({"persons":[)")
                                   << QStringLiteral(": not JSON: ");
         QTest::newRow("no patch") << QStringList{"apply", "SAVE", "MISSING"} << QByteArray()
@@ -264,6 +298,53 @@ private slots:
             QCOMPARE(Bytes(patchFile), patch);
             QVERIFY(!hasBackups(save));
         }
+    }
+
+    // Output into a pipe nobody reads any more (| head that has ended): the
+    // edit that was written is no failure (0), one that was not stays 2; the
+    // program is never ended by the signal such a write raises.
+    void closedOutput_data() {
+        QTest::addColumn<QStringList>("args");  // SAVE and PATCH stand for the files
+        QTest::addColumn<QByteArray>("patch");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("set") << QStringList{"set", "SAVE", "persons", QStringLiteral("序号<700"), QStringLiteral("忠诚=7")}
+                             << QByteArray() << 0 << true;
+        QTest::newRow("apply") << QStringList{"apply", "SAVE", "PATCH"}
+                               << QByteArray(R"({"persons":[{"id":17,"Tongshuai":88}]})") << 0 << true;
+        QTest::newRow("dry run") << QStringList{"set", "--dry-run", "SAVE", "persons", "", QStringLiteral("忠诚=7")}
+                                 << QByteArray() << 2 << false;
+        QTest::newRow("refused") << QStringList{"apply", "SAVE", "PATCH"}
+                                 << QByteArray(R"({"game":{"Money":1,"Money":2}})") << 2 << false;
+    }
+    void closedOutput() {
+#ifdef Q_OS_UNIX
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, patch);
+        QFETCH(int, exitCode);
+        QFETCH(bool, written);
+        const QString folder = QStringLiteral("closed-%1").arg(QTest::currentDataTag()).replace(' ', '-');
+        const QString save = freshSave(folder);
+        Write(path(folder + "/patch.json"), patch);
+        args.replaceInStrings(QRegularExpression("^SAVE$"), save);
+        args.replaceInStrings(QRegularExpression("^PATCH$"), path(folder + "/patch.json"));
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        ::close(ends[0]);  // the reader is gone before the first byte
+        QProcess p;
+        p.setChildProcessModifier([w = ends[1]] { ::dup2(w, STDOUT_FILENO); });
+        p.start(QStringLiteral(VELMEDIT_CLI), args);
+        QVERIFY(p.waitForFinished(30000));
+        ::close(ends[1]);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == exitCode, qPrintable(err));
+        QCOMPARE(Bytes(save) != demo_, written);
+        QCOMPARE(hasBackups(save), written);
+        if (written) QVERIFY2(err.contains(QStringLiteral("is written all the same")), qPrintable(err));
+#else
+        QSKIP("a pipe's closed end raises no signal here");
+#endif
     }
 
     void usage_data() {

@@ -283,8 +283,9 @@ private slots:
     }
 
     // 恢复备份's list: newest first, with time, size and how many fields
-    // differ from the file on disk; a double-click shows those differences,
-    // and closing the list without choosing changes nothing.
+    // differ from what the editor holds (an unsaved edit included, as 采用所选
+    // writes there); a double-click shows those differences, and closing the
+    // list without choosing changes nothing.
     void restoreListShowsEachBackup() {
         QString path;
         auto w = OpenDemo(&path);
@@ -296,6 +297,11 @@ private slots:
         newer[kTongshuai17] = std::uint8_t(onDisk[kTongshuai17] ^ 0x22);
         addToHistory(save, older.data(), older.size(), at(0));
         addToHistory(save, newer.data(), newer.size(), at(60));
+        // Unsaved: the editor now holds what the newer backup holds.
+        w->document().edit(QStringLiteral("修改"), QString(), [&w, &newer] {
+            w->image().Tongshuai[17] = newer[kTongshuai17];
+            return true;
+        });
 
         QList<QStringList> rows;
         int shownDifferences = -1;
@@ -326,7 +332,7 @@ private slots:
         QCOMPARE(rows[0][0], QStringLiteral("2026-12-13 02:16:00"));
         QCOMPARE(rows[1][0], QStringLiteral("2026-12-13 02:15:00"));
         QCOMPARE(rows[0][1], QString::number(onDisk.size()));
-        QCOMPARE(rows[0][2], QStringLiteral("1"));
+        QCOMPARE(rows[0][2], QStringLiteral("0"));  // the file differs, the editor does not
         QCOMPARE(rows[1][2], QStringLiteral("2"));
         QCOMPARE(rows[1][3], QStringLiteral("velmedit-backups/Save001.tnh.20261213-021500.bak"));
         QCOMPARE(shownDifferences, 2);

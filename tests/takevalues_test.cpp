@@ -174,8 +174,9 @@ private slots:
         QCOMPARE(readAll(path), bytesOf(*want));
     }
 
-    // One person back from a backup: the backup's differences from the file,
-    // two rows chosen of three, nothing else changes.
+    // One person back from a backup: the backup's differences from what the
+    // editor holds (today's unsaved work included, not the file on disk), two
+    // rows chosen of three, nothing else changes.
     void fromABackup() {
         const QString path = WriteDemoSave(QStringLiteral("Save012.tnh"));
         auto w = MakeMainWindow();
@@ -186,10 +187,16 @@ private slots:
             img.Zhili[18] = 2;
         });
         QVERIFY(w->WriteSaveFile());  // the demo goes to the .bak and the history
-        store(w.get(), [](SaveImage& img) { img.Zhengzhi[17] = 5; });  // today's work, unsaved
+        // Today's work, unsaved: a new value, and one put back as the backup has it.
+        const std::uint8_t zhili18 = demoImage()->Zhili[18];
+        store(w.get(), [zhili18](SaveImage& img) {
+            img.Zhengzhi[17] = 5;
+            img.Zhili[18] = zhili18;
+        });
         QUndoStack* history = w->document().undoStack();
         const int steps = history->count();
         QStringList rows;
+        QString countAfter;
         {
             BoxAnswerer answer;
             bool busy = false, done = false;
@@ -200,6 +207,7 @@ private slots:
                 } else if (d->objectName() == QLatin1String("Form_Restore") && !busy) {
                     auto* restore = static_cast<QDialog*>(d);
                     if (done) {
+                        countAfter = Find<QTreeWidget>(restore, "ListView_Restore")->topLevelItem(0)->text(2);
                         restore->reject();
                         return;
                     }
@@ -214,11 +222,11 @@ private slots:
             };
             w->Menu_RestoreClick();
         }
-        QCOMPARE(rows, (QStringList{"武将 17.袁绍 统率", "武将 17.袁绍 武力", "武将 18.阎象 智力"}));
+        QCOMPARE(rows, (QStringList{"武将 17.袁绍 统率", "武将 17.袁绍 武力", "武将 17.袁绍 政治"}));
+        QCOMPARE(countAfter, QStringLiteral("1"));  // counted again once the values are taken: 政治 is left
         QCOMPARE(history->count(), steps + 1);
         QCOMPARE(history->undoText(), QStringLiteral("采用其它存档的值：2 项"));
         auto want = demoImage();
-        want->Zhili[18] = 2;
         want->Zhengzhi[17] = 5;
         QVERIFY(w->WriteSaveFile());
         QCOMPARE(readAll(path), bytesOf(*want));

@@ -122,6 +122,7 @@ void TForm_Batch::fillFieldChooser() {
     const ImageNames names(doc_.image());
     field_->clear();
     field_->addItem(QStringLiteral("序号"), kRecordNumber);
+    field_->setItemData(0, QStringLiteral("记录本身的编号（武将 17 的序号是 17），只用于条件"), Qt::ToolTipRole);
     if (kind == RecordKind::Person) field_->addItem(QStringLiteral("所属势力"), kForceOfPerson);
     const auto fields = fieldsOf(kind);
     for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -1,7 +1,8 @@
 #pragma once
 // The backups of the open save, newest first, with their time, size and how
-// many fields differ from the file on disk; a double-click shows those
-// differences. The dialog only chooses: the main window restores.
+// many fields differ from the campaign the editor holds now (unsaved edits
+// included); a double-click shows those differences, which are exactly what
+// 采用所选 would change. The dialog only chooses: the main window restores.
 
 #include <QDialog>
 #include <QString>
@@ -18,8 +19,9 @@ class QTreeWidgetItem;
 class TForm_Restore : public QDialog {
     Q_OBJECT
 public:
-    // `onDisk` is the save as it is now; nullptr when it cannot be read.
-    TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage* onDisk, QWidget* parent = nullptr);
+    // `current` is the editor's campaign; it is read again after values are
+    // taken from a backup, so it must outlive the dialog.
+    TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage& current, QWidget* parent = nullptr);
     // The backup picked with "恢复"; empty after cancel.
     QString ChosenBackup;
     // The differences a double-click shows offer 采用所选: `take` stores the
@@ -30,8 +32,10 @@ public:
 private:
     void Btn_RestoreClick();
     void ListView_RestoreDblClick(QTreeWidgetItem* item);
+    // The 不同项数 of every row, against the campaign as it is now.
+    void countDifferencesOfRows();
 
     QTreeWidget* list_ = nullptr;
-    const SaveImage* onDisk_;
+    const SaveImage& current_;
     TakeValues take_;
 };

@@ -295,12 +295,10 @@ void TForm_Main::Menu_RestoreClick() {
         ui::showMessage(this, QStringLiteral("没有找到 %1 的备份。").arg(fileNameOf(save)));
         return;
     }
-    // The differences are counted against the file as it is on disk now.
-    auto onDisk = std::make_unique<SaveImage>();
-    const bool readable = loadSaveImage(toFsPath(save), *onDisk) == SaveIoStatus::Ok;
     QString chosen;
     {
-        TForm_Restore dialog(backups, readable ? onDisk.get() : nullptr, this);
+        // Against what the editor holds, unsaved edits included: what 采用所选 changes.
+        TForm_Restore dialog(backups, document_->image(), this);
         dialog.allowTakingValues(
             [this](const SaveImage& backup, const std::vector<Difference>& chosen) { TakeValues(backup, chosen); });
         if (dialog.exec() == QDialog::Accepted) chosen = dialog.ChosenBackup;

@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "batch/FieldEdit.h"
+#include "names/PersonNames.h"
 #include "save/ForceOps.h"
 #include "report/SaveDiff.h"
-#include "text/GbkText.h"
-#include "text/NameEncode.h"
 
 namespace {
 
@@ -110,7 +109,11 @@ public:
         if (f.value == ValueKind::Name) {
             if (change ? t.op != TermOp::Set : t.op != TermOp::Eq && t.op != TermOp::Ne) return fail(error, unknown);
             t.name = valueText;
-            if (change && !encodeName(valueText, t.nameBytes, f.width)) return fail(error, unknown);
+            if (change) {
+                // The limit and the words of the person page.
+                const names::NameFit fit = names::encodeName(valueText, t.nameBytes);
+                if (fit != names::NameFit::Ok) return fail(error, text + "：" + names::nameRefusal(fit, f.label));
+            }
             return true;
         }
         if ((t.op == TermOp::Add || t.op == TermOp::Sub)) {
@@ -192,7 +195,7 @@ bool meets(const BatchTerm& t, const SaveImage& img, int r) {
     const Field& f = *t.field;
     if (!holdsRecord(f, r)) return false;
     if (f.value == ValueKind::Name) {
-        const bool same = gameTextToUtf8(fieldBytes(img, f, r), f.width) == t.name;
+        const bool same = names::decodeName(fieldBytes(img, f, r)) == t.name;
         return t.op == TermOp::Eq ? same : !same;
     }
     return compare(fieldNumber(img, f, r), t.op, t.value);

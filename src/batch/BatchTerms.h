@@ -5,6 +5,7 @@
 // are separated by blanks. FIELD is a label as the changes list shows it for
 // that kind, or the catalogue name; 序号 (the record's number) and, for
 // persons, 所属势力 (the force of the person's corps) serve conditions only.
+// No field is labelled with either word (the corps' own number is 军团序号).
 // Shared by the batch dialog and the console program's set.
 
 #include <cstdint>

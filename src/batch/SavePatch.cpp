@@ -2,13 +2,14 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
 
 #include "batch/FieldEdit.h"
+#include "names/PersonNames.h"
 #include "save/FieldCatalog.h"
-#include "text/NameEncode.h"
 
 namespace {
 
@@ -79,11 +80,11 @@ public:
         std::uint8_t want[256];
         const std::uint8_t* now = fieldBytes(img_, f, r);
         if (f.value == ValueKind::Name && v.is_string()) {
-            const std::string text = v.get<std::string>();
-            if (!encodeName(text, want, f.width))
-                throw Fault{place() + ": " + show(v) + " cannot be written in " + std::to_string(f.width) +
-                            " bytes of game text"};
-            put(f, r, want, place);
+            // The limit and the words of the person page; the dump's byte rows stay the way to any other bytes.
+            std::uint8_t name[kNameFieldSize];
+            const names::NameFit fit = names::encodeName(v.get<std::string>(), name);
+            if (fit != names::NameFit::Ok) throw Fault{place() + ": " + show(v) + ": " + names::nameRefusal(fit, f.label)};
+            put(f, r, name, place);
             return;
         }
         if (f.value == ValueKind::Name || f.value == ValueKind::Bytes) {
@@ -329,6 +330,84 @@ private:
     unsigned stamp_ = 0;
 };
 
+// Finds the first key given twice in one object, at any depth: a whole
+// document keeps only one of the two values, which is not what the writer of
+// the patch said. The place is named as the patch's other faults are.
+class RepeatedKeys : public nlohmann::json_sax<Json> {
+public:
+    std::string found;  // "" while none
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t v) override {
+        if (!frames_.empty() && !frames_.back().array && frames_.back().key == "id") frames_.back().id = std::to_string(v);
+        return value();
+    }
+    bool number_unsigned(number_unsigned_t v) override { return number_integer(number_integer_t(v)); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override {
+        value();
+        frames_.emplace_back().array = false;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        value();
+        frames_.emplace_back().array = true;
+        return true;
+    }
+    bool end_object() override { return end(); }
+    bool end_array() override { return end(); }
+    bool key(string_t& k) override {
+        Frame& f = frames_.back();
+        if (!f.keys.insert(k).second) {
+            found = place();
+            if (!found.empty()) found.append(": ");
+            found.append("the key ").append(show(Json(k))).append(" is given twice");
+            return false;
+        }
+        f.key = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool array = false;
+        long index = -1;             // arrays: the element met last
+        std::string key;             // objects: the key met last
+        std::string id;              // objects: their "id", once met
+        std::set<std::string> keys;  // objects: every key met
+    };
+
+    bool value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return true;
+    }
+    bool end() {
+        frames_.pop_back();
+        return true;
+    }
+    // "persons[3] (id 17): Tongshuai" for the object the key is in.
+    std::string place() const {
+        std::string at;
+        for (std::size_t i = 1; i < frames_.size(); ++i) {
+            const Frame& outer = frames_[i - 1];
+            if (outer.array) {
+                at.append("[").append(std::to_string(outer.index)).append("]");
+            } else {
+                if (!at.empty()) at.append(": ");
+                at.append(outer.key);
+            }
+            if (!frames_[i].array && !frames_[i].id.empty()) at.append(" (id ").append(frames_[i].id).append(")");
+        }
+        return at;
+    }
+
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 bool applyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome) {
@@ -348,6 +427,16 @@ bool applyJsonPatch(std::string_view json, SaveImage& img, std::string& error, P
             if (outcome) *outcome = patcher.outcome;
             return true;
         }
+    }
+    // Not in the dump's plain shape: read whole, once no key is given twice.
+    RepeatedKeys repeated;
+    try {
+        Json::sax_parse(json.begin(), json.end(), &repeated);
+    } catch (const Json::exception&) {
+    }
+    if (!repeated.found.empty()) {
+        error = repeated.found;
+        return false;
     }
     Json root;
     try {

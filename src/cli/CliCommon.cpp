@@ -23,7 +23,8 @@ std::string why(SaveIoStatus s) {
 
 void complain(const std::string& message) { std::cerr << "velmedit-cli: " << message << '\n'; }
 
-bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs) {
+bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs,
+                      const std::string& aside) {
     // Row by row into a large output buffer: a list of every field of two
     // unrelated campaigns is some 90 000 lines.
     static char buffer[1 << 16];
@@ -39,7 +40,7 @@ bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        complain("cannot write the output");
+        complain("cannot write the output" + aside);
         return false;
     }
     return true;

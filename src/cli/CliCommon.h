@@ -16,9 +16,10 @@ constexpr int kSame = 0, kDifferent = 1, kTrouble = 2;
 std::string why(SaveIoStatus s);
 // "velmedit-cli: MESSAGE" on standard error.
 void complain(const std::string& message);
-// The differences one a line, as diff prints them; false (told) when the
-// output cannot be written.
-bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs);
+// The differences one a line, as diff prints them; false (told, with
+// `aside` after the words) when the output cannot be written.
+bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<Difference>& diffs,
+                      const std::string& aside = {});
 
 // Both return -1 for arguments that do not fit (the usage is shown).
 // velmedit-cli set [--dry-run] FILE KIND WHERE SET

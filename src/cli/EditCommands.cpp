@@ -59,7 +59,9 @@ int editSave(const std::filesystem::path& path, bool dryRun, const Change& chang
                             : "; the save as it was is in " + utf8Path(backupPathFor(path))));
         return kTrouble;
     }
-    return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
+    // The edit is done: an output that is gone (a pipe closed early) does not undo it.
+    printDifferences(*before, *after, diffs, "; " + name + " is written all the same");
+    return kSame;
 }
 
 // Takes "--dry-run" where it may stand (right after the command).

@@ -10,6 +10,7 @@
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
 // patch not taken), with a message on stderr.
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -111,6 +112,11 @@ int wmain(int argc, wchar_t** argv) {
 }
 #else
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+    // An output closed early (| head) is a failed write the commands answer
+    // for themselves, not the end of the program in the middle of an edit.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::vector<std::filesystem::path> args(argv + 1, argv + argc);
     return run(programFolder(argv[0]), args);
 }

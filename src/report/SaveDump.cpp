@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "names/PersonNames.h"
 #include "report/ValueText.h"
-#include "text/NameEncode.h"
 #include "save/FieldCatalog.h"
 
 namespace {
@@ -18,11 +18,7 @@ Json value(const Field& f, int r, const ImageNames& names) {
     case ValueKind::Name: {
         // As text where the text gives these very bytes back (so a patch
         // made from the dump restores them); otherwise as the bytes.
-        const std::string text = valueText(f, r, names);
-        std::uint8_t back[kNameFieldSize];
-        if (f.width == kNameFieldSize && encodeName(text, back, f.width) &&
-            std::memcmp(back, fieldBytes(img, f, r), f.width) == 0)
-            return text;
+        if (f.width == kNameFieldSize && names::nameIsText(fieldBytes(img, f, r))) return valueText(f, r, names);
         [[fallthrough]];
     }
     case ValueKind::Bytes: {

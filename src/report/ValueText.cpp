@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "names/NameLists.h"
+#include "names/PersonNames.h"
 #include "save/Calendar.h"
 #include "save/ForceOps.h"
 #include "save/Troops.h"
-#include "text/GbkText.h"
 
 namespace {
 
@@ -64,15 +64,7 @@ std::string corpsTarget(const SaveImage& img, int c, std::int64_t aim, const Ima
 }  // namespace
 
 ImageNames::ImageNames(const SaveImage& img) : img_(img) {
-    for (int k = 0; k < kPersonCount; ++k) {
-        if (k < kNewPersonFirst || k >= kNewPersonFirst + kNewPersonCount) {
-            persons_[std::size_t(k)] = names::PersonRoster[k];
-            continue;
-        }
-        const int i = k - kNewPersonFirst;
-        std::string name = gameTextToUtf8(img.Xing[i], kNameFieldSize) + gameTextToUtf8(img.Ming[i], kNameFieldSize);
-        persons_[std::size_t(k)] = name.empty() ? "新" + std::to_string(i) : std::move(name);
-    }
+    for (int k = 0; k < kPersonCount; ++k) persons_[std::size_t(k)] = names::listedPersonName(img, k);
 }
 
 const std::string& ImageNames::person(int k) const {
@@ -140,7 +132,7 @@ std::string rawText(const Field& f, int record, const SaveImage& img) {
 
 std::string valueText(const Field& f, int r, const ImageNames& names) {
     const SaveImage& img = names.image();
-    if (f.value == ValueKind::Name) return gameTextToUtf8(fieldBytes(img, f, r), f.width);
+    if (f.value == ValueKind::Name) return names::decodeName(fieldBytes(img, f, r));
     if (f.value == ValueKind::Bytes) return hexBytes(fieldBytes(img, f, r), f.width);
     return valueTextOf(f, r, readField(img, f, r), names);
 }

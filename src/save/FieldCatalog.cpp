@@ -162,7 +162,7 @@ Catalog build() {
     PER(Corps, GroupLeader, 0, lastCorps, "军团长", V::Person);
     PER(Corps, GroupGuide, 0, lastCorps, "方针", V::CorpsPolicy);
     PER(Corps, GroupAim, 0, lastCorps, "目标", V::CorpsTarget);
-    PER(Corps, GroupNo, 0, lastCorps, "序号", V::Number);
+    PER(Corps, GroupNo, 0, lastCorps, "军团序号", V::Number);
 
     // ---- cities ----
     const int lastCity = kCityCount - 1;

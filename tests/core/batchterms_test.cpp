@@ -165,6 +165,11 @@ TEST_CASE("a batch changes only the fields and records it names, and counts the 
     REQUIRE(parseBatchTerms(RecordKind::Person, "序号=651", "姓=张", *img, terms, error));
     applyBatch(terms, matchRecords(terms, *img), *after);
     CHECK(valueText(*findField("Xing"), 651, ImageNames(*after)) == "张");
+    // Four letters fill the field up to its end mark.
+    REQUIRE(parseBatchTerms(RecordKind::Person, "序号=651", "名=ABCD", *img, terms, error));
+    applyBatch(terms, matchRecords(terms, *img), *after);
+    const std::uint8_t abcd[kNameFieldSize] = {'A', 'B', 'C', 'D', 0};
+    CHECK(std::memcmp(after->Ming[1], abcd, kNameFieldSize) == 0);
 }
 
 TEST_CASE("terms not understood are named and nothing is taken") {
@@ -195,7 +200,10 @@ TEST_CASE("terms not understood are named and nothing is taken") {
         {RecordKind::Person, "统率", "", "无法识别：统率"},
         {RecordKind::Person, "", "未显示数据(12字节)=1", "无法识别：未显示数据(12字节)=1"},  // a byte row
         {RecordKind::Person, "", "姓+1", "无法识别：姓+1"},
-        {RecordKind::Person, "", "姓=诸葛亮孔明", "无法识别：姓=诸葛亮孔明"},   // more than 5 bytes
+        // Names: the limit and the words of the person page.
+        {RecordKind::Person, "", "姓=诸葛亮孔明", "姓=诸葛亮孔明：“姓”太长：最多只能保存两个汉字（或四个字母）。"},
+        {RecordKind::Person, "", "Ming=ABCDE", "Ming=ABCDE：“名”太长：最多只能保存两个汉字（或四个字母）。"},
+        {RecordKind::Person, "", "字=丂", "字=丂：“字”含有无法保存的字符：最多只能保存两个汉字（或四个字母）。"},
         {RecordKind::Game, "", "剧本开始·年=190", "无法识别：剧本开始·年=190"},  // the save never writes it
         {RecordKind::Game, "", "所有城市置入间谍=是", "无法识别：所有城市置入间谍=是"},
         {RecordKind::Corps, "", "目标=幽州", "无法识别：目标=幽州"},            // its meaning hangs on the policy
@@ -225,4 +233,29 @@ TEST_CASE("kinds by their label or their JSON name") {
     CHECK((parseRecordKind("units", k) && k == RecordKind::Unit));
     CHECK_FALSE(parseRecordKind("person", k));
     CHECK_FALSE(parseRecordKind("", k));
+}
+
+// 序号 is the record's own number in every kind; a field has a word of its own
+// (the corps' number in its force is 军团序号), so one word means one thing.
+TEST_CASE("the words of the terms name one thing each") {
+    for (int k = 0; k < kRecordKindCount; ++k)
+        for (const Field& f : fieldsOf(RecordKind(k))) {
+            CAPTURE(f.name);
+            CHECK(std::string(f.label) != "序号");
+            if (RecordKind(k) == RecordKind::Person) CHECK(std::string(f.label) != "所属势力");
+        }
+    auto img = Campaign();
+    std::vector<int> second;
+    for (int c = 0; c < kCorpsCount; ++c)
+        if (img->GroupNo[c] == 2) second.push_back(c);
+    REQUIRE(!second.empty());
+    CHECK(Chosen(*img, RecordKind::Corps, "军团序号=2") == second);
+    CHECK(Chosen(*img, RecordKind::Corps, "序号=" + std::to_string(second[0])) == std::vector<int>{second[0]});
+    BatchTerms terms;
+    std::string error;
+    REQUIRE_MESSAGE(parseBatchTerms(RecordKind::Corps, "序号=" + std::to_string(second[0]), "军团序号=3", *img, terms,
+                                    error),
+                    error);
+    applyBatch(terms, matchRecords(terms, *img), *img);
+    CHECK(img->GroupNo[second[0]] == 3);
 }
