@@ -71,8 +71,8 @@ void BM_EditStep(benchmark::State& state) {
     SaveDocument& doc = w.document();
     int i = 0;
     for (auto _ : state) {
-        doc.edit(QStringLiteral("确认修改"), QStringLiteral("武将 17"), [&] {
-            doc.image().Tongshuai[17] = std::uint8_t(++i);
+        doc.edit(QStringLiteral("确认修改"), QStringLiteral("武将 17"), [&](SaveImage& img) {
+            img.Tongshuai[17] = std::uint8_t(++i);
             return true;
         });
     }

@@ -349,7 +349,7 @@ private slots:
         all->click();
         for (int b = 1; b <= 7; ++b) QVERIFY(!box(b)->isChecked());
         confirm(w.get());
-        QCOMPARE(int(w->image().ArmyWeapons[64]), 0);
+        QCOMPARE(int(w->image().ArmyWeapons[64]), 0x80);
     }
 
     // A bad number stops the confirm before anything is stored.

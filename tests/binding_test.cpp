@@ -64,9 +64,10 @@ private slots:
         w->playerPage()->FillPlayerPage();
         showPerson(w.get(), person);
         auto expected = std::make_unique<SaveImage>(w->image());
-        if (person < kMainPersonCount) expected->Skills[person][5] &= 0x03;
-        BoxAnswerer answer;  // a date the counter does not give, and the like, is only reported
+        BoxAnswerer answer;  // a corps of no force, and the like, is only reported
         for (const char* confirm : kConfirms) {
+            if (person < kMainPersonCount && std::strcmp(confirm, "Btn_MConfirm") == 0)
+                expected->Skills[person][5] &= 0x03;
             Find<QPushButton>(w.get(), confirm)->click();
             if (std::memcmp(expected.get(), &w->image(), sizeof(SaveImage)) != 0) {
                 const auto* a = reinterpret_cast<const unsigned char*>(expected.get());

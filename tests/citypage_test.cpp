@@ -61,7 +61,7 @@ void BuildCampaign(SaveImage& img) {
     img.CitySize[1] = 3;
     img.CityMoney[1] = 0xFFFFFFF6u;   // -10
     img.CityGui[1] = 7;               // no entry names it
-    img.CityAim[1] = 77;              // shown as 无
+    img.CityAim[1] = 77;              // no entry names it
     img.CityGroup[2] = 60;            // names no corps
     img.CityMayor[2] = 900;           // names nobody
     img.CityGroup[3] = 4;             // a free corps slot
@@ -172,13 +172,15 @@ private slots:
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CitySize")->currentIndex(), 3);
         QCOMPARE(Find<QLineEdit>(w.get(), "Edit_CityMoney")->text(), QStringLiteral("-10"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityGui")->currentText(), QStringLiteral("（未知：7）"));
-        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityAim")->currentIndex(), 50);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityAim")->currentText(), QStringLiteral("（未知：77）"));
 
         // References to nothing show as none.
         clickRowOf(cityList(w.get()), 2);
         QCOMPARE(group->currentIndex(), 0);
         QCOMPARE(group->currentText(), QStringLiteral("无"));
-        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), 832);
+        // A governor no entry names: the person list's placeholder says which.
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), -1);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->lineEdit()->placeholderText(), QStringLiteral("（未知：900）"));
         clickRowOf(cityList(w.get()), 3);
         QCOMPARE(group->currentIndex(), 0);
     }

@@ -301,8 +301,9 @@ private slots:
         Confirm(w.get());
         QCOMPARE(int(w->image().FortDef[14]), 777);
         QCOMPARE(int(w->image().FortSort[14]), 255);
-        QCOMPARE(list->cell(14, ColDef), QStringLiteral("114"));
-        QCOMPARE(list->cell(14, ColFacility), Facilities(5));
+        // The list follows the document, selected or not.
+        QCOMPARE(list->cell(14, ColDef), QStringLiteral("777"));
+        QCOMPARE(list->cell(14, ColFacility), QStringLiteral("--"));
     }
 
     // Rows are found by caption, so confirming on a sorted list updates the right row.

@@ -278,8 +278,12 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
         QCOMPARE(int(w->image().ItemAdd[11]), 99);
         QCOMPARE(int(w->image().ItemOwner[11]), 3);
-        for (int c = 0; c < 6; ++c) QCOMPARE(list->cell(11, c), before[c]);
-        for (int r = 0; r < list->rowCount(); ++r) QVERIFY(list->cell(r, ColAdd) != QStringLiteral("99"));
+        // The list follows the document: the treasure's own row, and no other.
+        for (int c : {ColNo, ColName, ColKind, ColValue}) QCOMPARE(list->cell(11, c), before[c]);
+        QCOMPARE(list->cell(11, ColAdd), QStringLiteral("99"));
+        QCOMPARE(list->cell(11, ColOwner), w->PersonName(3));
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (r != 11) QVERIFY(list->cell(r, ColAdd) != QStringLiteral("99"));
     }
 
     // Only the confirmed fields reach the file, at their widths; the record's
@@ -287,8 +291,9 @@ private slots:
     void confirmedFieldsReachTheFile() {
         QString path;
         auto w = OpenDemo(&path);
-        SelectItem(w.get(), 50);  // the demo's owner 832
-        QCOMPARE(Owner(w.get())->currentIndex(), 832);
+        SelectItem(w.get(), 50);  // the demo's owner 832, which no entry names
+        QCOMPARE(Owner(w.get())->currentIndex(), -1);
+        QCOMPARE(Owner(w.get())->lineEdit()->placeholderText(), QStringLiteral("（未知：832）"));
         Find<QLineEdit>(w.get(), "Edit_ItemImage")->setText("4464");
         Choose(Kind(w.get()), 4);
         Find<QLineEdit>(w.get(), "Edit_ItemAdd")->setText("44");
@@ -299,15 +304,14 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
 
         const QList<int> changed = SaveAndDiff(w.get(), path);
-        const QList<int> allowed{ItemField(50, 1), ItemField(50, 2), ItemField(50, 3), ItemField(50, 4),
-                                 ItemField(50, 5), ItemField(50, 10), ItemField(50, 11), ItemField(60, 4),
-                                 ItemField(60, 5)};
+        const QList<int> allowed{ItemField(50, 1),  ItemField(50, 2),  ItemField(50, 3), ItemField(50, 10),
+                                 ItemField(50, 11), ItemField(60, 4), ItemField(60, 5)};
         for (int offset : changed) QVERIFY2(allowed.contains(offset), qPrintable(QString::number(offset)));
         QCOMPARE(Byte(path, ItemField(50, 1)), 4);
         QCOMPARE(Byte(path, ItemField(50, 2)), 44);
         QCOMPARE(Byte(path, ItemField(50, 3)), 7);
-        QCOMPARE(Byte(path, ItemField(50, 4)), 0xFF);  // 832 rewritten as nobody
-        QCOMPARE(Byte(path, ItemField(50, 5)), 0xFF);
+        QCOMPARE(Byte(path, ItemField(50, 4)), 832 & 0xFF);  // the owner no entry names is kept
+        QCOMPARE(Byte(path, ItemField(50, 5)), 832 >> 8);
         QCOMPARE(Byte(path, ItemField(50, 10)), 70000 & 0xFF);
         QCOMPARE(Byte(path, ItemField(50, 11)), (70000 >> 8) & 0xFF);
         QCOMPARE(Byte(path, ItemField(60, 4)), 700 & 0xFF);
@@ -354,7 +358,7 @@ private slots:
         auto w = Loaded();
         Choose(Owner(w.get()), owner);
         Find<QPushButton>(w.get(), "Btn_AllItem")->click();
-        const QString cell = owner == 832 ? QStringLiteral("--") : Owner(w.get())->itemText(owner);
+        const QString cell = owner == 832 ? QStringLiteral("--") : w->PersonName(owner);
         for (int k = 0; k < 200; ++k) {
             QCOMPARE(int(w->image().ItemOwner[k]), stored);
             QCOMPARE(List(w.get())->cell(k, ColOwner), cell);
@@ -374,14 +378,12 @@ private slots:
         Choose(Kind(w.get()), 5);
         Choose(Owner(w.get()), 40);
         Find<QPushButton>(w.get(), "Btn_AllThisItem")->click();
-        const QString name = Owner(w.get())->itemText(40);
         for (int k = 0; k < 200; ++k) {
             const bool kind5 = k % 26 == 5;
             const int expected = kind5 ? 40 : (k % 3 == 0 ? 65535 : k);
             QCOMPARE(int(w->image().ItemOwner[k]), expected);
             const QString cell = list->cell(list->rowOfCaption(k), ColOwner);
-            if (kind5) QCOMPARE(cell, name);
-            else QVERIFY(cell != name);
+            QCOMPARE(cell, expected == 65535 ? QStringLiteral("--") : w->PersonName(expected));
         }
         // Nothing was confirmed for the current treasure.
         QCOMPARE(int(w->image().ItemSort[3]), 3);
@@ -390,7 +392,7 @@ private slots:
     void allOfKindNone() {
         auto w = Loaded([](SaveImage& img) { img.ItemSort[20] = 255; img.ItemSort[21] = 30; });
         SelectItem(w.get(), 20);
-        QCOMPARE(Kind(w.get())->currentIndex(), -1);
+        QCOMPARE(Kind(w.get())->currentText(), QStringLiteral("（未知：255）"));
         Choose(Owner(w.get()), 300);  // owns nothing yet
         Find<QPushButton>(w.get(), "Btn_AllThisItem")->click();
         for (int k = 0; k < 200; ++k) QVERIFY(w->image().ItemOwner[k] != 300);
@@ -410,7 +412,7 @@ private slots:
             const int before = k == 4 ? 831 : k;
             QCOMPARE(int(img.ItemOwner[k]), wasUnowned ? 9 : before);
         }
-        QCOMPARE(List(w.get())->cell(2, ColOwner), Owner(w.get())->itemText(9));
+        QCOMPARE(List(w.get())->cell(2, ColOwner), w->PersonName(9));
         QCOMPARE(List(w.get())->cell(4, ColOwner), QString::fromUtf8(names::PersonRoster[831]));
     }
 

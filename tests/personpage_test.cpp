@@ -404,12 +404,14 @@ private slots:
             for (const char* name : {"Edit_Xing", "Edit_Ming", "Edit_Zi"})
                 QCOMPARE(edit(w.get(), name)->isEnabled(), p < 760);
         }
-        // Fields the short record lacks still show and are stored in the image.
+        // Fields the short record lacks are not offered, and nothing typed
+        // into them reaches the image (no save would keep it).
+        const int leadership = w->image().Tongshuai[831];
+        QVERIFY(!edit(w.get(), "Edit_MTongshuai")->isEnabled());
         edit(w.get(), "Edit_MTongshuai")->setText("88");
         edit(w.get(), "Edit_MGongji")->setText("5");
         press(w.get(), "Btn_MConfirm");
-        QCOMPARE(int(w->image().Tongshuai[831]), 88);
-        QCOMPARE(int(w->image().Gongji[831]), 5);
+        QCOMPARE(int(w->image().Tongshuai[831]), leadership);
         QCOMPARE(edit(w.get(), "Edit_Xing")->text(), QString());
     }
 
@@ -646,7 +648,7 @@ private slots:
         QCOMPARE(int(img.Bingshu[40]), 4464);
         QCOMPARE(int(img.Jingyan[40]), 300);
         QCOMPARE(int(img.Shiqi[40]), 44);
-        QCOMPARE(int(img.Weapons[40]), 0x40);  // bit 7 gone
+        QCOMPARE(int(img.Weapons[40]), 0xC0);  // bit 7 has no box: kept
 
         Choose(combo(w.get(), "ComboBox_Bingzhong"), 0);
         Find<QPushButton>(w.get(), "Btn_MConfirm2")->click();
@@ -655,8 +657,9 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_MCancel2")->click();
         QCOMPARE(edit(w.get(), "Edit_Bingshu")->text(), QStringLiteral("4464"));
 
-        showPerson(w.get(), 41);  // a kind of 14 or more shows "无"
-        QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->currentIndex(), 0);
+        showPerson(w.get(), 41);  // a kind of 14 or more, not 255, is a value of its own
+        QCOMPARE(combo(w.get(), "ComboBox_Bingzhong")->currentText(),
+                 QStringLiteral("（未知：%1）").arg(w->image().Bingzhong[41]));
     }
 
     void chooserSelectsPerson() {

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QCheckBox>
 #include <QtTest>
 
 #include "app/Saveeditor.h"
+#include "pages/PlayerPage.h"
 #include "pages/CityPage.h"
 #include "fixtures/SaveBuilder.h"
 #include "save/SaveFile.h"
@@ -93,7 +93,7 @@ private slots:
         w->image().SpyFlag = true;
         // The pages show the image: nothing typed is unconfirmed.
         w->RefreshAllPages();
-        Find<QCheckBox>(w.get(), "CheckBox_Spy")->setChecked(true);
+        w->playerPage()->FillPlayerPage();
         Find<QTabWidget>(w.get(), "PageControl")->setCurrentIndex(4);
         BoxAnswerer answer(QMessageBox::Discard);  // the reload asks first
         w->R1Click();

@@ -188,15 +188,15 @@ void TForm_Batch::Btn_BatchPreviewClick() {
 void TForm_Batch::Btn_BatchApplyClick() {
     BatchTerms terms;
     if (!readTerms(terms)) return;
-    SaveImage& img = doc_.image();
-    const std::vector<int> chosen = matchRecords(terms, img);
+    const SaveImage& now = doc_.image();
+    const std::vector<int> chosen = matchRecords(terms, now);
     // The step is named by the records it changes, counted before it runs.
-    auto after = std::make_unique<SaveImage>(img);
+    auto after = std::make_unique<SaveImage>(now);
     const int changed = applyBatch(terms, chosen, *after);
     const QString subject = QStringLiteral("%1 %2 个").arg(QString::fromUtf8(kindLabel(terms.kind))).arg(changed);
     QString said;
     const auto conn = connect(&doc_, &SaveDocument::edited, this, [&said](const QString& m) { said = m; });
-    const bool stored = doc_.edit(QStringLiteral("批量修改"), subject, [&] {
+    const bool stored = doc_.edit(QStringLiteral("批量修改"), subject, [&](SaveImage& img) {
         applyBatch(terms, chosen, img);
         return true;
     });

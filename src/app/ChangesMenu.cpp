@@ -108,8 +108,7 @@ void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference
         ui::showMessage(this, QStringLiteral("所选的项目不写入存档，没有采用。"));
         return;
     }
-    SaveImage& img = image();
-    const bool stored = document_->edit(QStringLiteral("采用其它存档的值"), QStringLiteral("%1 项").arg(taken.size()), [&] {
+    const bool stored = document_->edit(QStringLiteral("采用其它存档的值"), QStringLiteral("%1 项").arg(taken.size()), [&](SaveImage& img) {
         for (const Difference& d : taken) copyField(img, other, *d.field, d.record);
         return true;
     });

@@ -103,7 +103,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
 
 TForm_Main::~TForm_Main() = default;
 
-SaveImage& TForm_Main::image() { return document_->image(); }
+SaveImage& TForm_Main::image() { return document_->writableImage(); }
 
 void TForm_Main::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));

@@ -9,10 +9,9 @@
 #include "save/ImageDelta.h"
 
 #include "names/NameLists.h"
+#include "names/PersonNames.h"
 #include "portraits/PortraitArchive.h"
 #include "save/ForceOps.h"
-#include "text/GbkText.h"
-#include "text/Jislib.h"
 
 namespace {
 
@@ -103,9 +102,9 @@ void SaveDocument::noteModified() {
 
 // ---- edits and their history ------------------------------------------------
 
-bool SaveDocument::edit(const QString& action, const QString& subject, const std::function<bool()>& change) {
+bool SaveDocument::edit(const QString& action, const QString& subject, const std::function<bool(SaveImage&)>& change) {
     // An edit inside an edit is part of the outer step.
-    if (editing_) return change();
+    if (editing_) return change(*image_);
     struct Running {
         bool& flag;
         explicit Running(bool& f) : flag(f) { flag = true; }
@@ -115,7 +114,7 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
     bool stored = false;
     {
         const Running running(editing_);
-        stored = change();
+        stored = change(*image_);
     }
     if (!stored) {
         copyImage(*image_, *scratch_);
@@ -249,15 +248,8 @@ QAbstractItemModel* SaveDocument::personListModel(PersonList kind) const {
 
 void SaveDocument::RefreshPersonNames() {
     const SaveImage& img = *image_;
-    for (int k = 650; k < 760; ++k) {
-        auto decode = [](const std::uint8_t* field) {
-            char buf[6] = {};
-            for (int i = 0; i < 5 && field[i]; ++i) buf[i] = char(field[i]);
-            FromGameText(buf);
-            return QString::fromStdString(gbkToUtf8(buf, std::strlen(buf)));
-        };
-        const QString name = decode(img.Xing[k - 650]) + decode(img.Ming[k - 650]);
-        const QString shown = name.isEmpty() ? QStringLiteral("新%1").arg(k - 650) : name;
+    for (int k = kNewPersonFirst; k < kMainPersonCount; ++k) {
+        const QString shown = QString::fromStdString(names::listedPersonName(img, k));
         bareNames_[k] = shown;
         // Shared models: every chooser of a kind sees the new entry at once.
         bareModel_->setData(bareModel_->index(k), shown);

@@ -37,7 +37,7 @@ public:
     ~SaveDocument() override;
 
     // ---- the campaign ---------------------------------------------------
-    SaveImage& image() { return *image_; }
+    // Read-only: every change is an edit(), which hands the change the image.
     const SaveImage& image() const { return *image_; }
     // The image as last loaded or saved.
     const SaveImage& baseline() const { return *baseline_; }
@@ -64,7 +64,12 @@ public:
     // false when it stored nothing (a refusal): the image is put back as it
     // was. A change that leaves every byte as it was is no step. Returns
     // whether the image changed.
-    bool edit(const QString& action, const QString& subject, const std::function<bool()>& change);
+    bool edit(const QString& action, const QString& subject, const std::function<bool(SaveImage&)>& change);
+    // The same for a change that reaches the image through the window's own
+    // handle (a test, the window's load): it gets no image of its own.
+    bool edit(const QString& action, const QString& subject, const std::function<bool()>& change) {
+        return edit(action, subject, [&change](SaveImage&) { return change(); });
+    }
     QUndoStack* undoStack() const { return undoStack_; }
     // After an edit of records no single page stands for (a batch, values
     // taken from another save): every page shows the image again.
@@ -152,6 +157,10 @@ signals:
     void corpsRowsRebuilt(const std::vector<int>& oldIds);
 
 private:
+    // The window's handle on the image (its public image(), which tests use
+    // to set up a campaign); nothing else writes it outside an edit.
+    friend class TForm_Main;
+    SaveImage& writableImage() { return *image_; }
     void noteModified();
     // After an undo or redo step.
     // Says which records the bytes of a step changed (recordsChanged).

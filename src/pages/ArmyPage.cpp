@@ -422,12 +422,11 @@ void ArmyPage::Btn_MConfirm5Click() {
     QStringList named;
     if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.PersonName(p);
     if (troop) named << QStringLiteral("部队 ") + QString::number(t);
-    doc_.edit(QStringLiteral("确认修改"), named.join(QStringLiteral("，")), [this] { return storeArmy(); });
+    doc_.edit(QStringLiteral("确认修改"), named.join(QStringLiteral("，")), [this](SaveImage& img) { return storeArmy(img); });
     Btn_MCanel5Click();
 }
 
-bool ArmyPage::storeArmy() {
-    SaveImage& img = doc_.image();
+bool ArmyPage::storeArmy(SaveImage& img) {
     const EditorState& st = doc_.state();
 
     const int t = st.CurrentTroop;

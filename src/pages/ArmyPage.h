@@ -60,7 +60,7 @@ private:
     // The cells of records an edit changed.
     void refreshRecords(RecordKind kind, const std::vector<int>& records);
     // The confirm's stores, once every number box has been checked.
-    bool storeArmy();
+    bool storeArmy(SaveImage& img);
     // The troop entries 1000..2249 that belong to field unit p: the ones its
     // row listed when it became current (worked out once if it became current
     // without being listed, as after a load).

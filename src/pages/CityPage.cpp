@@ -243,12 +243,12 @@ void CityPage::Btn_MConfirm4Click() {
     if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("城市 %1.%2").arg(c).arg(QString::fromUtf8(names::Cities[c])),
-              [this, c, &stored] { return stored = storeCity(c); });
+              [this, c, &stored](SaveImage& img) { return stored = storeCity(img, c); });
     // The page shows what was stored.
     if (stored) showCity();
 }
 
-bool CityPage::storeCity(int c) { return bound_.store(doc_.image(), c); }
+bool CityPage::storeCity(SaveImage& img, int c) { return bound_.store(img, c); }
 
 void CityPage::Button_BestCityClick() {
     // Only the controls: nothing is stored until "确认修改".

@@ -51,7 +51,7 @@ private:
     // The cells of city c's row of ListView_City.
     QStringList cityRow(int c) const;
     // The confirm's stores, once every number box has been checked.
-    bool storeCity(int c);
+    bool storeCity(SaveImage& img, int c);
 
     SaveDocument& doc_;
     ReportList* list_ = nullptr;

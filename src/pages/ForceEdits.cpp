@@ -17,6 +17,11 @@ using namespace forcepage;
 
 // ---- relations ---------------------------------------------------------------
 
+int ForcePage::shownSovereign(int f) const {
+    const int k = Sovereign(doc_.image(), f);
+    return k >= 0 && k < kPersonCount ? k : kNoPerson;
+}
+
 QString ForcePage::forceSubject(int f) const {
     return QStringLiteral("势力 ") + QString::number(f) + '.' + doc_.SovereignName(f);
 }
@@ -29,8 +34,7 @@ void ForcePage::Button_ForceRelationClick() {
     if (f == kNoForce || g == kNoForce) return;
     if (!ui::checkFieldBoxes({{relation_, &ui::catalogField("Relation[0]")}})) return;
     const QString subject = QStringLiteral("外交 ") + doc_.SovereignName(f) + QStringLiteral(" → ") + doc_.SovereignName(g);
-    doc_.edit(QStringLiteral("确认修改"), subject, [&] {
-        SaveImage& image = doc_.image();
+    doc_.edit(QStringLiteral("确认修改"), subject, [&](SaveImage& image) {
         bool present = false;
         qint32 value = 0;
         if (!ui::readOptionalInt(relation_, present, value)) return false;
@@ -38,31 +42,25 @@ void ForcePage::Button_ForceRelationClick() {
         setAlliance(image, f, g, ally_->isChecked());
         return true;
     });
-    if (QListWidgetItem* item = relationList_->item(st.RelationRow)) item->setText(relationText(f, g));
 }
 
 void ForcePage::Button_AllForceFriendClick() {
     const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
-    doc_.edit(QStringLiteral("友好全满"), forceSubject(f), [&] {
-        SaveImage& img = doc_.image();
+    doc_.edit(QStringLiteral("友好全满"), forceSubject(f), [&](SaveImage& img) {
         for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
         return true;
     });
-    for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
-        relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
     showRelation();
 }
 
 void ForcePage::Button_AllForceAllyClick() {
     const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
-    doc_.edit(QStringLiteral("全部同盟"), forceSubject(f), [&] {
-        allyWithAll(doc_.image(), f);
+    doc_.edit(QStringLiteral("全部同盟"), forceSubject(f), [&](SaveImage& img) {
+        allyWithAll(img, f);
         return true;
     });
-    for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
-        relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
     showRelation();
 }
 
@@ -75,8 +73,8 @@ void ForcePage::Button1Click() {
     }
     const int a = forceAtPosition(img, e1), b = forceAtPosition(img, e2);
     if (a == kNoForce || b == kNoForce) return;
-    doc_.edit(QStringLiteral("交换颜色"), forceSubject(a) + QStringLiteral(" ↔ ") + forceSubject(b), [&] {
-        SwapForces(doc_.image(), a, b);
+    doc_.edit(QStringLiteral("交换颜色"), forceSubject(a) + QStringLiteral(" ↔ ") + forceSubject(b), [&](SaveImage& image) {
+        SwapForces(image, a, b);
         return true;
     });
     refreshAfterChange(true);
@@ -95,20 +93,19 @@ void ForcePage::Btn_MConfirm6Click() {
     if (f == kNoForce) {
         action = QStringLiteral("新建势力");
         subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
-    } else if (k >= kNoPerson) {
+    } else if (k >= kNoPerson && shownSovereign(f) != kNoPerson) {
         action = QStringLiteral("删除势力");
     }
     bool changed = false;
-    doc_.edit(action, subject, [&] {
-        changed = storeForce();
+    doc_.edit(action, subject, [&](SaveImage& img) {
+        changed = storeForce(img);
         return changed;
     });
     // Stopped before storing anything: the lists stay as they are.
     if (changed) refreshAfterChange(true);
 }
 
-bool ForcePage::storeForce() {
-    SaveImage& img = doc_.image();
+bool ForcePage::storeForce(SaveImage& img) {
     EditorState& st = doc_.state();
     const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
     const int k = king_->currentIndex();
@@ -131,7 +128,8 @@ bool ForcePage::storeForce() {
         ui::showMessage(this, QStringLiteral("请选择君主"));
         return false;
     }
-    if (k >= kNoPerson) {
+    // "无" deletes the force; shown for a sovereign who is nobody, it leaves it.
+    if (k >= kNoPerson && shownSovereign(f) != kNoPerson) {
         DeleteForce(img, f);
         return true;
     }
@@ -149,9 +147,7 @@ bool ForcePage::storeForce() {
         CreateForce(img, k, t);
         f = t;
     } else {
-        const int k0 = Sovereign(img, f);
-        const int shown = k0 >= 0 && k0 < kPersonCount ? k0 : kNoPerson;
-        if (k != shown) {
+        if (k != shownSovereign(f)) {
             if (changeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
                 ui::showMessage(this, QStringLiteral("该势力没有第一军团，无法更换君主"));
                 return false;
@@ -171,6 +167,7 @@ bool ForcePage::storeForce() {
     if (!forceFields_.store(img, f)) return false;
     if (host >= 0 && host != shownHost) img.ForceHost[f] = std::uint8_t(host);
     // The money, food and city of a wandering force are the sovereign's unit slot.
+    if (k >= kPersonCount) return true;
     if (outCastCity_->currentIndex() > 0) img.ArmyCity[k] = std::uint8_t(outCastCity_->currentIndex() - 1);
     for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
         bool present = false;
@@ -214,20 +211,19 @@ void ForcePage::Btn_MConfirm8Click() {
     if (isNew) {
         action = QStringLiteral("新建军团");
         subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
-    } else if (k == kNoPerson) {
+    } else if (k == kNoPerson && img.GroupLeader[c] < kPersonCount) {
         action = QStringLiteral("删除军团");
     }
     // -1: stopped before storing anything; else whether the force lists change too.
     int outcome = -1;
-    doc_.edit(action, subject, [&] {
-        outcome = storeCorps(isNew);
+    doc_.edit(action, subject, [&](SaveImage& image) {
+        outcome = storeCorps(image, isNew);
         return outcome >= 0;
     });
     if (outcome >= 0) refreshAfterChange(outcome == 1);
 }
 
-int ForcePage::storeCorps(bool isNew) {
-    SaveImage& img = doc_.image();
+int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     EditorState& st = doc_.state();
     int c = corpsAtPosition(img, st.GroupRow);
     const int forceEntry = groupForce_->currentIndex();
@@ -235,14 +231,18 @@ int ForcePage::storeCorps(bool isNew) {
     const int k = leader_->currentIndex();
     bool sovereignChanged = false;
 
-    if (!isNew && k == kNoPerson) {
+    // The leader as shown: one who is nobody shows "无", which then deletes nothing.
+    const int shownLeader = isNew ? -1 : img.GroupLeader[c] < kPersonCount ? img.GroupLeader[c] : kNoPerson;
+    if (!isNew && k == kNoPerson && shownLeader != kNoPerson) {
         if (DeleteCorps(img, c) == DeleteCorpsResult::RefusedFirstCorps) {
             ui::showMessage(this, QStringLiteral("不能删除"), QStringLiteral("删除第一军团请直接删除势力"));
             return -1;
         }
         return 0;
     }
-    if (f == kNoForce || k < 0 || k >= kNoPerson) {
+    // The force and leader left as shown leave the corps's structure as it is.
+    const bool untouched = !isNew && k == shownLeader && f == img.GroupForce[c];
+    if (!untouched && (f == kNoForce || k < 0 || k >= kNoPerson)) {
         ui::showMessage(this, QStringLiteral("请选择军团所属的势力和军团长"));
         return -1;
     }
@@ -250,7 +250,7 @@ int ForcePage::storeCorps(bool isNew) {
         c = CreateCorps(img, f, k);
         if (c < 0) return -1;  // the "新建" row is offered only while a slot is free
         st.GroupRow = corpsPosition(img, c);
-    } else {
+    } else if (!untouched) {
         switch (reassignCorps(img, c, f, k)) {
         case ReassignCorpsResult::FirstCorpsStays:
             ui::showMessage(this, QStringLiteral("第一军团不能改属其他势力"));

@@ -263,6 +263,14 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
     connect(&doc_, &SaveDocument::imageRestored, this, &ForcePage::showImageAgain);
 
+    // The relations listed follow every edit of a force's relations or alliances.
+    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>&) {
+        if (kind != RecordKind::Force) return;
+        const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
+        if (f == kNoForce) return;
+        for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+            relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+    });
     forceFields_.bindChooser(degree_, "ForceDegree", ui::noneFirstEntries(255, 8));
     forceFields_.bindChooser(name_, "ForceName", ui::noneFirstEntries(255, 42));
     forceFields_.bindChooser(outCast_, "ForceOutCast", ui::valueEntries(2));

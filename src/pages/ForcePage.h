@@ -59,11 +59,13 @@ private:
     QString relationText(int f, int g) const;
     // "势力 3.曹操": how the steps of this page name force f.
     QString forceSubject(int f) const;
+    // The sovereign the king chooser shows for force f (kNoPerson: "无").
+    int shownSovereign(int f) const;
     // The confirms' stores, once every number box has been checked: false
     // (or -1) when refused before anything was stored; the corps confirm
     // tells with 1 that the force lists change too.
-    bool storeForce();
-    int storeCorps(bool isNew);
+    bool storeForce(SaveImage& img);
+    int storeCorps(SaveImage& img, bool isNew);
     // After a change of the image: rebuild what shows forces or corps and
     // show the stored rows again, here and on the pages with corps choosers.
     void refreshAfterChange(bool forceListsToo);

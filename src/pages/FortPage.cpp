@@ -192,11 +192,11 @@ void FortPage::Btn_MConfirm7Click() {
     if (!ui::checkFieldBoxes(numberBoxes(), false)) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("地域 %1.%2").arg(k).arg(names_->itemText(k)),
-              [this, k, &stored] { return stored = storeFort(k); });
+              [this, k, &stored](SaveImage& img) { return stored = storeFort(img, k); });
     if (stored) Btn_MCancel7Click();  // the page shows what was stored
 }
 
-bool FortPage::storeFort(int k) { return bound_.store(doc_.image(), k); }
+bool FortPage::storeFort(SaveImage& img, int k) { return bound_.store(img, k); }
 
 void FortPage::Btn_BestFortClick() {
     for (const char* f : {"FortDef", "FortMaxDef"}) bound_.box(f)->setText(QStringLiteral("9999"));

@@ -47,7 +47,7 @@ private:
     QString facilityText(int sort) const;
     QStringList fortRow(int k) const;
     // The confirm's stores, once every number box has been checked.
-    bool storeFort(int k);
+    bool storeFort(SaveImage& img, int k);
 
     SaveDocument& doc_;
     ReportList* list_;

@@ -193,11 +193,11 @@ void ItemPage::Btn_MConfirm3Click() {
     if (k < 0 || k >= kItemCount) return;
     if (!ui::checkFieldBoxes(numberBoxes(), false)) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k, &stored] { return stored = storeItem(k); });
+    doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k, &stored](SaveImage& img) { return stored = storeItem(img, k); });
     if (stored) Btn_MCanel3Click();  // the page shows what was stored
 }
 
-bool ItemPage::storeItem(int k) { return bound_.store(doc_.image(), k); }
+bool ItemPage::storeItem(SaveImage& img, int k) { return bound_.store(img, k); }
 
 template <class Match>
 void ItemPage::giveItems(const QString& action, Match match) {
@@ -207,8 +207,7 @@ void ItemPage::giveItems(const QString& action, Match match) {
         return;
     }
     const bool nobody = *owner >= kNoPerson;
-    doc_.edit(action, nobody ? QStringLiteral("无") : owner_->currentText(), [&] {
-        SaveImage& img = doc_.image();
+    doc_.edit(action, nobody ? QStringLiteral("无") : owner_->currentText(), [&](SaveImage& img) {
         for (int k = 0; k < kItemCount; ++k)
             if (match(img, k)) img.ItemOwner[k] = std::uint16_t(*owner);
         return true;

@@ -52,7 +52,7 @@ private:
     // "宝物 3.青釭剑": how the steps of this page name treasure k.
     QString subject(int k) const;
     // The confirm's stores, once every number box has been checked.
-    bool storeItem(int k);
+    bool storeItem(SaveImage& img, int k);
     // Writes `owner` (kNoPerson = nobody) into treasure k and its row's 拥有者 cell.
     // Hands every treasure that `match` accepts to the chosen owner.
     template <class Match>

@@ -46,10 +46,10 @@ public:
 
 private:
     // Confirm steps; false stops the confirm (a message has been shown).
-    bool confirmNames(int p);
-    bool confirmPrivateTroops(int p);
+    bool confirmNames(SaveImage& img, int p);
+    bool confirmPrivateTroops(SaveImage& img, int p);
     // The confirm's stores, once every number box has been checked.
-    bool storePersonPage(int p);
+    bool storePersonPage(SaveImage& img, int p);
     std::vector<ui::FieldBox> numberBoxes() const;
     // "武将 17.袁绍": how the steps of this page name person p.
     QString subject(int p) const;

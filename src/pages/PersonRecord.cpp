@@ -12,52 +12,16 @@
 #include "document/SaveDocument.h"
 #include "portraits/PortraitArchive.h"
 #include "names/NameLists.h"
+#include "names/PersonNames.h"
 #include "pages/PersonPage.h"
 #include "pages/PersonPageTables.h"
 #include "picker/Pic.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
-#include "text/GbkText.h"
-#include "text/Jislib.h"
 #include "widgets/PageCommon.h"
 
 using namespace personpage;
 
-namespace {
-
-// Name field `which` (姓, 名, 字) of person p, 650 <= p < 760.
-template <class Image>
-auto* nameField(Image& img, int which, int p) {
-    const int i = p - kNewPersonFirst;
-    return which == 0 ? img.Xing[i] : which == 1 ? img.Ming[i] : img.Zi[i];
-}
-
-// A stored name: its bytes up to the first zero, in game text, shown as GB text.
-QString decodeName(const std::uint8_t* field) {
-    char buf[kNameFieldSize + 1] = {};
-    for (int i = 0; i < kNameFieldSize && field[i]; ++i) buf[i] = char(field[i]);
-    FromGameText(buf);
-    return QString::fromStdString(gbkToUtf8(buf, std::strlen(buf)));
-}
-
-enum class NameFit { Ok, TooLong, NoCode };
-
-// The game-text form of a typed name, zero-padded to the field's 5 bytes.
-NameFit encodeName(const QString& text, std::uint8_t out[kNameFieldSize]) {
-    bool encoded = false;
-    const QByteArray utf8 = text.toUtf8();
-    const std::string gb = utf8ToGbk(utf8.constData(), std::size_t(utf8.size()), &encoded);
-    if (!encoded || gb.find('\0') != std::string::npos) return NameFit::NoCode;
-    if (gb.size() > std::size_t(kNameFieldSize - 1)) return NameFit::TooLong;
-    char buf[kNameFieldSize + 1] = {};
-    std::memcpy(buf, gb.data(), gb.size());
-    ToGameText(buf);
-    std::memset(out, 0, kNameFieldSize);
-    std::memcpy(out, buf, std::strlen(buf));
-    return NameFit::Ok;
-}
-
-}  // namespace
 
 // ---- fill -----------------------------------------------------------------
 
@@ -74,7 +38,7 @@ void PersonPage::FillPersonPage() {
 
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
-        shownName_[i] = named ? decodeName(nameField(img, i, p)) : QString();
+        shownName_[i] = named ? QString::fromStdString(names::decodeName(names::nameField(img, p, i))) : QString();
         ui::showText(editName_[i], shownName_[i]);
         editName_[i]->setEnabled(named);
     }
@@ -100,30 +64,23 @@ void PersonPage::Btn_MCancel2Click() {
 
 // ---- confirm ----------------------------------------------------------------
 
-bool PersonPage::confirmNames(int p) {
+bool PersonPage::confirmNames(SaveImage& img, int p) {
     if (p < kNewPersonFirst || p >= kMainPersonCount) return true;
-    SaveImage& img = doc_.image();
     std::uint8_t fields[3][kNameFieldSize];
-    bool keep[3] = {false, false, false};
     for (int i = 0; i < 3; ++i) {
-        const QString text = editName_[i]->text();
-        const NameFit fit = encodeName(text, fields[i]);
-        if (fit == NameFit::Ok) continue;
-        // A name the page showed and the user left alone keeps its stored bytes,
-        // even where a typed name of that form would be refused.
-        if (text == shownName_[i]) {
-            keep[i] = true;
-            continue;
-        }
-        const QString field = QString::fromUtf8(kNameLabels[i][1]);
-        ui::showMessage(this, fit == NameFit::TooLong
-                                  ? QStringLiteral("“%1”太长：最多只能保存两个汉字（或四个字母）。").arg(field)
-                                  : QStringLiteral("“%1”含有无法保存的字符：最多只能保存两个汉字（或四个字母）。").arg(field));
+        // A name the player left alone keeps its bytes, even one a typed name could not be.
+        const QByteArray text = editName_[i]->text().toUtf8();
+        const names::NameFit fit = names::encodeTypedName(std::string_view(text.constData(), std::size_t(text.size())),
+                                                          names::nameField(img, p, i), fields[i]);
+        if (fit == names::NameFit::Ok) continue;
+        ui::showMessage(this, QString::fromStdString(names::nameRefusal(fit, names::kNameFieldLabels[i])));
         editName_[i]->setFocus();
         return false;
     }
-    for (int i = 0; i < 3; ++i)
-        if (!keep[i]) std::memcpy(nameField(img, i, p), fields[i], kNameFieldSize);
+    const int n = p - kNewPersonFirst;
+    std::memcpy(img.Xing[n], fields[0], kNameFieldSize);
+    std::memcpy(img.Ming[n], fields[1], kNameFieldSize);
+    std::memcpy(img.Zi[n], fields[2], kNameFieldSize);
     return true;
 }
 
@@ -148,24 +105,22 @@ void PersonPage::ConfirmPersonPage() {
     if (p < 0 || p >= kPersonCount) return;
     if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p, &stored] { return stored = storePersonPage(p); });
+    doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p, &stored](SaveImage& img) { return stored = storePersonPage(img, p); });
     // The page shows what was stored (-5 typed into a byte reads 251).
     if (stored) FillPersonPage();
 }
 
-bool PersonPage::storePersonPage(int p) {
-    SaveImage& img = doc_.image();
-    if (!confirmNames(p)) return false;
+bool PersonPage::storePersonPage(SaveImage& img, int p) {
+    if (!confirmNames(img, p)) return false;
 
     if (!numbers_.store(img, p)) return false;
     // The last skill byte names only its two lowest bits; a confirm clears the others.
     if (p < kMainPersonCount) img.Skills[p][5] &= 0x03;
 
-    return confirmPrivateTroops(p);
+    return confirmPrivateTroops(img, p);
 }
 
-bool PersonPage::confirmPrivateTroops(int p) {
-    SaveImage& img = doc_.image();
+bool PersonPage::confirmPrivateTroops(SaveImage& img, int p) {
     return troops_.store(img, p);
 }
 
@@ -175,7 +130,7 @@ void PersonPage::Btn_MConfirm2Click() {
     if (!ui::checkFieldBoxes(troops_.boxes())) return;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"),
-              [this, p, &stored] { return stored = confirmPrivateTroops(p); });
+              [this, p, &stored](SaveImage& img) { return stored = confirmPrivateTroops(img, p); });
     if (stored) Btn_MCancel2Click();
 }
 
@@ -219,8 +174,7 @@ void PersonPage::Btn_BTClick() {
 }
 
 void PersonPage::Btn_AllFriendClick() {
-    doc_.edit(QStringLiteral("所有亲密度最高"), QString(), [this] {
-        SaveImage& img = doc_.image();
+    doc_.edit(QStringLiteral("所有亲密度最高"), QString(), [](SaveImage& img) {
         std::fill(std::begin(img.Friend), std::end(img.Friend), std::uint8_t(255));
         return true;
     });
@@ -228,8 +182,7 @@ void PersonPage::Btn_AllFriendClick() {
 }
 
 void PersonPage::Button_LongLongLifeClick() {
-    doc_.edit(QStringLiteral("所有武将老不死"), QString(), [this] {
-        SaveImage& img = doc_.image();
+    doc_.edit(QStringLiteral("所有武将老不死"), QString(), [](SaveImage& img) {
         std::fill(std::begin(img.DeadYear), std::end(img.DeadYear), std::uint16_t(9999));
         return true;
     });

@@ -271,13 +271,12 @@ void PlayerPage::ConfirmPlayerPage() {
     const int player = doc_.state().ChosenPlayer;
     bool stored = false;
     doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, kNoPerson)),
-              [this, &stored] { return stored = storePlayerPage(); });
+              [this, &stored](SaveImage& img) { return stored = storePlayerPage(img); });
     // The page shows what was stored.
     if (stored) FillPlayerPage();
 }
 
-bool PlayerPage::storePlayerPage() {
-    SaveImage& img = doc_.image();
+bool PlayerPage::storePlayerPage(SaveImage& img) {
 
     qint32 ymd[3] = {0, 0, 0};
     QLineEdit* const dateBoxes[3] = {editYear_, editMonth_, editDay_};

@@ -36,7 +36,7 @@ private:
     const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     void showPortraitOf(int person);
     // The confirm's stores, once every box has been checked.
-    bool storePlayerPage();
+    bool storePlayerPage(SaveImage& img);
 
     SaveDocument& doc_;
     QGroupBox* groupPlayer_ = nullptr;
