@@ -87,9 +87,9 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     auto* unitBox = ui::namedBox("GroupBox19", QStringLiteral("城外"));
     unitList_ = namedList("ListView_ArmyOutCast");
     // The columns that show one field take the catalogue's label.
-    using ui::fieldLabelText;
-    unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), fieldLabelText("ArmyMoney"),
-                           fieldLabelText("ArmyFood"), fieldLabelText("ArmyX"), fieldLabelText("ArmyY")},
+    using ui::pageLabel;
+    unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), pageLabel("ArmyMoney"),
+                           pageLabel("ArmyFood"), pageLabel("ArmyX"), pageLabel("ArmyY")},
                           {K::Number, K::Text, K::Text, K::Number, K::Number, K::Number, K::Number});
     fitColumns(unitList_, {38, 52, 104, 84, 84, 46, 46});
     connect(unitList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmyOutCastSelect);
@@ -130,8 +130,8 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // --- troops of the chosen city or unit
     auto* troopBox = ui::namedBox("GroupBox21", QStringLiteral("部队"));
     troopList_ = namedList("ListView_Army");
-    troopList_->setColumns({QStringLiteral("编号"), fieldLabelText("ArmyBingzhong"), QStringLiteral("兵力"),
-                            fieldLabelText("ArmyJingyan"), fieldLabelText("ArmyShiqi")},
+    troopList_->setColumns({QStringLiteral("编号"), pageLabel("ArmyBingzhong"), QStringLiteral("兵力"),
+                            pageLabel("ArmyJingyan"), pageLabel("ArmyShiqi")},
                            {K::Number, K::Text, K::Number, K::Number, K::Number});
     fitColumns(troopList_, {44, 64, 52, 52, 40});
     auto* troopLay = new QVBoxLayout(troopBox);

@@ -38,7 +38,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     using K = ReportList::Kind;
     // The columns that show one field take the catalogue's label.
     list_->setColumns({QStringLiteral("编号"), QStringLiteral("地域"), QStringLiteral("建筑"),
-                       ui::fieldLabelText("FortGroup"), ui::fieldLabelText("FortDef"), ui::fieldLabelText("FortMaxDef")},
+                       ui::pageLabel("FortGroup"), ui::pageLabel("FortDef"), ui::pageLabel("FortMaxDef")},
                       {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
     list_->setColumnWidths({44, 80, 50, 140, 50, 72});
     connect(list_, &ReportList::rowSelected, this, &FortPage::ListView_FortSelectItem);

@@ -40,8 +40,8 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     list_->setObjectName(QStringLiteral("ListView_Item"));
     using K = ReportList::Kind;
     // The columns that show one field take the catalogue's label.
-    list_->setColumns({QStringLiteral("编号"), QStringLiteral("宝物"), ui::fieldLabelText("ItemSort"),
-                       ui::fieldLabelText("ItemOwner"), ui::fieldLabelText("ItemAdd"), ui::fieldLabelText("ItemValue")},
+    list_->setColumns({QStringLiteral("编号"), QStringLiteral("宝物"), ui::pageLabel("ItemSort"),
+                       ui::pageLabel("ItemOwner"), ui::pageLabel("ItemAdd"), ui::pageLabel("ItemValue")},
                       {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
     list_->setColumnWidths({44, 96, 56, 96, 60, 44});
     connect(list_, &ReportList::rowSelected, this, &ItemPage::ListView_ItemSelectItem);

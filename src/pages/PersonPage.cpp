@@ -61,7 +61,7 @@ void addPair(QGridLayout* grid, int row, int pair, const QString& text, QWidget*
 // The same for the control of a catalogue field: the label's text is the catalogue's.
 void addField(QGridLayout* grid, int row, int pair, const char* field, QWidget* control,
               const char* labelName = nullptr) {
-    addPair(grid, row, pair, ui::fieldLabelText(field), control, labelName);
+    addPair(grid, row, pair, ui::pageLabel(field), control, labelName);
 }
 
 // A bound number box and its label.
@@ -224,7 +224,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     rg->setHorizontalSpacing(4);
     rg->setVerticalSpacing(3);
     for (int i = 0; i < 6; ++i) {
-        auto* l = new ClickLabel(ui::fieldLabelText(kRelations[i].field), relBox);
+        auto* l = new ClickLabel(ui::pageLabel(kRelations[i].field), relBox);
         l->setObjectName(QString::fromLatin1(kRelations[i].label));
         ui::makePurple(l);
         comboRelation_[i] = new QComboBox(relBox);

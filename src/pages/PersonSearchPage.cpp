@@ -43,15 +43,15 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     list_ = new ReportList(this);
     list_->setObjectName(QStringLiteral("ListView_Prsn"));
     // The columns that show one field take the catalogue's label.
-    using ui::fieldLabelText;
+    using ui::pageLabel;
     const QStringList captions{
-        QStringLiteral("编号"),        QStringLiteral("姓名"),        fieldLabelText("Gender"),
-        fieldLabelText("Tongshuai"),   fieldLabelText("Wuli"),        fieldLabelText("Zhili"),
-        fieldLabelText("Zhengzhi"),    fieldLabelText("Meili"),       QStringLiteral("五维"),
-        fieldLabelText("Xiangxing"),   QStringLiteral("亲密"),        fieldLabelText("Shengwang"),
-        fieldLabelText("Zhongcheng"),  fieldLabelText("Degree"),      QStringLiteral("军团"),
-        QStringLiteral("城市"),        fieldLabelText("Family"),      QStringLiteral("登场"),
-        fieldLabelText("Live"),        QStringLiteral("出生年"),      QStringLiteral("登场年"),
+        QStringLiteral("编号"),        QStringLiteral("姓名"),        pageLabel("Gender"),
+        pageLabel("Tongshuai"),   pageLabel("Wuli"),        pageLabel("Zhili"),
+        pageLabel("Zhengzhi"),    pageLabel("Meili"),       QStringLiteral("五维"),
+        pageLabel("Xiangxing"),   QStringLiteral("亲密"),        pageLabel("Shengwang"),
+        pageLabel("Zhongcheng"),  pageLabel("Degree"),      QStringLiteral("军团"),
+        QStringLiteral("城市"),        pageLabel("Family"),      QStringLiteral("登场"),
+        pageLabel("Live"),        QStringLiteral("出生年"),      QStringLiteral("登场年"),
         QStringLiteral("死亡年")};
     using K = ReportList::Kind;
     const QList<K> kinds{K::Number, K::Text,   K::Text,   K::Number, K::Number, K::Number,
@@ -86,7 +86,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     editValue_[2] = addBox("Label4", QStringLiteral("智"), "Edit_SZhili", 40);
     editValue_[3] = addBox("Label5", QStringLiteral("政"), "Edit_SZhengzhi", 40);
     editValue_[4] = addBox("Label6", QStringLiteral("魅"), "Edit_SMeili", 40);
-    editValue_[5] = addBox("Label7", fieldLabelText("Shengwang"), "Edit_SShengwang", 50);
+    editValue_[5] = addBox("Label7", pageLabel("Shengwang"), "Edit_SShengwang", 50);
     auto* search = new QPushButton(QStringLiteral("查找"), this);
     search->setObjectName(QStringLiteral("Btn_ReSearch"));
     search->setDefault(false);

@@ -358,11 +358,7 @@ ValueRange heldRange(const Field& f) {
 }
 
 bool storeField(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    return holdsRecord(f, record) && storeSlot(img, f, record, v);
-}
-
-bool storeSlot(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    if (f.mask || f.width < 1 || f.width > 4 || !hasSlot(f, record) || !acceptedRange(f).contains(v)) return false;
+    if (f.mask || f.width < 1 || f.width > 4 || !holdsRecord(f, record) || !acceptedRange(f).contains(v)) return false;
     const auto bits = std::uint32_t(std::uint64_t(v));
     std::uint8_t bytes[4];
     for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(bits >> (8 * i));  // the file's byte order

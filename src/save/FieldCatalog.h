@@ -117,8 +117,3 @@ ValueRange heldRange(const Field& f);
 // complement at the field's width (-1 sets every bit). False, with the image
 // unchanged, for a number outside acceptedRange or a field it cannot hold.
 bool storeField(SaveImage& img, const Field& f, int record, std::int64_t v);
-// The same for any record with a slot in the image, held by the file or not:
-// what the pages store, since the image keeps what a page last stored even
-// where no save writes it.
-bool storeSlot(SaveImage& img, const Field& f, int record, std::int64_t v);
-inline bool hasSlot(const Field& f, int record) { return record >= f.first && record <= f.lastSlot; }

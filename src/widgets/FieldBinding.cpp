@@ -140,13 +140,13 @@ EntryMap forceEntries(bool noneFirst) {
             }};
 }
 
-QString fieldLabelText(const Field& f) {
+QString pageLabel(const Field& f) {
     const QString label = QString::fromUtf8(f.label);
     const int dot = label.lastIndexOf(QChar(0x00B7));  // ·
     return dot < 0 ? label : label.mid(dot + 1);
 }
 
-QString fieldLabelText(const char* field) { return fieldLabelText(catalogField(field)); }
+QString pageLabel(const char* field) { return pageLabel(catalogField(field)); }
 
 QString fieldGroupText(const char* field) {
     const QString label = QString::fromUtf8(catalogField(field).label);
@@ -154,7 +154,7 @@ QString fieldGroupText(const char* field) {
 }
 
 QLabel* fieldLabel(const char* labelName, const char* field) {
-    return namedLabel(labelName, fieldLabelText(field));
+    return namedLabel(labelName, pageLabel(field));
 }
 
 void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
@@ -178,7 +178,7 @@ void BoundBoxes::build(std::span<const Binding> table, const std::function<QLine
         QLineEdit* box = makeBox(b.box);
         mark(box, f);
         boxes_.push_back({box, &f});
-        labels_.push_back(b.label ? namedLabel(b.label, fieldLabelText(f)) : new QLabel(fieldLabelText(f)));
+        labels_.push_back(b.label ? namedLabel(b.label, pageLabel(f)) : new QLabel(pageLabel(f)));
     }
 }
 

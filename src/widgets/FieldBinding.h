@@ -65,10 +65,11 @@ EntryMap forceEntries(bool noneFirst);
 // The entries of a chooser that name values (not one for an unknown value).
 int namedEntryCount(const QComboBox* combo);
 
-// The label a page shows for a field: the catalogue's, without the group
+// The label a page shows for a field (the report's fieldLabelText names it
+// in full, for lists of changes): the catalogue's, without the group
 // prefix the page shows as its group box ("私兵·兵种" reads 兵种).
-QString fieldLabelText(const Field& f);
-QString fieldLabelText(const char* field);
+QString pageLabel(const Field& f);
+QString pageLabel(const char* field);
 // The group a page shows such a field in: "私兵" of "私兵·兵种".
 QString fieldGroupText(const char* field);
 

@@ -84,9 +84,9 @@ TEST_CASE("bit fields are never stored as numbers") {
     CHECK_FALSE(storeField(*img, *bit, 0, 1));
 }
 
-TEST_CASE("a page stores into the image's slots the file lacks, and no further") {
+TEST_CASE("nothing is stored into the image's slots the file lacks") {
     // Persons 760..831 have no abilities in the file; the image keeps a slot
-    // for each, which the person page fills and no save writes.
+    // for each, which no save writes, so nothing stores into it.
     const Field* f = findField("Tongshuai");
     REQUIRE(f != nullptr);
     CHECK(f->last == kMainPersonCount - 1);
@@ -94,11 +94,10 @@ TEST_CASE("a page stores into the image's slots the file lacks, and no further")
     auto img = std::make_unique<SaveImage>();
     CHECK_FALSE(storeField(*img, *f, 800, 77));
     CHECK(img->Tongshuai[800] == 0);
-    CHECK(storeSlot(*img, *f, 800, 77));
-    CHECK(img->Tongshuai[800] == 77);
-    CHECK(readField(*img, *f, 800) == 77);
-    CHECK_FALSE(storeSlot(*img, *f, kPersonCount, 1));
-    CHECK_FALSE(storeSlot(*img, *f, 800, 256));
+    CHECK(storeField(*img, *f, 700, 77));
+    CHECK(readField(*img, *f, 700) == 77);
+    CHECK_FALSE(storeField(*img, *f, kPersonCount, 1));
+    CHECK_FALSE(storeField(*img, *f, 700, 256));
     // Every field's slots lie inside the image, and a field the file holds
     // for every slot has no more slots than records.
     for (const Field& field : fieldCatalog()) {
