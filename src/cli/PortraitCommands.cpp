@@ -63,6 +63,7 @@ int refuse(const std::filesystem::path& archive, PortraitWriteStatus s, int n) {
     return kTrouble;
 }
 
+#ifdef VELMEDIT_PICTURES
 // The portrait as it stands in the archive; a refusal is told.
 bool readSlot(const std::filesystem::path& archive, int n, PortraitPixels& out) {
     if (const auto s = checkPortraitNumber(n); s != PortraitWriteStatus::Ok) {
@@ -83,7 +84,6 @@ bool readSlot(const std::filesystem::path& archive, int n, PortraitPixels& out) 
     return true;
 }
 
-#ifdef VELMEDIT_PICTURES
 std::string why(pictures::PictureStatus s) {
     using P = pictures::PictureStatus;
     switch (s) {

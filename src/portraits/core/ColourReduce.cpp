@@ -118,10 +118,13 @@ public:
         keys_.reserve(order_.size());
         for (int i : order_) keys_.push_back(key(palette[std::size_t(i)]));
     }
-    int find(std::uint32_t c, int& dist) const {
+    // `guess` (an entry, or -1), typically last round's answer, bounds the
+    // walk from the start.
+    int find(std::uint32_t c, int& dist, int guess = -1) const {
         const int k = key(c);
         const std::size_t start = std::size_t(std::lower_bound(keys_.begin(), keys_.end(), k) - keys_.begin());
-        int best = -1, bestD = std::numeric_limits<int>::max();
+        int best = -1, bestD = 1 << 20;  // above any distance (3 x 255²), and 3 x it fits an int
+        if (guess >= 0) best = guess, bestD = distance2(c, palette_[std::size_t(guess)]);
         std::size_t up = start, down = start;
         bool goUp = up < keys_.size(), goDown = down > 0;
         while (goUp || goDown) {
@@ -201,11 +204,12 @@ ReducedPicture reduceColours(const std::uint32_t* rgb, std::size_t pixels, const
     // k-means rounds over the distinct colours.
     std::vector<int> nearest(h.colour.size(), 0);
     std::vector<int> dist(h.colour.size(), 0);
-    auto assign = [&] {
+    auto assign = [&](bool guessed) {
         const NearestFinder finder(palette);
-        for (std::size_t i = 0; i < h.colour.size(); ++i) nearest[i] = finder.find(h.colour[i], dist[i]);
+        for (std::size_t i = 0; i < h.colour.size(); ++i)
+            nearest[i] = finder.find(h.colour[i], dist[i], guessed ? nearest[i] : -1);
     };
-    assign();
+    assign(false);
     for (int round = 0; round < options.refineRounds; ++round) {
         std::vector<Moments> sums(palette.size());
         for (std::size_t i = 0; i < h.colour.size(); ++i) sums[std::size_t(nearest[i])].add(h.colour[i], h.count[i]);
@@ -229,7 +233,7 @@ ReducedPicture reduceColours(const std::uint32_t* rgb, std::size_t pixels, const
             if (next != palette[p]) palette[p] = next, moved = true;
         }
         if (!moved) break;
-        assign();
+        assign(true);
     }
 
     out.colours = int(palette.size());

@@ -23,6 +23,9 @@ struct ReduceOptions {
     // k-means rounds after the median cut; fewer for the live preview.
     int refineRounds = 12;
 };
+// What the live preview uses while a crop frame moves: a frame's work stays
+// well within 16 ms; the picture written gets the full rounds.
+constexpr ReduceOptions kPreviewReduce{256, 3};
 
 // `rgb` holds width x height pixels row by row; the alpha byte is ignored.
 // A picture of at most maxColours colours comes back exactly, its colours in
