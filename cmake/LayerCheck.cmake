@@ -17,16 +17,17 @@ set(allow_portraits/core base)
 set(allow_installdir/core base)
 set(allow_report base text names save)
 set(allow_batch base text names save report)
-set(allow_cli ${CORE})
+set(allow_pictures ${CORE})
+set(allow_cli ${CORE} pictures)
 set(allow_widgets ${CORE})
-set(allow_portraits ${CORE} widgets)
+set(allow_portraits ${CORE} pictures widgets)
 set(allow_installdir ${CORE} widgets)
 set(allow_about ${CORE} widgets)
-set(allow_picker ${CORE} widgets portraits)
+set(allow_picker ${CORE} pictures widgets portraits)
 set(allow_document ${CORE} widgets portraits)
-set(allow_pages ${CORE} widgets portraits picker document)
-set(allow_app ${CORE} widgets portraits installdir about picker document pages)
-set(ORDER base text save names portraits/core installdir/core report batch cli widgets
+set(allow_pages ${CORE} pictures widgets portraits picker document)
+set(allow_app ${CORE} pictures widgets portraits installdir about picker document pages)
+set(ORDER base text save names portraits/core installdir/core report batch pictures cli widgets
           portraits installdir about picker document pages app)
 
 # Plain C++ folders: no Qt header either.

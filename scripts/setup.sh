@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian, when it is missing.
 #   setup.sh            the editor and its tests
-#   setup.sh --bench    ... and Google Benchmark
+#   setup.sh --bench    ... and Google Benchmark, libimagequant and ImageMagick
+#                       (the portrait colour benchmark compares with them)
 #   setup.sh --windows  only what cross-building the Qt-free core for Windows
 #                       and running its tests under Wine need
 #   setup.sh --windows-gui  what cross-building the whole editor against Qt for
@@ -10,7 +11,8 @@
 set -eu
 core="cmake g++ make doctest-dev nlohmann-json3-dev"
 case "${1:-}" in
-  --bench) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk libbenchmark-dev" ;;
+  --bench) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk libbenchmark-dev
+    libimagequant-dev imagemagick" ;;
   --windows) pkgs="cmake make doctest-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix wine64" ;;
   --windows-gui) pkgs="cmake ninja-build doctest-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 wine64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev

@@ -160,12 +160,14 @@ log "test programs under Wine: $((tests_ended - tests_began)) s, $failed failed,
 # ---- the player's folder --------------------------------------------------
 folder_name="velmedit-$version-win64"
 folder="$out/$folder_name"
-rm -rf "$folder" && mkdir -p "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/translations"
+rm -rf "$folder" && mkdir -p "$folder/plugins/platforms" "$folder/plugins/styles" "$folder/plugins/imageformats" "$folder/translations"
 cp "$build/velmedit.exe" "$build/velmedit-cli.exe" "$folder/"
 cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$folder/"
 cp "$libgcc/libstdc++-6.dll" "$libgcc/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$folder/"
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/plugins/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/plugins/styles/"
+# Pictures imported as portraits: PNG and BMP are in Qt6Gui, JPEG and GIF plugins.
+cp "$qt/plugins/imageformats/qjpeg.dll" "$qt/plugins/imageformats/qgif.dll" "$folder/plugins/imageformats/"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtbase_zh_TW.qm "$folder/translations/"
 cp src/resources/guide.html "$folder/"
 # Notepad reads UTF-8 with a byte-order mark; lines end as Windows ends them.

@@ -6,6 +6,9 @@
 //                                   the batch terms of the editor
 //   velmedit-cli apply [--dry-run] FILE PATCH.json
 //                                   a patch in the shape dump prints
+//   velmedit-cli portrait export|import|restore ...
+//                                   pictures into and out of the game's
+//                                   portrait archive
 // Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
 // patch not taken), with a message on stderr.
@@ -22,6 +25,7 @@
 #include "base/FileOps.h"
 #include "base/Paths.h"
 #include "cli/CliCommon.h"
+#include "cli/PortraitCommands.h"
 #include "report/SaveDiff.h"
 #include "report/SaveDump.h"
 #include "save/SaveFile.h"
@@ -44,7 +48,10 @@ const char* const kUsage =
     "usage: velmedit-cli diff A.tnh B.tnh\n"
     "       velmedit-cli dump A.tnh\n"
     "       velmedit-cli set [--dry-run] FILE KIND WHERE SET\n"
-    "       velmedit-cli apply [--dry-run] FILE PATCH.json\n";
+    "       velmedit-cli apply [--dry-run] FILE PATCH.json\n"
+    "       velmedit-cli portrait export ARCHIVE N OUT.png\n"
+    "       velmedit-cli portrait import [--dry-run] ARCHIVE N IN.png [--crop X,Y,W,H]\n"
+    "       velmedit-cli portrait restore ARCHIVE N|--all\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
     const SaveIoStatus s = loadSaveImage(path, img);
@@ -81,6 +88,10 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
     }
     if (command == "set" || command == "apply") {
         const int status = command == "set" ? cli::runSet(args) : cli::runApply(args);
+        if (status >= 0) return status;
+    }
+    if (command == "portrait") {
+        const int status = cli::runPortrait(args);
         if (status >= 0) return status;
     }
     std::cerr << kUsage;

@@ -155,6 +155,9 @@ signals:
     void forcesChanged();
     // The corps list was rebuilt; `oldIds` are the CorpsIds of the list before.
     void corpsRowsRebuilt(const std::vector<int>& oldIds);
+    // A picture was written into the portrait archive (not an edit of the
+    // campaign): portraits shown are drawn again.
+    void portraitsChanged();
 
 private:
     // The window's handle on the image (its public image(), which tests use

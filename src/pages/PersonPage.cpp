@@ -21,6 +21,7 @@
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 #include "picker/Pic.h"
+#include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
 #include "widgets/SearchableCombo.h"
@@ -358,4 +359,10 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     // Persons may have passed to another corps.
     connect(&doc_, &SaveDocument::forcesChanged, this, &PersonPage::FillPersonPage);
     connect(&doc_, &SaveDocument::imageRestored, this, &PersonPage::FillPersonPage);
+    // A picture written into the portrait archive shows at once.
+    connect(&doc_, &SaveDocument::portraitsChanged, this, [this] {
+        bool ok = false;
+        const int n = numbers_.box("Face")->text().toInt(&ok);
+        if (ok && n >= 0) DrawPortrait(doc_.portraitArchive(), n <= 1593 ? n : 1594, imageFace_);
+    });
 }

@@ -147,6 +147,12 @@ void PersonPage::Image_FaceClick() {
     int slot = -1;
     {
         TfrmPic dlg(doc_.portraitArchive(), this);
+        // Which faces the persons of this save use, and a write shown at once.
+        QMap<int, QStringList> users;
+        for (int p = 0; p < kMainPersonCount; ++p)
+            if (const QString name = doc_.PersonName(p); !name.isEmpty()) users[doc_.image().Face[p]] << name;
+        dlg.setPortraitUsers(users);
+        connect(&dlg, &TfrmPic::portraitsWritten, &doc_, &SaveDocument::portraitsChanged);
         dlg.exec();
         slot = dlg.ChosenSlot;
     }

@@ -1,7 +1,11 @@
 #include "picker/Pic.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,9 +16,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "widgets/ClickLabel.h"
+#include "picker/ImportPic.h"
+#include "pictures/PictureQt.h"
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
+#include "portraits/core/PortraitWrite.h"
+#include "widgets/ClickLabel.h"
+#include "widgets/FsPath.h"
+#include "widgets/PageCommon.h"
 
 namespace {
 
@@ -23,6 +32,8 @@ constexpr int kRowTop[3] = {8, 112, 224};
 constexpr int kNumberTop[3] = {93, 197, 309};
 constexpr int kFrameMargin = 5;
 constexpr int kEggSlot = kPortraitSlots - 1;  // 1541, number 1594
+// Below the grid's panel, a strip for the archive's own commands.
+constexpr int kStripHeight = 34;
 
 QPoint cellPos(int k) { return QPoint(kColumnLeft[k % 7], kRowTop[k / 7]); }
 
@@ -84,11 +95,11 @@ QImage TfrmPic::eggPicture() {
     return img;
 }
 
-TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
+TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), archive_(archive) {
     setObjectName(QStringLiteral("frmPic"));
     setWindowTitle(QStringLiteral("选择头像"));
-    setFixedSize(513, 358);
+    setFixedSize(513, 358 + kStripHeight);
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -164,6 +175,30 @@ TfrmPic::TfrmPic(const PortraitArchive* archive, QWidget* parent)
     }
     egg_->raise();
 
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("Panel2"));
+    strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    strip->setGeometry(0, 358, 513, kStripHeight);
+    unusedOnly_ = new QCheckBox(QStringLiteral("只看未使用的"), strip);
+    unusedOnly_->setObjectName(QStringLiteral("CB_UnusedOnly"));
+    unusedOnly_->setGeometry(8, 6, 96, 22);
+    connect(unusedOnly_, &QCheckBox::toggled, this, [this] { fillGrid(); });
+    const ButtonDef archiveButtons[] = {
+        {"Btn_ImportPic", u"导入图片…", QRect(106, 4, 76, 25), &TfrmPic::Btn_ImportPicClick},
+        {"Btn_RestorePic", u"恢复原图", QRect(184, 4, 64, 25), &TfrmPic::Btn_RestorePicClick},
+        {"Btn_RestoreAll", u"全部恢复", QRect(250, 4, 64, 25), &TfrmPic::Btn_RestoreAllClick},
+        {"Btn_ExportPic", u"导出图片…", QRect(316, 4, 76, 25), &TfrmPic::Btn_ExportPicClick},
+        {"Btn_ExportAll", u"导出全部头像…", QRect(394, 4, 110, 25), &TfrmPic::Btn_ExportAllClick},
+    };
+    for (const ButtonDef& def : archiveButtons) {
+        auto* button = new QPushButton(QString::fromUtf16(def.caption), strip);
+        button->setObjectName(QString::fromLatin1(def.name));
+        button->setGeometry(def.geometry);
+        button->setAutoDefault(false);
+        button->setEnabled(archive_ != nullptr);
+        connect(button, &QPushButton::clicked, this, def.handler);
+    }
+
     if (archive_) {
         PageStart = 0;
         fillGrid();
@@ -190,6 +225,16 @@ void TfrmPic::fillGrid() {
                 image->show();
                 number->show();
                 number->setText(QString::number(n));
+                // Used portraits: a red number and the persons in a tooltip.
+                const QStringList who = users_.value(n);
+                image->setToolTip(who.isEmpty() ? QString() : who.join(QStringLiteral("、")) + QStringLiteral(" 使用"));
+                QPalette pal = number->palette();
+                pal.setColor(QPalette::WindowText, who.isEmpty() ? palette().color(QPalette::WindowText) : QColor(200, 0, 0));
+                number->setPalette(pal);
+                if (!who.isEmpty() && unusedOnly_->isChecked()) {
+                    image->hide();
+                    number->hide();
+                }
             }
         }
     }
@@ -239,4 +284,173 @@ void TfrmPic::imgEggClick() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("抗议"), QStringLiteral("不要点了！没看到我没有编号吗？"),
                     QMessageBox::Ok, this);
     box.exec();
+}
+
+// ---- the archive's own commands -----------------------------------------------
+
+void TfrmPic::setPortraitUsers(const QMap<int, QStringList>& users) {
+    users_.clear();
+    // A gap number and a number above the last show another number's picture.
+    for (auto it = users.begin(); it != users.end(); ++it) {
+        const int owner = PortraitNumber(PortraitSlot(std::clamp(it.key(), 0, kLastPortraitNumber)));
+        users_[owner] += it.value();
+    }
+    if (archive_) fillGrid();
+}
+
+int TfrmPic::chosenNumber(const QString& purpose) {
+    const QString text = edit_->text().trimmed();
+    if (text.isEmpty()) {
+        ui::showMessage(this, QStringLiteral("请先在“转到”框中填入要%1的头像编号。").arg(purpose));
+        return -1;
+    }
+    const int n = leadingNumber(text);
+    if (const auto s = checkPortraitNumber(n); s != PortraitWriteStatus::Ok) {
+        ui::showMessage(this, QString::fromStdString(portraitWriteMessage(s, toFsPath(archive_->path()), n)));
+        return -1;
+    }
+    return n;
+}
+
+void TfrmPic::afterWrite() {
+    fillGrid();
+    emit portraitsWritten();
+}
+
+void TfrmPic::Btn_ImportPicClick() {
+    if (!archive_) return;
+    QString chosen;
+    {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("OpenPicDialog"));
+        dialog.setWindowTitle(QStringLiteral("导入图片"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        chosen = dialog.selectedFiles().first();
+    }
+    QImage picture;
+    const auto path = toFsPath(chosen);
+    if (const auto s = pictures::readPicture(path, picture); s != pictures::PictureStatus::Ok) {
+        ui::showMessage(this, QString::fromStdString(pictures::pictureMessage(s, path)));
+        return;
+    }
+    const QString typed = edit_->text().trimmed();
+    const int number = typed.isEmpty() ? PortraitNumber(PageStart) : leadingNumber(typed);
+    int written = -1;
+    {
+        TForm_ImportPic dialog(picture, number, archive_, users_, this);
+        if (dialog.exec() == QDialog::Accepted) written = dialog.WrittenNumber;
+    }
+    if (written < 0) return;
+    const int s = PortraitSlot(written);
+    PageStart = s - s % kCells;
+    hoverFrame_->hide();
+    egg_->hide();
+    afterWrite();
+}
+
+void TfrmPic::Btn_RestorePicClick() {
+    if (!archive_) return;
+    const int n = chosenNumber(QStringLiteral("恢复"));
+    if (n < 0) return;
+    if (!ui::askYesNo(this, QStringLiteral("把头像 %1 恢复为游戏原来的图片吗？").arg(n))) return;
+    const auto path = toFsPath(archive_->path());
+    PortraitArchive* archive = archive_;
+    const auto s = restorePortrait(path, n, {[archive] { archive->release(); }, [archive] { archive->reopen(); }});
+    if (s != PortraitWriteStatus::Ok) ui::showMessage(this, QString::fromStdString(portraitWriteMessage(s, path, n)));
+    if (s == PortraitWriteStatus::Ok || s == PortraitWriteStatus::ReadBackFailed) afterWrite();
+}
+
+void TfrmPic::Btn_RestoreAllClick() {
+    if (!archive_) return;
+    if (!ui::askYesNo(this, QStringLiteral("把头像库中的全部头像恢复为游戏原来的图片吗？导入过的图片都将被替换。")))
+        return;
+    const auto path = toFsPath(archive_->path());
+    PortraitArchive* archive = archive_;
+    const auto s = restoreArchive(path, {[archive] { archive->release(); }, [archive] { archive->reopen(); }});
+    if (s != PortraitWriteStatus::Ok) ui::showMessage(this, QString::fromStdString(portraitWriteMessage(s, path, 0)));
+    if (s == PortraitWriteStatus::Ok || s == PortraitWriteStatus::ReadBackFailed) afterWrite();
+}
+
+void TfrmPic::Btn_ExportPicClick() {
+    if (!archive_) return;
+    const int n = chosenNumber(QStringLiteral("导出"));
+    if (n < 0) return;
+    PortraitPixels portrait;
+    if (!archive_->Read(n, portrait)) {
+        ui::showMessage(this, QStringLiteral("无法从头像库读取头像 %1。").arg(n));
+        return;
+    }
+    const QString single = QStringLiteral("PNG 图片，64 × 80 (*.png)");
+    const QString triple = QStringLiteral("PNG 图片，放大 3 倍，192 × 240 (*.png)");
+    QString chosen;
+    int scale = 1;
+    {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("ExportPicDialog"));
+        dialog.setWindowTitle(QStringLiteral("导出图片"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters({single, triple});
+        dialog.setDefaultSuffix(QStringLiteral("png"));
+        dialog.selectFile(QStringLiteral("face-%1.png").arg(n, 4, 10, QLatin1Char('0')));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        chosen = dialog.selectedFiles().first();
+        scale = dialog.selectedNameFilter() == triple ? 3 : 1;
+    }
+    const auto path = toFsPath(chosen);
+    if (const auto s = pictures::savePortraitPng(path, portrait, scale); s != pictures::PictureStatus::Ok)
+        ui::showMessage(this, QString::fromStdString(pictures::pictureMessage(s, path)));
+}
+
+void TfrmPic::Btn_ExportAllClick() {
+    if (!archive_) return;
+    QString folder;
+    {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("ExportAllDialog"));
+        dialog.setWindowTitle(QStringLiteral("导出全部头像到文件夹"));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        folder = dialog.selectedFiles().first();
+    }
+    int written = 0;
+    bool cancelled = false;
+    QString failed;
+    {
+        QProgressDialog progress(QStringLiteral("正在导出头像…"), QStringLiteral("取消"), 0, kPortraitSlots, this);
+        progress.setObjectName(QStringLiteral("Progress_ExportAll"));
+        progress.setWindowTitle(QStringLiteral("导出全部头像"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        const QDir dir(folder);
+        for (int s = 0; s < kPortraitSlots; ++s) {
+            progress.setValue(s);  // lets 取消 be pressed
+            if (progress.wasCanceled()) {
+                cancelled = true;
+                break;
+            }
+            const int n = PortraitNumber(s);
+            PortraitPixels portrait;
+            const QString name = dir.filePath(QStringLiteral("face-%1.png").arg(n, 4, 10, QLatin1Char('0')));
+            if (!archive_->Read(n, portrait) || !pictures::portraitImage(portrait).save(name, "PNG")) {
+                failed = QDir::toNativeSeparators(name);
+                break;
+            }
+            ++written;
+        }
+        progress.setValue(kPortraitSlots);
+    }
+    const QString where = QDir::toNativeSeparators(folder);
+    if (!failed.isEmpty())
+        ui::showMessage(this, QStringLiteral("无法写入：\n%1\n\n已导出 %2 个头像到：\n%3").arg(failed).arg(written).arg(where));
+    else if (cancelled)
+        ui::showMessage(this, QStringLiteral("已取消。已导出 %1 个头像到：\n%2").arg(written).arg(where));
+    else
+        ui::showMessage(this, QStringLiteral("已导出全部 %1 个头像到：\n%2").arg(written).arg(where));
 }

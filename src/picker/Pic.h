@@ -3,9 +3,12 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QMap>
+#include <QStringList>
 #include <array>
 
 class ClickLabel;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class PortraitArchive;
@@ -13,7 +16,7 @@ class PortraitArchive;
 class TfrmPic : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmPic(const PortraitArchive* archive, QWidget* parent = nullptr);
+    explicit TfrmPic(PortraitArchive* archive, QWidget* parent = nullptr);
     int ChosenSlot = -1;   // -1: cancelled or closed
     int PageStart = 0;
 
@@ -31,6 +34,24 @@ public:
     void ImageClick(int cell);  // cell 1..21
     void imgEggClick();
 
+    // Pictures into and out of the archive. One portrait is the one whose
+    // number is in the 转到 box.
+    void Btn_ImportPicClick();   // 导入图片…
+    void Btn_RestorePicClick();  // 恢复原图
+    void Btn_RestoreAllClick();  // 全部恢复
+    void Btn_ExportPicClick();   // 导出图片…
+    void Btn_ExportAllClick();   // 导出全部头像…
+    // Persons of the open save by their portrait number: cells they use are
+    // marked and named in a tooltip, and 只看未使用的 hides them.
+    void setPortraitUsers(const QMap<int, QStringList>& users);
+
+signals:
+    // The archive changed (an import or a restore): portraits shown elsewhere
+    // are drawn again.
+    void portraitsWritten();
+
+public:
+
     // The built-in picture standing in for the last slot.
     static QImage eggPicture();
 
@@ -38,8 +59,14 @@ private:
     void fillGrid();
     void goToPage(int start);
     void showHoverFrame(const QLabel* over);
+    // The portrait number in the 转到 box; -1 (told) when there is none or it
+    // has no picture of its own.
+    int chosenNumber(const QString& purpose);
+    void afterWrite();
 
-    const PortraitArchive* archive_;
+    PortraitArchive* archive_;
+    QMap<int, QStringList> users_;  // by the number that owns the picture
+    QCheckBox* unusedOnly_ = nullptr;
     std::array<ClickLabel*, kCells> images_{};
     std::array<QLabel*, kCells> numbers_{};
     ClickLabel* hoverFrame_ = nullptr;

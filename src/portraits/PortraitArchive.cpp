@@ -23,9 +23,22 @@ PortraitArchive::~PortraitArchive() {
     if (file_) std::fclose(file_);
 }
 
+bool PortraitArchive::Read(int n, PortraitPixels& out) const { return file_ && readPortrait(file_, n, out); }
+
+void PortraitArchive::release() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+}
+
+void PortraitArchive::reopen() {
+    release();
+    std::FILE* f = nullptr;
+    if (FileOps::current().openExisting(toFsPath(path_), false, f) == OpenStatus::Ok) file_ = f;
+}
+
 QImage PortraitArchive::Portrait(int n) const {
     PortraitPixels px;
-    if (!readPortrait(file_, n, px)) return {};
+    if (!Read(n, px)) return {};
     QImage img(kPortraitWidth, kPortraitHeight, QImage::Format_Indexed8);
     QList<QRgb> table(256);
     for (int i = 0; i < 256; ++i) table[i] = qRgb((px.rgb[size_t(i)] >> 16) & 0xFF,

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+struct PortraitPixels;
 
 class PortraitArchive {
 public:
@@ -17,7 +18,15 @@ public:
     // Portrait n as a 64 x 80 indexed picture; a null image when its bytes
     // lie beyond the end of the archive.
     QImage Portrait(int n) const;
+    // Portrait n's indices and palette; false when they cannot be read.
+    bool Read(int n, PortraitPixels& out) const;
     QString path() const { return path_; }
+
+    // Around a write of the archive: the file is closed (Windows cannot
+    // replace a file held open) and opened again after. Until it opens
+    // again, no portrait can be read.
+    void release();
+    void reopen();
 
 private:
     PortraitArchive(std::FILE* f, QString path) : file_(f), path_(std::move(path)) {}

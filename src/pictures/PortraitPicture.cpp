@@ -1,0 +1,172 @@
+#include "pictures/PortraitPicture.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <algorithm>
+#include <cstring>
+
+#include "base/FileOps.h"
+#include "base/Paths.h"
+#include "pictures/PictureQt.h"
+
+namespace pictures {
+
+namespace {
+
+constexpr int W = kPortraitWidth, H = kPortraitHeight;
+
+bool inside(const CropRect& c, int width, int height) {
+    return c.w > 0 && c.h > 0 && c.x >= 0 && c.y >= 0 && std::int64_t(c.x) + c.w <= width &&
+           std::int64_t(c.y) + c.h <= height;
+}
+
+PictureStatus fromImage(const QImage& picture, const CropRect* crop, PortraitSource& out) {
+    const CropRect frame = crop ? *crop : largestCentredFrame(picture.width(), picture.height());
+    if (!inside(frame, picture.width(), picture.height())) return PictureStatus::CropOutside;
+    out.rgb = portraitPixels(picture, QRect(frame.x, frame.y, frame.w, frame.h));
+    out.width = picture.width();
+    out.height = picture.height();
+    return PictureStatus::Ok;
+}
+
+}  // namespace
+
+CropRect largestCentredFrame(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    CropRect c;
+    if (std::int64_t(width) * H >= std::int64_t(height) * W) {  // wider than a portrait
+        c.h = height;
+        c.w = std::clamp(int((std::int64_t(height) * W + H / 2) / H), 1, width);
+    } else {
+        c.w = width;
+        c.h = std::clamp(int((std::int64_t(width) * H + W / 2) / W), 1, height);
+    }
+    c.x = (width - c.w) / 2;
+    c.y = (height - c.h) / 2;
+    return c;
+}
+
+PictureStatus decodePicture(const std::uint8_t* data, std::size_t size, QImage& out) {
+    if (size > kMaxPictureBytes) return PictureStatus::TooLargeFile;
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return PictureStatus::Unreadable;
+    QImageReader reader(&buffer);
+    // What the header says is checked before any pixel is decoded; the
+    // allocation limit stops a header that lies (8000 x 8000 x 4 bytes fit).
+    QImageReader::setAllocationLimit(256);
+    const QSize said = reader.size();
+    if (said.isValid() && (said.width() > kMaxPictureSide || said.height() > kMaxPictureSide))
+        return PictureStatus::TooManyPixels;
+    reader.setAutoTransform(true);  // photographs stand as they were taken
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return PictureStatus::Damaged;
+    if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) return PictureStatus::TooManyPixels;
+    out = std::move(image);
+    return PictureStatus::Ok;
+}
+
+PictureStatus readPicture(const std::filesystem::path& path, QImage& out) {
+    std::vector<std::uint8_t> bytes;
+    switch (readWholeFile(path, kMaxPictureBytes, bytes)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::NotFound: return PictureStatus::NotFound;
+    case ReadStatus::TooLarge: return PictureStatus::TooLargeFile;
+    default: return PictureStatus::Unreadable;
+    }
+    return decodePicture(bytes.data(), bytes.size(), out);
+}
+
+std::vector<std::uint32_t> portraitPixels(const QImage& picture, const QRect& frame) {
+    QImage part = picture.copy(frame);
+    if (part.size() != QSize(W, H)) {
+        // Premultiplied, so that transparent pixels lend no colour to their
+        // neighbours; Qt averages areas when it makes a picture smaller.
+        part = part.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                   .scaled(W, H, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    part = part.convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint32_t> rgb(std::size_t(W * H));
+    for (int y = 0; y < H; ++y) std::memcpy(rgb.data() + y * W, part.constScanLine(y), W * sizeof(std::uint32_t));
+    flattenOnto(rgb.data(), rgb.size(), 0x000000);
+    return rgb;
+}
+
+QImage portraitImage(const PortraitPixels& portrait) {
+    QImage img(W, H, QImage::Format_Indexed8);
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | portrait.rgb[std::size_t(i)];
+    img.setColorTable(table);
+    for (int y = 0; y < H; ++y) std::memcpy(img.scanLine(y), portrait.index.data() + y * W, W);
+    return img;
+}
+
+PictureStatus portraitFromBytes(const std::uint8_t* data, std::size_t size, const CropRect* crop, PortraitSource& out) {
+    QImage picture;
+    if (const PictureStatus s = decodePicture(data, size, picture); s != PictureStatus::Ok) return s;
+    return fromImage(picture, crop, out);
+}
+
+PictureStatus portraitFromFile(const std::filesystem::path& path, const CropRect* crop, PortraitSource& out) {
+    QImage picture;
+    if (const PictureStatus s = readPicture(path, picture); s != PictureStatus::Ok) return s;
+    return fromImage(picture, crop, out);
+}
+
+PortraitPixels slotPicture(const ReducedPicture& reduced) {
+    PortraitPixels p;
+    std::copy_n(reduced.index.begin(), std::min(reduced.index.size(), p.index.size()), p.index.begin());
+    p.rgb = reduced.rgb;
+    return p;
+}
+
+PictureStatus savePortraitPng(const std::filesystem::path& path, const PortraitPixels& portrait, int scale) {
+    QImage img = portraitImage(portrait);
+    if (scale > 1) {
+        // Nearest neighbour keeps the indexed pixels and their palette.
+        QImage big(W * scale, H * scale, QImage::Format_Indexed8);
+        big.setColorTable(img.colorTable());
+        for (int y = 0; y < big.height(); ++y) {
+            const uchar* from = img.constScanLine(y / scale);
+            uchar* to = big.scanLine(y);
+            for (int x = 0; x < big.width(); ++x) to[x] = from[x / scale];
+        }
+        img = big;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG")) return PictureStatus::WriteFailed;
+    return writeFileAtomically(path, reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()))
+               ? PictureStatus::Ok
+               : PictureStatus::WriteFailed;
+}
+
+std::string pictureMessage(PictureStatus status, const std::filesystem::path& path) {
+    const std::string file = utf8Path(path);
+    switch (status) {
+    case PictureStatus::Ok: return {};
+    case PictureStatus::NotFound: return "找不到图片文件：\n" + file;
+    case PictureStatus::Unreadable: return "无法读取图片文件：\n" + file;
+    case PictureStatus::TooLargeFile: return "图片文件大于 50 MB，不能导入：\n" + file;
+    case PictureStatus::TooManyPixels: return "图片大于 8000 × 8000 像素，不能导入：\n" + file;
+    case PictureStatus::Damaged:
+        return "无法识别这个图片文件，它可能已损坏，或者不是 PNG、JPEG、BMP、GIF 图片：\n" + file;
+    case PictureStatus::CropOutside: return "裁剪框不在图片之内。";
+    case PictureStatus::WriteFailed: return "无法写入图片文件：\n" + file;
+    }
+    return {};
+}
+
+void ensurePictureFormats() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "velmedit";
+    static char* argv[] = {name, nullptr};
+    // Lives until the program ends: the decoders it found stay loaded.
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+}  // namespace pictures

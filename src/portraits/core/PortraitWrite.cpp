@@ -1,0 +1,197 @@
+#include "portraits/core/PortraitWrite.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "base/FileOps.h"
+#include "base/Paths.h"
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Status = PortraitWriteStatus;
+
+constexpr std::size_t kSlotBytes = std::size_t(kPortraitSlotBytes);
+constexpr std::size_t kPixelBytes = std::size_t(kPortraitWidth * kPortraitHeight);
+// Far above any archive of the game (some 9.5 MB); a larger file is not one.
+constexpr std::uint64_t kArchiveLimit = 64u << 20;
+
+constexpr int kGapsBelow = 678;
+
+std::int64_t slotOffset(int n) { return kPortraitArchiveStart + std::int64_t(kPortraitSlotBytes) * PortraitSlot(n); }
+
+Status readArchive(const std::filesystem::path& path, Bytes& out, Status missing) {
+    switch (readWholeFile(path, kArchiveLimit, out)) {
+    case ReadStatus::Ok: return Status::Ok;
+    case ReadStatus::NotFound: return missing;
+    default: return Status::ArchiveUnreadable;
+    }
+}
+
+// Writes `data` to a new file beside `target`, syncs it and renames it over
+// `target`. The handle is released just before the rename and reopened after.
+Status replaceFile(const std::filesystem::path& target, const Bytes& data, const ArchiveHandle* handle) {
+    FileOps& ops = FileOps::current();
+    static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+    const unsigned pid = unsigned(_getpid());
+#else
+    const unsigned pid = unsigned(::getpid());
+#endif
+    std::filesystem::path temp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
+        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+        temp = target;
+        temp += ".tmp" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
+                std::to_string((unsigned long long)(tick) % 100000u);
+        errno = 0;
+        f = ops.createNew(temp);
+        if (!f && errno != EEXIST) break;  // only a taken name is worth another try
+    }
+    if (!f) return errno == ENOSPC ? Status::DiskFull : Status::FolderNotWritable;
+
+    bool ok = ops.write(f, data.data(), data.size()) == data.size() && ops.sync(f);
+    ok = ops.close(f) && ok;
+    if (!ok) {
+        ops.remove(temp);
+        return Status::DiskFull;
+    }
+    if (handle && handle->release) handle->release();
+    const bool replaced = ops.replace(temp, target);
+    if (!replaced) ops.remove(temp);
+    if (handle && handle->reopen) handle->reopen();
+    if (!replaced) return Status::ArchiveInUse;
+    ops.syncDir(target.parent_path());
+    return Status::Ok;
+}
+
+// Reads the whole file back: a fault anywhere in the copy shows, not only in
+// the slot (some 10 ms for the game's archive).
+bool readsBack(const std::filesystem::path& path, const Bytes& expected) {
+    Bytes got;
+    return readWholeFile(path, kArchiveLimit, got) == ReadStatus::Ok && got == expected;
+}
+
+// Keeps the archive as it is now as the .orig, unless one is there already.
+Status keepOriginal(const std::filesystem::path& archive, const Bytes& bytes) {
+    const auto orig = originalArchivePath(archive);
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(orig, ec);
+    if (!ec && st.type() != std::filesystem::file_type::not_found) return Status::Ok;  // never overwritten
+    return replaceFile(orig, bytes, nullptr);
+}
+
+// Patches one slot of a copy of the archive, puts the copy in its place and
+// reads it back.
+Status patchSlot(const std::filesystem::path& archive, int n, const ArchiveHandle& handle,
+                 const std::function<Status(std::uint8_t* slot)>& patch) {
+    if (const Status s = checkPortraitNumber(n); s != Status::Ok) return s;
+    Bytes bytes;
+    if (const Status s = readArchive(archive, bytes, Status::ArchiveMissing); s != Status::Ok) return s;
+    const std::int64_t at = slotOffset(n);
+    if (std::int64_t(bytes.size()) < at + std::int64_t(kSlotBytes)) return Status::ArchiveTooShort;
+    if (const Status s = keepOriginal(archive, bytes); s != Status::Ok) return s;
+    Bytes patched = bytes;
+    if (const Status s = patch(patched.data() + at); s != Status::Ok) return s;
+    if (const Status s = replaceFile(archive, patched, &handle); s != Status::Ok) return s;
+    return readsBack(archive, patched) ? Status::Ok : Status::ReadBackFailed;
+}
+
+}  // namespace
+
+PortraitWriteStatus checkPortraitNumber(int n) {
+    if (n < 0 || n > kLastPortraitNumber) return Status::OutOfRange;
+    // A gap shows the next number's picture: writing it would change that one.
+    if (n < kGapsBelow && PortraitNumber(PortraitSlot(n)) != n) return Status::Gap;
+    return Status::Ok;
+}
+
+std::filesystem::path originalArchivePath(const std::filesystem::path& archive) {
+    std::filesystem::path p = archive;
+    p += ".orig";
+    return p;
+}
+
+PortraitWriteStatus writePortrait(const std::filesystem::path& archive, int n, const PortraitPixels& picture,
+                                  const ArchiveHandle& handle) {
+    return patchSlot(archive, n, handle, [&picture](std::uint8_t* slot) {
+        std::copy(picture.index.begin(), picture.index.end(), slot);
+        std::uint8_t* pal = slot + kPixelBytes;
+        for (std::size_t i = 0; i < 256; ++i) {
+            pal[4 * i] = std::uint8_t(picture.rgb[i]);
+            pal[4 * i + 1] = std::uint8_t(picture.rgb[i] >> 8);
+            pal[4 * i + 2] = std::uint8_t(picture.rgb[i] >> 16);
+            // pal[4 * i + 3]: the slot's own value stays.
+        }
+        return Status::Ok;
+    });
+}
+
+PortraitWriteStatus restorePortrait(const std::filesystem::path& archive, int n, const ArchiveHandle& handle) {
+    if (const Status s = checkPortraitNumber(n); s != Status::Ok) return s;
+    Bytes orig;
+    if (const Status s = readArchive(originalArchivePath(archive), orig, Status::NoOriginal); s != Status::Ok)
+        return s;
+    const std::int64_t at = slotOffset(n);
+    if (std::int64_t(orig.size()) < at + std::int64_t(kSlotBytes)) return Status::OriginalTooShort;
+    return patchSlot(archive, n, handle, [&](std::uint8_t* slot) {
+        std::memcpy(slot, orig.data() + at, kSlotBytes);
+        return Status::Ok;
+    });
+}
+
+PortraitWriteStatus restoreArchive(const std::filesystem::path& archive, const ArchiveHandle& handle) {
+    Bytes orig;
+    if (const Status s = readArchive(originalArchivePath(archive), orig, Status::NoOriginal); s != Status::Ok)
+        return s;
+    if (const Status s = replaceFile(archive, orig, &handle); s != Status::Ok) return s;
+    return readsBack(archive, orig) ? Status::Ok : Status::ReadBackFailed;
+}
+
+std::string portraitWriteMessage(PortraitWriteStatus status, const std::filesystem::path& archive, int n) {
+    const std::string file = utf8Path(archive);
+    const std::string number = std::to_string(n);
+    const std::string unchanged = "头像库没有改变。";
+    switch (status) {
+    case Status::Ok: return "头像 " + number + " 已写入头像库。";
+    case Status::OutOfRange: return "头像编号 " + number + " 不在 0 到 1594 之间。";
+    case Status::Gap:
+        return "头像 " + number + " 没有自己的图片，游戏在这里显示头像 " +
+               std::to_string(PortraitNumber(PortraitSlot(n))) + " 的图片；请写入头像 " +
+               std::to_string(PortraitNumber(PortraitSlot(n))) + "。";
+    case Status::ArchiveMissing: return "找不到头像库文件：\n" + file;
+    case Status::ArchiveUnreadable:
+        return "无法读取头像库文件：\n" + file + "\n\n它可能正被运行中的游戏使用，请先退出游戏再试。" + unchanged;
+    case Status::ArchiveTooShort:
+        return "头像库文件太短，放不下头像 " + number + "，它可能已损坏：\n" + file + "\n\n" + unchanged;
+    case Status::FolderNotWritable:
+        return "无法在游戏的文件夹中写入文件：\n" + utf8Path(archive.parent_path()) +
+               "\n\n游戏若装在 Program Files 等受保护的文件夹中，请以管理员身份运行本编辑器，"
+               "或把游戏移到其它文件夹后再试。" + unchanged;
+    case Status::DiskFull:
+        return "写入头像库的副本时出错，磁盘可能已满：\n" + file + "\n\n请腾出磁盘空间后再试。" + unchanged;
+    case Status::ArchiveInUse:
+        return "无法替换头像库文件：\n" + file + "\n\n它正被其它程序使用，多半是正在运行的游戏。请先退出游戏再试。" + unchanged;
+    case Status::ReadBackFailed:
+        return "写入后读回的头像 " + number + " 与应写入的不一致：\n" + file +
+               "\n\n可以用“恢复原图”或“全部恢复”把头像库恢复原样。";
+    case Status::NoOriginal:
+        return "没有找到原始头像库的备份：\n" + utf8Path(originalArchivePath(archive)) +
+               "\n\n还没有导入过图片，头像库就是原样。";
+    case Status::OriginalTooShort:
+        return "原始头像库的备份太短，其中没有头像 " + number + "：\n" + utf8Path(originalArchivePath(archive));
+    }
+    return unchanged;
+}

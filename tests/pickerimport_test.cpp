@@ -1,0 +1,343 @@
+// The picker's archive commands through their controls: a picture imported
+// with a crop, the used-portrait question, refusals, restore, export of one
+// portrait and of all with 取消. The bytes of the archive are checked.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include "fixtures/PortraitArchiveBuilder.h"
+#include "fixtures/SaveBuilder.h"
+#include "app/Saveeditor.h"
+#include "document/SaveDocument.h"
+#include "pages/PersonPage.h"
+#include "picker/ImportPic.h"
+#include "picker/Pic.h"
+#include "portraits/PortraitArchive.h"
+#include "portraits/core/PortraitData.h"
+#include "portraits/core/PortraitWrite.h"
+#include "support/TestSupport.h"
+
+using namespace testing_support;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes& Archive() {
+    static const Bytes bytes = fixtures::BuildPortraitArchive();
+    return bytes;
+}
+
+QImage slotColours(const Bytes& archive, int n) {
+    QImage img(64, 80, QImage::Format_RGB32);
+    const std::uint8_t* slot = archive.data() + portraitOffset(PortraitSlot(n));
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t* e = slot + 5120 + 4 * slot[y * 64 + x];
+            img.setPixel(x, y, qRgb(e[2], e[1], e[0]));
+        }
+    return img;
+}
+
+QImage filled(QColor c, int w = 64, int h = 80) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+QImage rgb(const QImage& img) { return img.convertToFormat(QImage::Format_RGB32); }
+QImage shown(QWidget* root, const char* name) { return rgb(Find<QLabel>(root, name)->pixmap().toImage()); }
+
+// Answers a file dialog with `path`, choosing `filter` when given. Typed
+// into the name box: selectFile() leaves the box alone while it has the
+// focus, which depends on when the window became active.
+void chooseFile(QWidget* w, const QString& path, const QString& filter = {}) {
+    auto* fd = qobject_cast<QFileDialog*>(w);
+    QVERIFY(fd);
+    if (!filter.isEmpty()) fd->selectNameFilter(filter);
+    Find<QLineEdit>(fd, "fileNameEdit")->setText(path);
+    QMetaObject::invokeMethod(fd, "accept");
+}
+
+// Clicks a button once the answering timer's handler has returned: a box the
+// click opens can then be answered by the next tick.
+void clickLater(QWidget* root, const char* name) {
+    QTimer::singleShot(0, Find<QPushButton>(root, name), &QPushButton::click);
+}
+
+}  // namespace
+
+class PickerImportTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString archivePath_;
+    std::unique_ptr<PortraitArchive> archive_;
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    Bytes archiveBytes() const { return fixtures::ReadBytes(archivePath_.toStdString()); }
+
+    // Imports `picture` through 导入图片…: the file dialog is answered, then
+    // `act` works the import dialog (once); questions get `answer`.
+    BoxLog import(TfrmPic& pic, const QString& picture, const std::function<void(QDialog*)>& act,
+                  QMessageBox::StandardButton answer = QMessageBox::Yes) {
+        BoxAnswerer answerer(answer);
+        bool acted = false;
+        answerer.onDialog = [&](QWidget* w) {
+            if (w->objectName() == "OpenPicDialog") {
+                chooseFile(w, picture);
+            } else if (w->objectName() == "Form_ImportPic") {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (acted) {  // still open after what the test did: leave it
+                    d->reject();
+                    return;
+                }
+                acted = true;
+                act(d);
+            }
+        };
+        pic.Btn_ImportPicClick();
+        return answerer.log;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        QDir(path("grp")).removeRecursively();
+        QVERIFY(QDir().mkpath(path("grp")));
+        archivePath_ = path("grp/grpfaces.tnh");
+        QVERIFY(fixtures::WriteBytes(archivePath_.toStdString(), Archive()));
+        archive_ = PortraitArchive::Open(archivePath_);
+        QVERIFY(archive_);
+    }
+    void cleanup() { archive_.reset(); }
+
+    void importWithCropAndLivePreview() {
+        // Red on the left, blue on the right: the centred frame takes both.
+        QImage halves = filled(Qt::blue, 200, 100);
+        QPainter(&halves).fillRect(0, 0, 100, 100, Qt::red);
+        QVERIFY(halves.save(path("halves.png")));
+        TfrmPic pic(archive_.get());
+        QSignalSpy written(&pic, &TfrmPic::portraitsWritten);
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        const BoxLog log = import(pic, path("halves.png"), [&](QDialog* d) {
+            QCOMPARE(Find<QLineEdit>(d, "Edit_PicNumber")->text(), QString("131"));
+            auto* view = Find<CropView>(d, "View_Crop");
+            QCOMPARE(view->frame(), QRect(60, 0, 80, 100));
+            QCOMPARE(Find<QLabel>(d, "Image_Preview3")->size(), QSize(192, 240));
+            const QImage before = shown(d, "Image_Preview1");
+            QCOMPARE(before.pixelColor(0, 40), QColor(Qt::red));
+            QCOMPARE(before.pixelColor(63, 40), QColor(Qt::blue));
+            // Smaller with Shift, then to the left edge with the arrow keys:
+            // the preview follows.
+            for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+            QCOMPARE(view->frame().width(), 80 - 3);
+            QCOMPARE(view->frame().height(), 96);
+            for (int i = 0; i < 10; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+            QCOMPARE(view->frame().x(), 0);
+            QCOMPARE(shown(d, "Image_Preview1"), filled(Qt::red));
+            QCOMPARE(shown(d, "Image_Preview3"), filled(Qt::red, 192, 240));
+            clickLater(d, "Btn_WritePic");
+        });
+        QCOMPARE(log.texts, QStringList());
+        // Only slot 130 changed; the untouched archive is the .orig.
+        const Bytes after = archiveBytes();
+        QCOMPARE(slotColours(after, 131), filled(Qt::red));
+        const std::size_t at = std::size_t(portraitOffset(130));
+        QVERIFY(std::equal(after.begin(), after.begin() + std::ptrdiff_t(at), Archive().begin()));
+        QVERIFY(std::equal(after.begin() + std::ptrdiff_t(at + 6144), after.end(), Archive().begin() + std::ptrdiff_t(at + 6144)));
+        QCOMPARE(fixtures::ReadBytes((archivePath_ + ".orig").toStdString()), Archive());
+        // The picker shows the new face on the page of 131 (slot 130 is cell 5 of page 126).
+        QCOMPARE(pic.PageStart, 126);
+        QCOMPARE(shown(&pic, "Image5"), filled(Qt::red));
+        QCOMPARE(written.count(), 1);
+    }
+
+    void aPictureOfFewColoursGoesInExactly() {
+        QImage few(64, 80, QImage::Format_RGB32);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 64; ++x) few.setPixel(x, y, qRgb((x * 7 + y * 13) % 200, 50, (x * 7 + y * 13) % 200 / 2));  // 200 colours
+        QVERIFY(few.save(path("few.bmp")));
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("767");
+        import(pic, path("few.bmp"), [](QDialog* d) { clickLater(d, "Btn_WritePic"); });
+        QCOMPARE(slotColours(archiveBytes(), 767), few);
+    }
+
+    void usedPortraitsAreMarkedAndAskedAbout() {
+        QVERIFY(filled(Qt::green).save(path("green.png")));
+        TfrmPic pic(archive_.get());
+        // Face 130 is a gap: it shows 131's picture, so it counts for 131.
+        pic.setPortraitUsers({{130, {QStringLiteral("曹操")}}, {131, {QStringLiteral("曹丕")}}});
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        pic.Button1Click();
+        QCOMPARE(Find<QLabel>(&pic, "Image5")->toolTip(), QStringLiteral("曹操、曹丕 使用"));
+        QCOMPARE(Find<QLabel>(&pic, "Image6")->toolTip(), QString());
+        QVERIFY(Find<QLabel>(&pic, "Label5")->palette().color(QPalette::WindowText) !=
+                Find<QLabel>(&pic, "Label6")->palette().color(QPalette::WindowText));
+        Find<QCheckBox>(&pic, "CB_UnusedOnly")->setChecked(true);
+        QVERIFY(Find<QLabel>(&pic, "Image5")->isHidden());
+        QVERIFY(!Find<QLabel>(&pic, "Image6")->isHidden());
+        Find<QCheckBox>(&pic, "CB_UnusedOnly")->setChecked(false);
+        QVERIFY(!Find<QLabel>(&pic, "Image5")->isHidden());
+
+        const auto write = [](QDialog* d) { clickLater(d, "Btn_WritePic"); };
+        const QString question = QStringLiteral("头像 131 正被 2 名武将使用：曹操、曹丕。导入后他们的头像也会改变。");
+        const BoxLog no = import(pic, path("green.png"), write, QMessageBox::No);
+        QCOMPARE(no.texts, QStringList{question});
+        QCOMPARE(archiveBytes(), Archive());
+        const BoxLog yes = import(pic, path("green.png"), write, QMessageBox::Yes);
+        QCOMPARE(yes.texts, QStringList{question});
+        QCOMPARE(slotColours(archiveBytes(), 131), filled(Qt::green));
+    }
+
+    void refusalsChangeNoByte() {
+        QVERIFY(filled(Qt::green).save(path("green.png")));
+        QVERIFY(filled(Qt::green, 8001, 2).save(path("wide.png")));
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("5");
+        // A gap, and a number past the last.
+        for (const char* number : {"130", "1595"}) {
+            const BoxLog log = import(pic, path("green.png"), [&](QDialog* d) {
+                Find<QLineEdit>(d, "Edit_PicNumber")->setText(QString::fromLatin1(number));
+                clickLater(d, "Btn_WritePic");
+            });
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts[0].contains(QString::fromLatin1(number)), qPrintable(log.texts[0]));
+            if (QByteArray(number) == "130") QVERIFY(log.texts[0].contains(QStringLiteral("显示头像 131 的图片")));
+        }
+        // Too large a picture is refused before the dialog.
+        bool dialogShown = false;
+        const BoxLog wide = import(pic, path("wide.png"), [&](QDialog* d) {
+            dialogShown = true;
+            d->reject();
+        });
+        QVERIFY(!dialogShown);
+        QCOMPARE(wide.texts.size(), 1);
+        QVERIFY(wide.texts[0].startsWith(QStringLiteral("图片大于 8000 × 8000 像素，不能导入")));
+        QCOMPARE(archiveBytes(), Archive());
+        QVERIFY(!QFile::exists(archivePath_ + ".orig"));
+    }
+
+    void restoreOneAndAllAfterAQuestion() {
+        QVERIFY(filled(Qt::green).save(path("green.png")));
+        TfrmPic pic(archive_.get());
+        QSignalSpy written(&pic, &TfrmPic::portraitsWritten);
+        for (const char* n : {"131", "767"}) {
+            Find<QLineEdit>(&pic, "Edit1")->setText(QString::fromLatin1(n));
+            import(pic, path("green.png"), [](QDialog* d) { clickLater(d, "Btn_WritePic"); });
+        }
+        const Bytes both = archiveBytes();
+        QVERIFY(both != Archive());
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        {
+            BoxAnswerer no(QMessageBox::No);
+            Find<QPushButton>(&pic, "Btn_RestorePic")->click();
+            QCOMPARE(no.log.texts, QStringList{QStringLiteral("把头像 131 恢复为游戏原来的图片吗？")});
+        }
+        QCOMPARE(archiveBytes(), both);
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            Find<QPushButton>(&pic, "Btn_RestorePic")->click();
+        }
+        QCOMPARE(slotColours(archiveBytes(), 131), slotColours(Archive(), 131));
+        QCOMPARE(slotColours(archiveBytes(), 767), filled(Qt::green));
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            Find<QPushButton>(&pic, "Btn_RestoreAll")->click();
+            QCOMPARE(yes.log.texts.size(), 1);
+        }
+        QCOMPARE(archiveBytes(), Archive());
+        QCOMPARE(written.count(), 4);
+        pic.Button1Click();  // GO to 131's page: its own face again
+        QCOMPARE(shown(&pic, "Image5"), slotColours(Archive(), 131));
+    }
+
+    void exportOneAtThreeTimes() {
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        BoxAnswerer answer;
+        answer.onDialog = [&](QWidget* w) {
+            if (w->objectName() == "ExportPicDialog")
+                chooseFile(w, path("face.png"), qobject_cast<QFileDialog*>(w)->nameFilters().value(1));
+        };
+        pic.Btn_ExportPicClick();
+        QCOMPARE(answer.log.texts, QStringList());
+        const QImage png(path("face.png"));
+        QCOMPARE(png.size(), QSize(192, 240));
+        QCOMPARE(rgb(png), slotColours(Archive(), 131).scaled(192, 240));
+    }
+
+    void exportAllCanBeCancelled() {
+        const QString folder = path("faces");
+        QVERIFY(QDir().mkpath(folder));
+        TfrmPic pic(archive_.get());
+        BoxAnswerer answer;
+        answer.onDialog = [&](QWidget* w) {
+            if (w->objectName() == "ExportAllDialog") chooseFile(w, folder);
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->value() >= 40)
+                progress->cancel();
+        };
+        pic.Btn_ExportAllClick();
+        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 40 && files.size() < kPortraitSlots);
+        QCOMPARE(answer.log.texts.size(), 1);
+        QVERIFY2(answer.log.texts[0].startsWith(QStringLiteral("已取消。已导出 %1 个头像到：").arg(files.size())),
+                 qPrintable(answer.log.texts[0]));
+        QCOMPARE(files.first(), QString("face-0000.png"));
+        QCOMPARE(rgb(QImage(folder + "/face-0007.png")), slotColours(Archive(), 7));
+    }
+
+    // Through the person page: the picture written over the person's own
+    // face shows on the page at once, before the picker closes.
+    void thePersonPageShowsTheNewFaceAtOnce() {
+        QVERIFY(filled(Qt::green).save(path("green.png")));
+        auto w = OpenDemo();
+        // Our own copy of the archive, not the game folder the tests share.
+        w->document().setPortraitArchive(PortraitArchive::Open(archivePath_));
+        w->document().state().CurrentPerson = 17;
+        w->personPage()->FillPersonPage();
+        const QString face = Find<QLineEdit>(w.get(), "Edit_MFace")->text();
+        QCOMPARE(checkPortraitNumber(face.toInt()), PortraitWriteStatus::Ok);
+        QImage seenWhileOpen;
+        BoxAnswerer answer(QMessageBox::Yes);
+        bool started = false, written = false;
+        answer.onDialog = [&](QWidget* d) {
+            if (auto* pic = qobject_cast<TfrmPic*>(d)) {
+                if (!started) {
+                    started = true;
+                    Find<QLineEdit>(pic, "Edit1")->setText(face);
+                    clickLater(pic, "Btn_ImportPic");
+                } else if (written) {
+                    seenWhileOpen = shown(w.get(), "Image_Face");
+                    clickLater(pic, "Button2");
+                }
+            } else if (d->objectName() == "OpenPicDialog") {
+                chooseFile(d, path("green.png"));
+            } else if (d->objectName() == "Form_ImportPic" && !written) {
+                written = true;
+                clickLater(d, "Btn_WritePic");
+            }
+        };
+        QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
+        // The person uses this face: asked first, with the person named.
+        QCOMPARE(answer.log.texts.size(), 1);
+        QVERIFY2(answer.log.texts[0].startsWith(QStringLiteral("头像 %1 正被").arg(face)), qPrintable(answer.log.texts[0]));
+        QVERIFY(answer.log.texts[0].contains(w->document().PersonName(17)));
+        QCOMPARE(seenWhileOpen, filled(Qt::green));
+        QCOMPARE(shown(w.get(), "Image_Face"), filled(Qt::green));
+        QCOMPARE(slotColours(archiveBytes(), face.toInt()), filled(Qt::green));
+        QCOMPARE(w->document().undoStack()->count(), 0);  // not a step of the campaign
+    }
+};
+
+QTEST_MAIN(PickerImportTest)
+#include "pickerimport_test.moc"
