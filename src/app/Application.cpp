@@ -13,6 +13,8 @@
 #include <windows.h>
 #endif
 
+#include "about/ProgramInfo.h"
+#include "base/Version.h"
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"
 #include "widgets/FsPath.h"
@@ -39,6 +41,9 @@ public:
 void configureApplication(QApplication& app) {
     app.setApplicationName(QStringLiteral("velmedit"));
     app.setOrganizationName(QStringLiteral("velmedit"));
+    app.setApplicationVersion(QString::fromLatin1(programVersion()));
+    // Every window and dialog shows it in its title bar (and the task bar).
+    QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new ListRowsStyle(QApplication::style()->name()));
     installQtTranslations(app, QLocale::system());
 }

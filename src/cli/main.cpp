@@ -6,6 +6,7 @@
 //                                   the batch terms of the editor
 //   velmedit-cli apply [--dry-run] FILE PATCH.json
 //                                   a patch in the shape dump prints
+//   velmedit-cli --version          "velmedit-cli 0.9.0"
 // Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
 // patch not taken), with a message on stderr.
@@ -20,6 +21,7 @@
 
 #include "base/FileOps.h"
 #include "base/Paths.h"
+#include "base/Version.h"
 #include "cli/CliCommon.h"
 #include "report/SaveDiff.h"
 #include "report/SaveDump.h"
@@ -43,7 +45,8 @@ const char* const kUsage =
     "usage: velmedit-cli diff A.tnh B.tnh\n"
     "       velmedit-cli dump A.tnh\n"
     "       velmedit-cli set [--dry-run] FILE KIND WHERE SET\n"
-    "       velmedit-cli apply [--dry-run] FILE PATCH.json\n";
+    "       velmedit-cli apply [--dry-run] FILE PATCH.json\n"
+    "       velmedit-cli --version\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
     const SaveIoStatus s = loadSaveImage(path, img);
@@ -53,6 +56,10 @@ bool load(const std::filesystem::path& path, SaveImage& img) {
 }
 
 int run(const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& args) {
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "velmedit-cli " << programVersion() << '\n' << std::flush;
+        return kSame;
+    }
     // Names of new persons read as the editor beside it reads them.
     LoadCodeTable();
     std::cerr << codeTableWarning(loadCodeTableBeside(programFolder), "velmedit-cli");
