@@ -2,7 +2,8 @@
 // every title's glyphs lie inside its box with blank rows above them, as
 // tall as the same text drawn freely. Under Wine this program runs on the
 // windows platform with FreeType and the Vista style, as the player's copy
-// does; there the style's frame once cut the titles' upper part.
+// does; there the Vista style once clipped the titles to a label shorter
+// than their line.
 // With VELMEDIT_SHOTS=FOLDER set, the pages and boxes are saved there as PNG.
 #include <QApplication>
 #include <QDir>
@@ -71,6 +72,7 @@ private slots:
             QDir().mkpath(shots);
             w->grab().save(QStringLiteral("%1/page%2.png").arg(shots).arg(page));
         }
+        const QImage window = w->grab().toImage();
         int checked = 0;
         const QList<QGroupBox*> boxes = pages->widget(page)->findChildren<QGroupBox*>();
         for (QGroupBox* box : boxes) {
@@ -80,35 +82,41 @@ private slots:
             const QFontMetrics fm(box->font());
             const int textWidth = fm.horizontalAdvance(box->title());
             const QColor ground = box->palette().color(box->backgroundRole());
-            const QImage drawn = box->grab().toImage();
+            // The box as the window draws it, around it what the window draws.
+            const QPoint at = box->mapTo(w.get(), QPoint(0, 0));
+            const QImage drawn = window.copy(QRect(at, box->size()));
 
             // The same title drawn freely, in the same font, far from any edge.
-            QImage free(textWidth + 8, fm.height() * 3, QImage::Format_RGB32);
-            free.fill(ground);
+            QImage alone(textWidth + 8, fm.height() * 3, QImage::Format_RGB32);
+            alone.fill(ground);
             {
-                QPainter p(&free);
+                QPainter p(&alone);
                 p.setFont(box->font());
                 p.setPen(box->palette().color(QPalette::WindowText));
                 p.drawText(4, fm.height() + fm.ascent(), box->title());
             }
-            const QList<int> freeRows = InkRows(free, ground, 0, free.width() - 1, free.height() - 1);
+            const QList<int> aloneRows = InkRows(alone, ground, 0, alone.width() - 1, alone.height() - 1);
             // In the box: the title's columns, down to the label's bottom.
-            const QList<int> rows = InkRows(drawn, ground, label.left(), label.left() + textWidth, label.bottom());
+            const QList<int> rows = InkRows(drawn, ground, label.left(), label.left() + textWidth, label.bottom() + 4);
             const QString what = QStringLiteral("%1 \"%2\": label %3,%4 %5x%6, font height %7, ink rows %8..%9 "
                                                 "(%10 rows; drawn freely %11 rows)")
                                      .arg(box->objectName(), box->title())
                                      .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height())
-                                     .arg(fm.height())
+                                     .arg(QStringLiteral("%1 (ascent %2, descent %3, tight %4..%5, line %6)")
+                                              .arg(fm.height()).arg(fm.ascent()).arg(fm.descent())
+                                              .arg(fm.tightBoundingRect(box->title()).top())
+                                              .arg(fm.tightBoundingRect(box->title()).bottom())
+                                              .arg(fm.boundingRect(box->title()).height()))
                                      .arg(rows.isEmpty() ? -1 : rows.first()).arg(rows.isEmpty() ? -1 : rows.last())
                                      .arg(rows.isEmpty() ? 0 : rows.last() - rows.first() + 1)
-                                     .arg(freeRows.isEmpty() ? 0 : freeRows.last() - freeRows.first() + 1);
+                                     .arg(aloneRows.isEmpty() ? 0 : aloneRows.last() - aloneRows.first() + 1);
             qInfo("%s", qPrintable(what));
             if (!shots.isEmpty()) drawn.save(QStringLiteral("%1/page%2-%3.png").arg(shots).arg(page).arg(box->objectName()));
-            QVERIFY2(!freeRows.isEmpty() && !rows.isEmpty(), qPrintable(what));
+            QVERIFY2(!aloneRows.isEmpty() && !rows.isEmpty(), qPrintable(what));
             // Blank rows above the glyphs: nothing of them lies beyond the box's top.
             QVERIFY2(rows.first() >= 1, qPrintable(what));
             // As tall as drawn freely (a row of anti-aliasing either way).
-            QVERIFY2(rows.last() - rows.first() + 1 >= freeRows.last() - freeRows.first(), qPrintable(what));
+            QVERIFY2(rows.last() - rows.first() + 1 >= aloneRows.last() - aloneRows.first(), qPrintable(what));
             ++checked;
         }
         QVERIFY(checked >= 3);

@@ -21,6 +21,9 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
+// RT_GROUP_ICON, whichever of the narrow and wide API the headers default to.
+const LPCWSTR kGroupIcon = MAKEINTRESOURCEW(14);
+
 void print(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
 
 #pragma pack(push, 2)
@@ -44,17 +47,19 @@ bool printIcons(const wchar_t* file) {
     HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!module) return false;
     LPWSTR group = nullptr;
-    EnumResourceNamesW(module, RT_GROUP_ICON, firstName, reinterpret_cast<LONG_PTR>(&group));
+    EnumResourceNamesW(module, kGroupIcon, firstName, reinterpret_cast<LONG_PTR>(&group));
     bool ok = false;
     if (group && IS_INTRESOURCE(group)) {
-        HRSRC res = FindResourceW(module, group, RT_GROUP_ICON);
+        HRSRC res = FindResourceW(module, group, kGroupIcon);
         HGLOBAL data = res ? LoadResource(module, res) : nullptr;
         const auto* dir = data ? static_cast<const GroupIconDir*>(LockResource(data)) : nullptr;
         if (dir && SizeofResource(module, res) >= sizeof(GroupIconDir) + dir->count * sizeof(GroupIconEntry)) {
             const auto* entries = reinterpret_cast<const GroupIconEntry*>(dir + 1);
             std::string sizes;
-            for (WORD i = 0; i < dir->count; ++i)
-                sizes += (i ? " " : "") + std::to_string(entries[i].width ? entries[i].width : 256);
+            for (WORD i = 0; i < dir->count; ++i) {
+                if (i) sizes += ' ';
+                sizes += std::to_string(entries[i].width ? entries[i].width : 256);
+            }
             print("IconSizes=" + sizes + "\n");
             ok = dir->count > 0;
         }
@@ -73,8 +78,9 @@ bool printVersion(const wchar_t* file) {
     UINT len = 0;
     if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &len) && fixed) {
         char line[96];
-        std::snprintf(line, sizeof line, "FileVersionNumber=%lu.%lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS),
-                      LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+        std::snprintf(line, sizeof line, "FileVersionNumber=%u.%u.%u.%u\n", unsigned(HIWORD(fixed->dwFileVersionMS)),
+                      unsigned(LOWORD(fixed->dwFileVersionMS)), unsigned(HIWORD(fixed->dwFileVersionLS)),
+                      unsigned(LOWORD(fixed->dwFileVersionLS)));
         print(line);
     }
     struct Translation { WORD language, codePage; }* tr = nullptr;
