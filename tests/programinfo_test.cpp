@@ -54,7 +54,10 @@ private slots:
         const Run run = RunProgram(program, {QStringLiteral("--version")});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, line);
+#ifndef _WIN32
+        // (Under Wine the loader may note a drive it cannot read on stderr.)
         QCOMPARE(run.err, QByteArray());
+#endif
     }
 
     void iconInEverySize() {
