@@ -212,7 +212,7 @@ app="$player/$folder_name"
 # programs carry the icon and the version information (read back through
 # Windows' own calls), both print the version, every licence text is there.
 for exe in velmedit velmedit-cli; do
-  "$wine" "$build/resource_info.exe" "$("$wine" winepath -w "$app/$exe.exe" 2>/dev/null | tr -d '\r')" \
+  WINEPATH=$build_winepath "$wine" "$build/resource_info.exe" "$("$wine" winepath -w "$app/$exe.exe" 2>/dev/null | tr -d '\r')" \
     >"$player/$exe.resources.txt" 2>&1 || { cat "$player/$exe.resources.txt" >&2; fail "$exe.exe lacks its icon or version resource"; }
   for want in "IconSizes=16 24 32 48 64 256" "ProductName=天衡录存档修改器" "ProductVersion=$version" \
               "FileVersion=$version" "FileVersionNumber=$version.0" "OriginalFilename=$exe.exe"; do
