@@ -2,7 +2,8 @@
 # Builds the Debian package and installs it, with apt-get as a player would,
 # into a fresh minimal Debian (debootstrap, kept in a cache outside the
 # checkout), then runs velmedit-cli diff and starts the editor offscreen with
-# a save as its argument. Needs root (chroot) and the Debian mirror.
+# a save as its argument. Before that, lintian must find no error in the
+# package. Needs root (chroot) and the Debian mirror.
 #   scripts/deb-check.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ root=$PWD
 started=$(date +%s)
 scripts/setup.sh
 missing=""
-for p in debootstrap dpkg-dev file; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done
+for p in debootstrap dpkg-dev file lintian; do dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"; done
 [ -z "$missing" ] || DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
 
 build="$root/build/package"
@@ -20,6 +21,12 @@ cmake --build "$build" -j "$(nproc)" --target velmedit velmedit-cli make_demo_sa
 deb=$(ls "$build"/velmedit_*_amd64.deb)
 echo "deb-check: $(basename "$deb") ($(du -k "$deb" | cut -f1) KB)"
 dpkg-deb -f "$deb" Depends Recommends
+version=$(sed -n 's/^project(velmedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+case "$(basename "$deb")" in "velmedit_${version}_amd64.deb") ;; *) echo "deb-check: the package is not named for version $version" >&2; exit 1 ;; esac
+# What a distribution checks first: no errors (warnings are printed, not fatal).
+rc=0; lintian --fail-on error "$deb" >"$build/lintian.txt" 2>&1 || rc=$?
+cat "$build/lintian.txt"
+[ "$rc" = 0 ] || { echo "deb-check: lintian reports errors" >&2; exit 1; }
 
 cache=${VELMEDIT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmedit}
 base="$cache/debian-minbase"
@@ -47,6 +54,10 @@ in_sys sh -ec '
   test -f /usr/share/applications/velmedit.desktop
   test -f /usr/share/mime/packages/velmedit.xml
   test -f /usr/share/icons/hicolor/scalable/apps/velmedit.svg
+  for size in 16 24 32 48 64 128 256; do test -s /usr/share/icons/hicolor/${size}x${size}/apps/velmedit.png; done
+  grep -q "^License: GPL-3.0-or-later" /usr/share/doc/velmedit/copyright
+  test "$(velmedit --version)" = "velmedit '"$version"'"
+  test "$(velmedit-cli --version)" = "velmedit-cli '"$version"'"
   cd /tmp && ./make_demo_save A.tnh && cp A.tnh B.tnh
   printf "\170" | dd of=B.tnh bs=1 seek=$((59677 + 87 * 17 + 37)) conv=notrunc 2>/dev/null
   rc=0; velmedit-cli diff A.tnh B.tnh >diff.txt || rc=$?

@@ -9,6 +9,7 @@ started=$(date +%s)
 scripts/setup.sh --windows
 
 build=${1:-build/windows}
+version=$(sed -n 's/^project(velmedit VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 case "$build" in /*) ;; *) build="$PWD/$build" ;; esac
 jobs=$(nproc)
 
@@ -69,8 +70,19 @@ if [ -f "$cli" ]; then
       echo "windows-check: dump of a missing file succeeded" >&2; exit 1
     fi
     [ -s err.txt ] || { echo "windows-check: no message for a missing file" >&2; exit 1; }
+    # Its icon and version information, read back as Windows reads them, and --version.
+    "$wine" ../resource_info.exe ../velmedit-cli.exe >resources.txt ||
+      { cat resources.txt >&2; echo "windows-check: velmedit-cli.exe lacks its icon or version resource" >&2; exit 1; }
+    grep -qx "IconSizes=16 24 32 48 64 256" resources.txt &&
+      grep -qx "ProductName=天衡录存档修改器" resources.txt &&
+      grep -qx "OriginalFilename=velmedit-cli.exe" resources.txt &&
+      grep -qx "ProductVersion=$version" resources.txt ||
+      { cat resources.txt >&2; echo "windows-check: velmedit-cli.exe's resources are incomplete" >&2; exit 1; }
+    printed=$("$wine" ../velmedit-cli.exe --version | tr -d '\r')
+    [ "$printed" = "velmedit-cli $version" ] ||
+      { echo "windows-check: velmedit-cli.exe --version printed \"$printed\"" >&2; exit 1; }
   )
-  echo "windows-check: velmedit-cli.exe runs"
+  echo "windows-check: velmedit-cli.exe runs and carries its icon and version"
 fi
 
 ended=$(date +%s)

@@ -172,9 +172,33 @@ cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtbas
 cp src/resources/guide.html "$folder/"
 # Notepad reads UTF-8 with a byte-order mark; lines end as Windows ends them.
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' packaging/windows/使用说明.txt; } >"$folder/使用说明.txt"
+# The licences of what the folder ships: ours, Qt's (with which Qt, built from
+# what, and where its source and our patch are) and the MinGW-w64 runtime's.
+# Debian's copyright files are the notices of the very packages used.
+lic="$folder/licenses"
+mkdir -p "$lic"
+qt_version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$qt/lib/cmake/Qt6/Qt6ConfigVersion.cmake")
+qt_debian=$(sed -n 's/^debian_version=//p' scripts/windows-qt.sh)
+gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+mingw_version=$(dpkg-query -W -f='${Version}' mingw-w64-common)
+windows_text() {  # SOURCE DEST: CRLF line ends, the build's facts filled in
+  sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" -e "s/@QT_MINOR@/${qt_version%.*}/g" \
+      -e "s/@QT_DEBIAN_VERSION@/$qt_debian/g" -e "s/@QT_DEBIAN_VERSION_URL@/${qt_debian//+/%2B}/g" \
+      -e "s/@GCC_VERSION@/$gcc_version/g" -e "s/@MINGW_VERSION@/$mingw_version/g" -e 's/\r\?$/\r/' "$1" >"$2"
+}
+windows_text LICENSE "$lic/velmedit-GPL-3.0.txt"
+for f in README Qt MinGW-w64; do windows_text "packaging/windows/licenses/$f.txt" "$lic/$f.txt"; done
+windows_text /usr/share/common-licenses/LGPL-3 "$lic/Qt-LGPL-3.0.txt"
+windows_text /usr/share/doc/libqt6core6/copyright "$lic/Qt-Debian-copyright.txt"
+windows_text /usr/share/doc/gcc-mingw-w64-base/copyright "$lic/MinGW-w64-gcc-copyright.txt"
+windows_text /usr/share/doc/mingw-w64-common/copyright "$lic/MinGW-w64-runtime-copyright.txt"
+cp scripts/qt-windows/windows-plugin-directwrite3-needs-direct2d.patch "$lic/qt-windows-plugin-directwrite3-needs-direct2d.patch"
 x86_64-w64-mingw32-strip "$folder"/*.exe "$folder"/*.dll "$folder"/plugins/*/*.dll
 (cd "$out" && rm -f "$folder_name.zip" && zip -qr9 "$folder_name.zip" "$folder_name")
 log "$out/$folder_name.zip ($(du -k "$out/$folder_name.zip" | cut -f1) KB)"
+# velmedit's own source, to publish beside the zip (GPL-3.0): the checkout's last commit.
+git archive --format=tar.gz --prefix="velmedit-$version/" -o "$out/velmedit-$version-src.tar.gz" HEAD 2>/dev/null ||
+  log "no source archive (not a git checkout)"
 
 # ---- the zip in a fresh prefix, as a player unzips it ---------------------
 player="$out/player"
@@ -185,6 +209,37 @@ export WINEPREFIX="$player/prefix"
 new_prefix "$WINEPREFIX"
 (cd "$player" && unzip -q "$out/$folder_name.zip")
 app="$player/$folder_name"
+
+# What a player and a redistributor look for in the unzipped folder: both
+# programs carry the icon and the version information (read back through
+# Windows' own calls), both print the version, every licence text is there.
+for exe in velmedit velmedit-cli; do
+  WINEPATH=$build_winepath "$wine" "$build/resource_info.exe" "$("$wine" winepath -w "$app/$exe.exe" 2>/dev/null | tr -d '\r')" \
+    >"$player/$exe.resources.txt" 2>&1 || { cat "$player/$exe.resources.txt" >&2; fail "$exe.exe lacks its icon or version resource"; }
+  for want in "IconSizes=16 24 32 48 64 256" "ProductName=天衡录存档修改器" "ProductVersion=$version" \
+              "FileVersion=$version" "FileVersionNumber=$version.0" "OriginalFilename=$exe.exe"; do
+    grep -qxF "$want" "$player/$exe.resources.txt" ||
+      { cat "$player/$exe.resources.txt" >&2; fail "$exe.exe: no \"$want\" in its resources"; }
+  done
+  for key in FileDescription LegalCopyright; do
+    grep -q "^$key=." "$player/$exe.resources.txt" || fail "$exe.exe: no $key in its version information"
+  done
+  printed=$("$wine" "$app/$exe.exe" --version 2>/dev/null | tr -d '\r')
+  [ "$printed" = "$exe $version" ] || fail "$exe.exe --version printed \"$printed\", expected \"$exe $version\""
+done
+for want in "velmedit-GPL-3.0.txt:GNU GENERAL PUBLIC LICENSE" "Qt-LGPL-3.0.txt:GNU LESSER GENERAL PUBLIC LICENSE" \
+            "Qt.txt:Qt $qt_version" "Qt.txt:snapshot.debian.org/package/qt6-base/" "Qt-Debian-copyright.txt:Files:" \
+            "qt-windows-plugin-directwrite3-needs-direct2d.patch:---" "MinGW-w64.txt:libwinpthread-1.dll" \
+            "MinGW-w64-gcc-copyright.txt:GCC RUNTIME LIBRARY EXCEPTION" "MinGW-w64-runtime-copyright.txt:winpthreads" \
+            "README.txt:velmedit-GPL-3.0.txt"; do
+  f=${want%%:*}
+  [ -s "$app/licenses/$f" ] || fail "licenses\\$f missing from the zip"
+  grep -qF "${want#*:}" "$app/licenses/$f" || fail "licenses\\$f does not say \"${want#*:}\""
+done
+for f in README Qt MinGW-w64; do
+  if grep -q "@[A-Z_]\+@" "$app/licenses/$f.txt"; then fail "licenses\\$f.txt kept a placeholder"; fi
+done
+log "both programs carry the icon and version $version; licenses\\ holds $(ls "$app/licenses" | wc -l) files"
 demo="$player/存档"
 mkdir -p "$demo"
 # (The fixture tool takes narrow arguments: made here, then moved into the Chinese-named folder.)

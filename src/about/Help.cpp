@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "about/ProgramInfo.h"
 #include "widgets/ClickLabel.h"
 
 // The guide lives in a static library: its resource must be registered by hand.
@@ -256,6 +257,13 @@ TForm_Help::TForm_Help(QWidget* parent) : QDialog(parent) {
     notesGrid->addLayout(goRow, 4, 1);
     notesGrid->setColumnStretch(1, 1);
 
+    // This copy's own version and the licences of what ships with it.
+    QLabel* version = label("Label_Version", versionText());
+    QLabel* licenses = label("Label_Licenses", licensesText());
+    licenses->setWordWrap(true);
+    licenses->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel* l : {version, licenses}) setLook(l, kGrey);
+
     auto* signature = new QHBoxLayout;
     signature->addStretch(1);
     signature->addWidget(authorHead);
@@ -275,6 +283,8 @@ TForm_Help::TForm_Help(QWidget* parent) : QDialog(parent) {
     outer->addSpacing(4);
     outer->addLayout(notesGrid);
     outer->addStretch(1);
+    outer->addWidget(version);
+    outer->addWidget(licenses);
     outer->addLayout(signature);
 
     setFixedSize(sizeHint().expandedTo(QSize(495, 527)));

@@ -9,6 +9,7 @@
 //   velmedit-cli portrait export|import|restore ...
 //                                   pictures into and out of the game's
 //                                   portrait archive
+//   velmedit-cli --version          "velmedit-cli 0.9.0"
 // Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
 // patch not taken), with a message on stderr.
@@ -24,6 +25,7 @@
 
 #include "base/FileOps.h"
 #include "base/Paths.h"
+#include "base/Version.h"
 #include "cli/CliCommon.h"
 #include "cli/PortraitCommands.h"
 #include "report/SaveDiff.h"
@@ -51,7 +53,8 @@ const char* const kUsage =
     "       velmedit-cli apply [--dry-run] FILE PATCH.json\n"
     "       velmedit-cli portrait export ARCHIVE N OUT.png\n"
     "       velmedit-cli portrait import [--dry-run] ARCHIVE N IN.png [--crop X,Y,W,H]\n"
-    "       velmedit-cli portrait restore ARCHIVE N|--all\n";
+    "       velmedit-cli portrait restore ARCHIVE N|--all\n"
+    "       velmedit-cli --version\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
     const SaveIoStatus s = loadSaveImage(path, img);
@@ -61,6 +64,10 @@ bool load(const std::filesystem::path& path, SaveImage& img) {
 }
 
 int run(const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& args) {
+    if (args.size() == 1 && args[0] == "--version") {
+        std::cout << "velmedit-cli " << programVersion() << '\n' << std::flush;
+        return kSame;
+    }
     // Names of new persons read as the editor beside it reads them.
     LoadCodeTable();
     std::cerr << codeTableWarning(loadCodeTableBeside(programFolder), "velmedit-cli");
