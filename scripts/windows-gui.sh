@@ -232,7 +232,7 @@ for want in "velmedit-GPL-3.0.txt:GNU GENERAL PUBLIC LICENSE" "Qt-LGPL-3.0.txt:G
             "README.txt:velmedit-GPL-3.0.txt"; do
   f=${want%%:*}
   [ -s "$app/licenses/$f" ] || fail "licenses\\$f missing from the zip"
-  grep -qF "${want#*:}" "$app/licenses/$f" || fail "licenses\\$f does not say \"${want#*:}\""
+  grep -qF -e "${want#*:}" "$app/licenses/$f" || fail "licenses\\$f does not say \"${want#*:}\""
 done
 for f in README Qt MinGW-w64; do
   if grep -q "@[A-Z_]\+@" "$app/licenses/$f.txt"; then fail "licenses\\$f.txt kept a placeholder"; fi
