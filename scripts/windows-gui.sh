@@ -175,7 +175,8 @@ cp src/resources/guide.html "$folder/"
 # Debian's copyright files are the notices of the very packages used.
 lic="$folder/licenses"
 mkdir -p "$lic"
-qt_version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$qt/lib/cmake/Qt6/Qt6ConfigVersion.cmake")
+qt_version=$(sed -n 's/^#define QT_VERSION_STR "\(.*\)"/\1/p' "$qt/include/QtCore/qconfig.h")
+[ -n "$qt_version" ] || fail "no Qt version in $qt/include/QtCore/qconfig.h"
 qt_debian=$(sed -n 's/^debian_version=//p' scripts/windows-qt.sh)
 gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 mingw_version=$(dpkg-query -W -f='${Version}' mingw-w64-common)
