@@ -177,7 +177,8 @@ cp src/resources/guide.html "$folder/"
 # Debian's copyright files are the notices of the very packages used.
 lic="$folder/licenses"
 mkdir -p "$lic"
-qt_version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$qt/lib/cmake/Qt6/Qt6ConfigVersion.cmake")
+qt_version=$(sed -n 's/^#define QT_VERSION_STR "\(.*\)"/\1/p' "$qt/include/QtCore/qconfig.h")
+[ -n "$qt_version" ] || fail "no Qt version in $qt/include/QtCore/qconfig.h"
 qt_debian=$(sed -n 's/^debian_version=//p' scripts/windows-qt.sh)
 gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 mingw_version=$(dpkg-query -W -f='${Version}' mingw-w64-common)
@@ -234,7 +235,7 @@ for want in "velmedit-GPL-3.0.txt:GNU GENERAL PUBLIC LICENSE" "Qt-LGPL-3.0.txt:G
             "README.txt:velmedit-GPL-3.0.txt"; do
   f=${want%%:*}
   [ -s "$app/licenses/$f" ] || fail "licenses\\$f missing from the zip"
-  grep -qF "${want#*:}" "$app/licenses/$f" || fail "licenses\\$f does not say \"${want#*:}\""
+  grep -qF -e "${want#*:}" "$app/licenses/$f" || fail "licenses\\$f does not say \"${want#*:}\""
 done
 for f in README Qt MinGW-w64; do
   if grep -q "@[A-Z_]\+@" "$app/licenses/$f.txt"; then fail "licenses\\$f.txt kept a placeholder"; fi
