@@ -185,13 +185,13 @@ void BoundBoxes::build(std::span<const Binding> table, const std::function<QLine
 void BoundBoxes::bindChooser(QComboBox* combo, const char* field, EntryMap entries, StoreRule rule) {
     const Field& f = catalogField(field);
     mark(combo, f);
-    choosers_.push_back({combo, &f, std::move(entries), std::move(rule)});
+    choosers_.push_back({combo, &f, std::move(entries), std::move(rule), std::nullopt});
 }
 
 void BoundBoxes::bindCheck(QCheckBox* box, const char* field, std::uint32_t bits) {
     const Field& f = catalogField(field);
     mark(box, f);
-    checks_.push_back({box, &f, bits});
+    checks_.push_back({box, &f, bits, std::nullopt});
 }
 
 int BoundBoxes::indexOf(const char* field) const {
