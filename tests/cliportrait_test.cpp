@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "widgets/FsPath.h"
 #include "cli_run.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
@@ -25,7 +26,7 @@ const Bytes& Archive() {
     return bytes;
 }
 
-Bytes bytesOf(const QString& path) { return fixtures::ReadBytes(path.toStdString()); }
+Bytes bytesOf(const QString& path) { return fixtures::ReadBytes(toFsPath(path)); }
 
 // The colour of each pixel of portrait n in an archive's bytes.
 QImage slotColours(const Bytes& archive, int n) {
@@ -73,7 +74,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder_));
         archive_ = folder_ + "/grpfaces.tnh";
         orig_ = archive_ + ".orig";
-        QVERIFY(fixtures::WriteBytes(archive_.toStdString(), Archive()));
+        QVERIFY(fixtures::WriteBytes(toFsPath(archive_), Archive()));
     }
 
     void exportGivesTheSlotsPixelsInItsOwnColours() {
@@ -178,7 +179,7 @@ private slots:
             QVERIFY(big.resize((50ll << 20) + 1));
         }
         Bytes shortArchive(Archive().begin(), Archive().end() - 1);
-        QVERIFY(fixtures::WriteBytes(path("short.tnh").toStdString(), shortArchive));
+        QVERIFY(fixtures::WriteBytes(toFsPath(path("short.tnh")), shortArchive));
 
         struct Row {
             QStringList args;

@@ -14,6 +14,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "widgets/FsPath.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
 #include "app/Saveeditor.h"
@@ -83,7 +84,7 @@ class PickerImportTest : public QObject {
     std::unique_ptr<PortraitArchive> archive_;
 
     QString path(const QString& name) const { return dir_.filePath(name); }
-    Bytes archiveBytes() const { return fixtures::ReadBytes(archivePath_.toStdString()); }
+    Bytes archiveBytes() const { return fixtures::ReadBytes(toFsPath(archivePath_)); }
 
     // Imports `picture` through 导入图片…: the file dialog is answered, then
     // `act` works the import dialog (once); questions get `answer`.
@@ -109,12 +110,15 @@ class PickerImportTest : public QObject {
     }
 
 private slots:
+    // The tests fill in Qt's own file dialog; Windows would show its own.
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
     void init() {
         QVERIFY(dir_.isValid());
         QDir(path("grp")).removeRecursively();
         QVERIFY(QDir().mkpath(path("grp")));
         archivePath_ = path("grp/grpfaces.tnh");
-        QVERIFY(fixtures::WriteBytes(archivePath_.toStdString(), Archive()));
+        QVERIFY(fixtures::WriteBytes(toFsPath(archivePath_), Archive()));
         archive_ = PortraitArchive::Open(archivePath_);
         QVERIFY(archive_);
     }
@@ -154,7 +158,7 @@ private slots:
         const std::size_t at = std::size_t(portraitOffset(130));
         QVERIFY(std::equal(after.begin(), after.begin() + std::ptrdiff_t(at), Archive().begin()));
         QVERIFY(std::equal(after.begin() + std::ptrdiff_t(at + 6144), after.end(), Archive().begin() + std::ptrdiff_t(at + 6144)));
-        QCOMPARE(fixtures::ReadBytes((archivePath_ + ".orig").toStdString()), Archive());
+        QCOMPARE(fixtures::ReadBytes(toFsPath((archivePath_ + ".orig"))), Archive());
         // The picker shows the new face on the page of 131 (slot 130 is cell 5 of page 126).
         QCOMPARE(pic.PageStart, 126);
         QCOMPARE(shown(&pic, "Image5"), filled(Qt::red));
