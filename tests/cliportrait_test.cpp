@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "portrait_colours.h"
 #include "widgets/FsPath.h"
 #include "cli_run.h"
 #include "fixtures/PortraitArchiveBuilder.h"
@@ -27,18 +28,6 @@ const Bytes& Archive() {
 }
 
 Bytes bytesOf(const QString& path) { return fixtures::ReadBytes(toFsPath(path)); }
-
-// The colour of each pixel of portrait n in an archive's bytes.
-QImage slotColours(const Bytes& archive, int n) {
-    QImage img(64, 80, QImage::Format_RGB32);
-    const std::uint8_t* slot = archive.data() + portraitOffset(PortraitSlot(n));
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const std::uint8_t* e = slot + 5120 + 4 * slot[y * 64 + x];
-            img.setPixel(x, y, qRgb(e[2], e[1], e[0]));
-        }
-    return img;
-}
 
 // A picture of exactly `colours` colours.
 QImage fewColours(int w, int h, int colours) {

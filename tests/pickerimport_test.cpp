@@ -14,6 +14,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "portrait_colours.h"
 #include "widgets/FsPath.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
@@ -36,17 +37,6 @@ using Bytes = std::vector<std::uint8_t>;
 const Bytes& Archive() {
     static const Bytes bytes = fixtures::BuildPortraitArchive();
     return bytes;
-}
-
-QImage slotColours(const Bytes& archive, int n) {
-    QImage img(64, 80, QImage::Format_RGB32);
-    const std::uint8_t* slot = archive.data() + portraitOffset(PortraitSlot(n));
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const std::uint8_t* e = slot + 5120 + 4 * slot[y * 64 + x];
-            img.setPixel(x, y, qRgb(e[2], e[1], e[0]));
-        }
-    return img;
 }
 
 QImage filled(QColor c, int w = 64, int h = 80) {
