@@ -623,39 +623,57 @@ private slots:
     }
 
     // After an edit, undo and redo the document says which records changed,
-    // and the search list's cells follow without the page telling anyone.
+    // in one announcement, and the search list's cells follow without the
+    // page telling anyone. A load or a restore says that any record may have.
     void editsAnnounceTheirRecords() {
         auto w = OpenDemoAnswered(nullptr);
         SaveDocument& doc = w->document();
         const int wuli30 = w->image().Wuli[30];
-        std::vector<std::pair<RecordKind, std::vector<int>>> heard;
-        connect(&doc, &SaveDocument::recordsChanged, this,
-                [&heard](RecordKind kind, const std::vector<int>& records) { heard.emplace_back(kind, records); });
+        std::vector<ImageChange> heard;
+        connect(&doc, &SaveDocument::imageChanged, this, [&heard](const ImageChange& c) { heard.push_back(c); });
         doc.edit(QStringLiteral("修改"), QString(), [&] {
             w->image().Tongshuai[17] = 99;
             w->image().Wuli[30] = 98;
             w->image().CityPop[3] = 1234;
             return true;
         });
-        using Heard = std::vector<std::pair<RecordKind, std::vector<int>>>;
-        const Heard expected{{RecordKind::Person, {17, 30}}, {RecordKind::City, {3}}};
-        QVERIFY(heard == expected);
+        const auto saysTheRecords = [&heard](ImageChange::Cause cause) {
+            if (heard.size() != 1 || heard[0].cause != cause) return false;
+            for (int k = 0; k < kRecordKindCount; ++k) {
+                const std::vector<int>& records = heard[0].of(RecordKind(k));
+                const std::vector<int> expected = RecordKind(k) == RecordKind::Person ? std::vector<int>{17, 30}
+                                                  : RecordKind(k) == RecordKind::City ? std::vector<int>{3}
+                                                                                       : std::vector<int>{};
+                if (records != expected) return false;
+            }
+            return true;
+        };
+        QVERIFY(saysTheRecords(ImageChange::Cause::Edit));
+        QVERIFY(!heard[0].forces && !heard[0].all());
         auto* list = w->searchPage()->list();
         const int row = list->rowOfCaption(30);
         QVERIFY(row >= 0);
         QCOMPARE(list->cell(row, 4), QStringLiteral("98"));  // 武力
         heard.clear();
         doc.undo();
-        QVERIFY(heard == expected);
+        QVERIFY(saysTheRecords(ImageChange::Cause::History));
         QCOMPARE(list->cell(row, 4), QString::number(wuli30));
         heard.clear();
         doc.redo();
-        QVERIFY(heard == expected);
+        QVERIFY(saysTheRecords(ImageChange::Cause::History));
         QCOMPARE(list->cell(row, 4), QStringLiteral("98"));
         // An edit that changes no byte says nothing.
         heard.clear();
         doc.edit(QStringLiteral("修改"), QString(), [] { return true; });
         QVERIFY(heard.empty());
+        // Values taken in wholesale: every record may have changed.
+        doc.showImageAgain();
+        QCOMPARE(int(heard.size()), 1);
+        QVERIFY(heard[0].all() && heard[0].showAgain() && heard[0].touches(RecordKind::Fort));
+        heard.clear();
+        doc.adoptLoadedImage(w->image());
+        QCOMPARE(int(heard.size()), 1);
+        QVERIFY(heard[0].cause == ImageChange::Cause::Load && heard[0].all() && !heard[0].showAgain());
     }
 
     // The document says when forces or corps were made, deleted or handed
@@ -664,7 +682,8 @@ private slots:
     void structureEditsAnnounceTheForces() {
         auto w = OpenDemoAnswered(nullptr);
         SaveDocument& doc = w->document();
-        QSignalSpy forces(&doc, &SaveDocument::forcesChanged);
+        int forces = 0;
+        connect(&doc, &SaveDocument::imageChanged, this, [&forces](const ImageChange& c) { forces += c.forces; });
         edit(w.get(), "Edit_CityMoney")->setText(QStringLiteral("4321"));
 
         pickRow(w.get(), "ListBox_Group", 0);
@@ -672,7 +691,7 @@ private slots:
         guide->setCurrentIndex(guide->currentIndex() == 1 ? 2 : 1);
         press(w.get(), "Btn_MConfirm8");
         QVERIFY(doc.undoStack()->canUndo());
-        QCOMPARE(forces.count(), 0);
+        QCOMPARE(forces, 0);
         QCOMPARE(edit(w.get(), "Edit_CityMoney")->text(), QStringLiteral("4321"));
 
         int corps = -1;
@@ -683,7 +702,7 @@ private slots:
         const int entries = cityCorps->count();
         doc.edit(QStringLiteral("删除军团"), QString(),
                  [&] { return DeleteCorps(w->image(), corps) == DeleteCorpsResult::Deleted; });
-        QCOMPARE(forces.count(), 1);
+        QCOMPARE(forces, 1);
         QCOMPARE(cityCorps->count(), entries - 1);
         QCOMPARE(int(doc.corpsRowIds().size()), entries - 2);
         doc.undo();

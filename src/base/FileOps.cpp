@@ -281,7 +281,8 @@ ReadStatus readFileStart(const std::filesystem::path& path, std::size_t max, std
     return ReadStatus::Ok;
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size) {
+ReplaceStep replaceThroughTempFile(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size,
+                                   const std::function<void(bool beforeRename)>& aroundRename, int* error) {
     FileOps& ops = FileOps::current();
     static std::atomic<unsigned> counter{0};
 #ifdef _WIN32
@@ -292,19 +293,29 @@ bool writeFileAtomically(const std::filesystem::path& target, const std::uint8_t
     std::filesystem::path temp;
     std::FILE* f = nullptr;
     // Another name only when the last one was taken.
-    for (int attempt = 0; attempt < 16 && !f && (attempt == 0 || errno == EEXIST); ++attempt) {
+    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
         const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
         temp = target;
         temp += ".tmp" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
                 std::to_string((unsigned long long)(tick) % 100000u);
+        errno = 0;
         f = ops.createNew(temp);
+        if (!f && errno != EEXIST) break;  // only a taken name is worth another try
     }
-    if (!f) return false;
+    if (!f) {
+        if (error) *error = errno;
+        return ReplaceStep::Create;
+    }
     bool ok = (size == 0 || ops.write(f, data, size) == size) && ops.sync(f);
     ok = ops.close(f) && ok;
-    if (!ok || !ops.replace(temp, target)) {
+    if (!ok) {
         ops.remove(temp);
-        return false;
+        return ReplaceStep::Write;
     }
-    return ops.syncDir(target.parent_path());
+    if (aroundRename) aroundRename(true);
+    const bool replaced = ops.replace(temp, target);
+    if (!replaced) ops.remove(temp);
+    if (aroundRename) aroundRename(false);
+    if (!replaced) return ReplaceStep::Rename;
+    return ops.syncDir(target.parent_path()) ? ReplaceStep::Done : ReplaceStep::SyncDir;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,23 @@ ReadStatus readWholeFile(const std::filesystem::path& path, std::uint64_t limit,
 // Reads at most `max` bytes from the start of a regular file.
 ReadStatus readFileStart(const std::filesystem::path& path, std::size_t max, std::vector<std::uint8_t>& out);
 
+// Where a replace through a temporary file stopped.
+enum class ReplaceStep {
+    Done,
+    Create,   // no temporary file could be made beside the target (`error` says why)
+    Write,    // writing, syncing or closing it failed
+    Rename,   // it could not take the target's place
+    SyncDir,  // in place, but the folder could not be synced
+};
 // Writes `size` bytes to a new file beside `target`, syncs it, renames it over
 // `target` and syncs the folder. Anything that was at `target` survives
 // every failure before the rename; a temporary file is never left behind
-// on a failure the program sees.
-bool writeFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size);
+// on a failure the program sees. `aroundRename`, when given, is called with
+// true just before the rename and with false just after (an owner of the
+// target lets go of it and takes it again). `error` gets errno of a failed create.
+ReplaceStep replaceThroughTempFile(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size,
+                                   const std::function<void(bool beforeRename)>& aroundRename = {},
+                                   int* error = nullptr);
+inline bool writeFileAtomically(const std::filesystem::path& target, const std::uint8_t* data, std::size_t size) {
+    return replaceThroughTempFile(target, data, size) == ReplaceStep::Done;
+}

@@ -275,7 +275,7 @@ int applyBatch(const BatchTerms& terms, const std::vector<int>& records, SaveIma
                 const std::int64_t now = fieldNumber(img, f, r);
                 v = std::clamp(t.op == TermOp::Add ? now + t.value : now - t.value, held.min, held.max);
             }
-            any |= setFieldValue(img, f, r, v);
+            any |= writeField(img, f, r, v);
         }
         changed += any;
     }

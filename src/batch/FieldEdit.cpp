@@ -10,10 +10,6 @@
 
 namespace {
 
-std::uint8_t* bytesOf(SaveImage& img, const Field& f, int record) {
-    return reinterpret_cast<std::uint8_t*>(&img) + f.offset + std::size_t(record - f.first) * f.stride;
-}
-
 // "186年4月15日" -> year, month, day.
 bool parseDate(const std::string& text, std::int64_t& y, std::int64_t& m, std::int64_t& d) {
     const std::string marks[3] = {"年", "月", "日"};
@@ -37,54 +33,6 @@ std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record) {
     if (f.value == ValueKind::Bit) return v != 0;
     if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
     return v;
-}
-
-bool setFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    std::uint8_t* p = bytesOf(img, f, record);
-    if (f.mask) {
-        const std::uint8_t bits = f.value == ValueKind::Bit ? (v ? f.mask : 0) : std::uint8_t(v & f.mask);
-        const auto now = std::uint8_t((p[0] & ~f.mask) | bits);
-        const bool changed = now != p[0];
-        p[0] = now;
-        return changed;
-    }
-    std::uint8_t want[4];
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int i = 0; i < 4; ++i) want[i] = std::uint8_t(u >> (8 * i));
-    const std::size_t n = f.width <= 4 ? f.width : 0;
-    // The image holds numbers in the machine's order: store through the same types readField reads.
-    std::uint8_t native[4];
-    switch (n) {
-    case 1: native[0] = want[0]; break;
-    case 2: {
-        const auto x = std::uint16_t(u);
-        std::memcpy(native, &x, 2);
-        break;
-    }
-    case 4: {
-        const auto x = std::uint32_t(u);
-        std::memcpy(native, &x, 4);
-        break;
-    }
-    default: return false;
-    }
-    const bool changed = std::memcmp(p, native, n) != 0;
-    std::memcpy(p, native, n);
-    return changed;
-}
-
-bool copyField(SaveImage& to, const SaveImage& from, const Field& f, int record) {
-    std::uint8_t* p = bytesOf(to, f, record);
-    const std::uint8_t* q = fieldBytes(from, f, record);
-    if (f.mask) {
-        const auto now = std::uint8_t((p[0] & ~f.mask) | (q[0] & f.mask));
-        const bool changed = now != p[0];
-        p[0] = now;
-        return changed;
-    }
-    const bool changed = std::memcmp(p, q, f.width) != 0;
-    std::memmove(p, q, f.width);
-    return changed;
 }
 
 std::optional<std::int64_t> parseInteger(std::string_view s) {

@@ -17,13 +17,7 @@
 // The field's value as the lists compare it: money signed, a bit 0 or 1,
 // other fields as readField gives them. Not for names and byte rows.
 std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record);
-// Stores `v` (in fieldNumber's terms: a bit is set by any nonzero value; a
-// field of several bits takes only its own bits) keeping the low bits of
-// the field's width. True when a byte changed.
-bool setFieldValue(SaveImage& img, const Field& f, int record, std::int64_t v);
-// The field's bytes (only its bits, for a field of some bits of a byte)
-// from another image. True when a byte changed.
-bool copyField(SaveImage& to, const SaveImage& from, const Field& f, int record);
+// (Values in fieldNumber's terms go into the image through writeField.)
 
 // A whole decimal integer with an optional sign; nothing else (no blanks).
 std::optional<std::int64_t> parseInteger(std::string_view s);

@@ -125,10 +125,10 @@ public:
             // Not written by a save: the file keeps its bytes whatever the image says.
             SaveImage& probe = scratch();
             std::memcpy(FieldBytesMut(probe, f, r), now, f.width);
-            if (setFieldValue(probe, f, r, n)) note(place());
+            if (writeField(probe, f, r, n)) note(place());
             return;
         }
-        setFieldValue(img_, f, r, n);
+        writeField(img_, f, r, n);
     }
 
 private:

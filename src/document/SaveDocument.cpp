@@ -38,14 +38,12 @@ public:
 
     void undo() override {
         delta_.applyBefore(*doc_.image_);
-        doc_.afterHistoryStep();
-        doc_.announceRecords(delta_);
+        doc_.afterHistoryStep(delta_);
     }
     void redo() override {
         if (pushed_) {
             delta_.applyAfter(*doc_.image_);
-            doc_.afterHistoryStep();
-            doc_.announceRecords(delta_);
+            doc_.afterHistoryStep(delta_);
         }
         pushed_ = true;
     }
@@ -81,7 +79,10 @@ void SaveDocument::adoptLoadedImage(const SaveImage& fresh) {
     undoStack_->clear();
     loaded_ = true;
     noteModified();
-    emit campaignLoaded();
+    ImageChange change;
+    change.cause = ImageChange::Cause::Load;
+    change.forces = true;
+    emit imageChanged(change);
 }
 
 void SaveDocument::markSaved() {
@@ -124,15 +125,12 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
     const bool changed = !delta.empty();
     if (changed) {
         const QString text = subject.isEmpty() ? action : action + QStringLiteral("：") + subject;
-        announceRecords(delta);
-        bool structural = false;
-        delta.forEachRun([&structural](std::size_t offset, std::size_t length) {
-            structural = structural || holdsForceStructure(offset, length);
+        ImageChange change = changeOf(ImageChange::Cause::Edit, delta);
+        delta.forEachRun([&change](std::size_t offset, std::size_t length) {
+            change.forces = change.forces || holdsForceStructure(offset, length);
         });
-        if (structural) {
-            rebuildCorpsRows();
-            emit forcesChanged();
-        }
+        if (change.forces) rebuildCorpsRows();
+        emit imageChanged(change);
         undoStack_->push(new ImageEditCommand(*this, text, std::move(delta)));
         noteModified();
     }
@@ -155,20 +153,34 @@ void SaveDocument::undo() { undoStack_->undo(); }
 
 void SaveDocument::redo() { undoStack_->redo(); }
 
-void SaveDocument::announceRecords(const ImageDelta& delta) {
+ImageChange SaveDocument::changeOf(ImageChange::Cause cause, const ImageDelta& delta) {
+    ImageChange change;
+    change.cause = cause;
     RecordMarks marks;
     delta.forEachRun([&marks](std::size_t offset, std::size_t length) { markRecordsInBytes(offset, length, marks); });
     for (int k = 0; k < kRecordKindCount; ++k) {
-        std::vector<int> records;
-        for (std::size_t r = 0; r < marks[std::size_t(k)].size(); ++r)
-            if (marks[std::size_t(k)][r]) records.push_back(int(r));
-        if (!records.empty()) emit recordsChanged(RecordKind(k), records);
+        const std::vector<bool>& marked = marks[std::size_t(k)];
+        for (std::size_t r = 0; r < marked.size(); ++r)
+            if (marked[r]) change.records[std::size_t(k)].push_back(int(r));
     }
+    return change;
 }
 
-void SaveDocument::afterHistoryStep() {
+void SaveDocument::afterHistoryStep(const ImageDelta& delta) {
+    // Any step may have made or deleted corps: the list is made anew.
     rebuildCorpsRows();
-    emit imageRestored();
+    ImageChange change = changeOf(ImageChange::Cause::History, delta);
+    change.forces = true;
+    emit imageChanged(change);
+    noteModified();
+}
+
+void SaveDocument::showImageAgain() {
+    rebuildCorpsRows();
+    ImageChange change;
+    change.cause = ImageChange::Cause::Restore;
+    change.forces = true;
+    emit imageChanged(change);
     noteModified();
 }
 
@@ -287,7 +299,13 @@ void SaveDocument::rebuildCorpsRows() {
     std::vector<int> oldIds = std::move(corpsRowIds_);
     corpsRowIds_ = std::move(ids);
     corpsRows_ = std::move(rows);
-    emit corpsRowsRebuilt(oldIds);
+    // Choosers gone with their page are dropped.
+    std::erase_if(corpsChoosers_, [](const auto& user) { return user.first.isNull(); });
+    for (const auto& [owner, refill] : corpsChoosers_) refill(oldIds);
+}
+
+void SaveDocument::keepCorpsChooser(QObject* owner, CorpsListUser refill) {
+    corpsChoosers_.emplace_back(owner, std::move(refill));
 }
 
 // ---- portraits ----------------------------------------------------------------

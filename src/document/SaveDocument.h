@@ -18,9 +18,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/EditorState.h"
+#include "document/ImageChange.h"
 #include "save/FieldCatalog.h"
 #include "save/SaveImage.h"
 
@@ -73,7 +75,7 @@ public:
     QUndoStack* undoStack() const { return undoStack_; }
     // After an edit of records no single page stands for (a batch, values
     // taken from another save): every page shows the image again.
-    void showImageAgain() { afterHistoryStep(); }
+    void showImageAgain();
     void undo();
     void redo();
     // What the status bar says after an edit of that name; `outcome` 0: no
@@ -123,8 +125,14 @@ public:
 
     // ---- the corps list ----------------------------------------------------
     // Rebuilds the corps list (CorpsIds and row texts) from the image, as the
-    // forces page lists it, and announces it with the CorpsIds it replaced.
+    // forces page lists it, and hands every corps chooser the CorpsIds it
+    // replaced, before any view hears of the change.
     void rebuildCorpsRows();
+    // A chooser of the corps list: `refill` makes its entries anew from the
+    // list's ids before (`oldIds`) and keeps naming the same corps. Called
+    // while `owner` lives.
+    using CorpsListUser = std::function<void(const std::vector<int>& oldIds)>;
+    void keepCorpsChooser(QObject* owner, CorpsListUser refill);
     const std::vector<int>& corpsRowIds() const { return corpsRowIds_; }
     const QStringList& corpsRows() const { return corpsRows_; }
 
@@ -134,11 +142,10 @@ public:
     void closePortraitArchive();
 
 signals:
-    void campaignLoaded();
-    // An undo or redo changed the image under the pages: each shows it
-    // again, keeping its records where they still exist. The corps list is
-    // rebuilt before.
-    void imageRestored();
+    // The one announcement of a change of the campaign: which records of
+    // which kinds changed, or that all may have (after an undo or redo, a
+    // restore, a load). The corps list is rebuilt before, where forces changed.
+    void imageChanged(const ImageChange& change);
     void modifiedChanged(bool modified);
     // An edit was stored: what the status bar should say.
     void edited(const QString& message);
@@ -147,14 +154,6 @@ signals:
     void personPicked(PersonLookup mode, int person);
     void currentPersonChanged(int person);
     void cityGarrisonRequested(int city);
-    // After an edit, undo or redo: the records of `kind` whose stored bytes changed.
-    void recordsChanged(RecordKind kind, const std::vector<int>& records);
-    // After an edit that created, deleted, recoloured or handed over forces
-    // or corps (the corps rows are made anew first): cities, forts and
-    // persons may have passed to another corps, and corps captions change.
-    void forcesChanged();
-    // The corps list was rebuilt; `oldIds` are the CorpsIds of the list before.
-    void corpsRowsRebuilt(const std::vector<int>& oldIds);
     // A picture was written into the portrait archive (not an edit of the
     // campaign): portraits shown are drawn again.
     void portraitsChanged();
@@ -165,10 +164,10 @@ private:
     friend class TForm_Main;
     SaveImage& writableImage() { return *image_; }
     void noteModified();
-    // After an undo or redo step.
-    // Says which records the bytes of a step changed (recordsChanged).
-    void announceRecords(const ImageDelta& delta);
-    void afterHistoryStep();
+    // The records the bytes of a step changed, for the announcement.
+    static ImageChange changeOf(ImageChange::Cause cause, const ImageDelta& delta);
+    // After an undo or redo step of `delta`.
+    void afterHistoryStep(const ImageDelta& delta);
     friend class ImageEditCommand;
 
     struct LookupTarget {
@@ -187,6 +186,7 @@ private:
     EditorState state_;
     std::unique_ptr<PortraitArchive> archive_;
     std::map<PersonLookup, LookupTarget> lookupTargets_;
+    std::vector<std::pair<QPointer<QObject>, CorpsListUser>> corpsChoosers_;
 
     QStringList bareNames_;
     QStringListModel* bareModel_ = nullptr;

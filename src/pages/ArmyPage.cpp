@@ -194,10 +194,9 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     root->addLayout(left, 3);
     root->addLayout(right, 2);
 
-    connect(&doc_, &SaveDocument::forcesChanged, this, &ArmyPage::refreshCorpsCells);
+
     connect(&doc_, &SaveDocument::cityGarrisonRequested, this, &ArmyPage::selectCity);
-    connect(&doc_, &SaveDocument::imageRestored, this, &ArmyPage::showImageAgain);
-    connect(&doc_, &SaveDocument::recordsChanged, this, &ArmyPage::refreshRecords);
+    connect(&doc_, &SaveDocument::imageChanged, this, &ArmyPage::refreshRecords);
 
     troops_.bindChooser(kind_, "ArmyBingzhong", ui::noneFirstEntries(255, kKindCount));
     for (int b = 0; b < 7; ++b) troops_.bindCheck(weapons_[size_t(b)], "ArmyWeapons", 1u << b);
@@ -207,18 +206,15 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     });
 }
 
-void ArmyPage::refreshRecords(RecordKind kind, const std::vector<int>& records) {
-    switch (kind) {
-    case RecordKind::City: cityList_->refreshRecords(records, [this](int c) { return cityRow(c); }); break;
-    case RecordKind::Person:
-    case RecordKind::Unit: unitList_->refreshRecords(records, [this](int p) { return unitRow(p); }); break;
-    case RecordKind::Troop: {
-        const bool garrison = listedCity_ >= 0;
-        troopList_->refreshRecords(records, [this, garrison](int t) { return troopRow(t, garrison); });
-        break;
-    }
-    default: break;
-    }
+void ArmyPage::refreshRecords(const ImageChange& change) {
+    if (change.showAgain()) return showImageAgain();
+    cityList_->refreshRecords(change.of(RecordKind::City), [this](int c) { return cityRow(c); });
+    // A unit's row shows its person's name and corps and the unit's own fields.
+    for (const RecordKind kind : {RecordKind::Person, RecordKind::Unit})
+        unitList_->refreshRecords(change.of(kind), [this](int p) { return unitRow(p); });
+    const bool garrison = listedCity_ >= 0;
+    troopList_->refreshRecords(change.of(RecordKind::Troop), [this, garrison](int t) { return troopRow(t, garrison); });
+    if (change.forces && change.cause == ImageChange::Cause::Edit) refreshCorpsCells();
 }
 
 // ---- lists --------------------------------------------------------------

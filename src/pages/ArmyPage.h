@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "document/ImageChange.h"
 #include "save/FieldCatalog.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
@@ -58,7 +59,7 @@ private:
     QStringList cityRow(int c) const;
     QStringList unitRow(int p) const;
     // The cells of records an edit changed.
-    void refreshRecords(RecordKind kind, const std::vector<int>& records);
+    void refreshRecords(const ImageChange& change);
     // The confirm's stores, once every number box has been checked.
     bool storeArmy(SaveImage& img);
     // The troop entries 1000..2249 that belong to field unit p: the ones its

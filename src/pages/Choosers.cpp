@@ -10,7 +10,7 @@ void SetupPersonChooser(QComboBox* combo, const SaveDocument& doc, SaveDocument:
 }
 
 void setupCorpsChooser(QComboBox* combo, SaveDocument& doc) {
-    QObject::connect(&doc, &SaveDocument::corpsRowsRebuilt, combo, [combo, &doc](const std::vector<int>& oldIds) {
+    doc.keepCorpsChooser(combo, [combo, &doc](const std::vector<int>& oldIds) {
         // What the chooser named in the old list, as a CorpsId (255 for "无",
         // -1 for nothing chosen), to choose it again in the new one.
         const int entry = combo->currentIndex();

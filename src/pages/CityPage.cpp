@@ -167,13 +167,14 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     root->addLayout(right, 0);
 
     // Cities may have passed to another corps, and corps captions change.
-    connect(&doc_, &SaveDocument::forcesChanged, this, [this] {
-        Btn_MCancel4Click();
-        refreshCorpsCells();
-    });
-    connect(&doc_, &SaveDocument::imageRestored, this, &CityPage::showImageAgain);
-    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
-        if (kind == RecordKind::City) list_->refreshRecords(records, [this](int c) { return cityRow(c); });
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.showAgain()) return showImageAgain();
+        list_->refreshRecords(change.of(RecordKind::City), [this](int c) { return cityRow(c); });
+        // Cities may have passed to another corps, and corps captions change.
+        if (change.forces && change.cause == ImageChange::Cause::Edit) {
+            Btn_MCancel4Click();
+            refreshCorpsCells();
+        }
     });
 }
 

@@ -261,11 +261,10 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(cancel6, &QPushButton::clicked, this, &ForcePage::Btn_MCancel6Click);
     connect(confirm8, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm8Click);
     connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
-    connect(&doc_, &SaveDocument::imageRestored, this, &ForcePage::showImageAgain);
-
-    // The relations listed follow every edit of a force's relations or alliances.
-    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>&) {
-        if (kind != RecordKind::Force) return;
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.showAgain()) return showImageAgain();
+        // The relations listed follow every edit of a force's relations or alliances.
+        if (change.cause != ImageChange::Cause::Edit || change.of(RecordKind::Force).empty()) return;
         const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
         if (f == kNoForce) return;
         for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)

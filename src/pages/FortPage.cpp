@@ -114,13 +114,14 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     outer->addWidget(sideBox);
 
     // Forts may have passed to another corps, and corps captions change.
-    connect(&doc_, &SaveDocument::forcesChanged, this, [this] {
-        Btn_MCancel7Click();
-        refreshCorpsCells();
-    });
-    connect(&doc_, &SaveDocument::imageRestored, this, &FortPage::showImageAgain);
-    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
-        if (kind == RecordKind::Fort) list_->refreshRecords(records, [this](int k) { return fortRow(k); });
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.showAgain()) return showImageAgain();
+        list_->refreshRecords(change.of(RecordKind::Fort), [this](int k) { return fortRow(k); });
+        // Forts may have passed to another corps, and corps captions change.
+        if (change.forces && change.cause == ImageChange::Cause::Edit) {
+            Btn_MCancel7Click();
+            refreshCorpsCells();
+        }
     });
     bound_.bindChooser(group_, "FortGroup", ui::corpsEntries());
     bound_.bindChooser(sort_, "FortSort", ui::noneFirstEntries(255, kFacilityCount));

@@ -121,9 +121,9 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     auto* top = new QHBoxLayout;
     top->addWidget(listGroup, 1);
     top->addWidget(editGroup);
-    connect(&doc_, &SaveDocument::imageRestored, this, &ItemPage::showImageAgain);
-    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
-        if (kind == RecordKind::Item) list_->refreshRecords(records, [this](int k) { return itemRow(k); });
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.showAgain()) return showImageAgain();
+        list_->refreshRecords(change.of(RecordKind::Item), [this](int k) { return itemRow(k); });
     });
     bound_.bindChooser(sort_, "ItemSort", ui::valueEntries(kKindCount));
     bound_.bindChooser(owner_, "ItemOwner", ui::personEntries());

@@ -357,8 +357,9 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     doc_.registerLookupTarget(PersonLookup::None, SaveDocument::PersonTab, this, [this](int) { FillPersonPage(); });
     connect(&doc_, &SaveDocument::currentPersonChanged, this, &PersonPage::FillPersonPage);
     // Persons may have passed to another corps.
-    connect(&doc_, &SaveDocument::forcesChanged, this, &PersonPage::FillPersonPage);
-    connect(&doc_, &SaveDocument::imageRestored, this, &PersonPage::FillPersonPage);
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.showAgain() || (change.forces && change.cause == ImageChange::Cause::Edit)) FillPersonPage();
+    });
     // A picture written into the portrait archive shows at once.
     connect(&doc_, &SaveDocument::portraitsChanged, this, [this] {
         bool ok = false;

@@ -108,12 +108,12 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     connect(list_, &ReportList::rowSelected, this, &PersonSearchPage::ListView_PrsnSelect);
     connect(list_, &ReportList::rowDoubleClicked, this, [this](int) { ReturnPick(); });
     // An edit elsewhere changed persons: their cells show it.
-    connect(&doc_, &SaveDocument::recordsChanged, this, [this](RecordKind kind, const std::vector<int>& records) {
-        if (kind != RecordKind::Person) return;
-        if (records.size() == 1) refreshListedCells(records.front());
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.cause == ImageChange::Cause::Load || !change.touches(RecordKind::Person)) return;
+        const std::vector<int>& persons = change.of(RecordKind::Person);
+        if (!change.all() && persons.size() == 1) refreshListedCells(persons.front());
         else refreshListedCells();
     });
-    connect(&doc_, &SaveDocument::imageRestored, this, [this] { refreshListedCells(); });
 }
 
 QStringList PersonSearchPage::personCells(int k) const {

@@ -221,7 +221,9 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(full, &QPushButton::clicked, this, &PlayerPage::Button2Click);
     connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
     connect(cancel, &QPushButton::clicked, this, &PlayerPage::FillPlayerPage);
-    connect(&doc_, &SaveDocument::imageRestored, this, &PlayerPage::FillPlayerPage);
+    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
+        if (change.showAgain()) FillPlayerPage();
+    });
     bound_.bindChooser(comboPlayer_, "Player", ui::valueEntries(kPersonCount));
     bound_.bindCheck(checkSpy_, "SpyFlag");
 }

@@ -357,13 +357,51 @@ ValueRange heldRange(const Field& f) {
     return {0, (std::int64_t(1) << bits) - 1};
 }
 
-bool storeField(SaveImage& img, const Field& f, int record, std::int64_t v) {
-    if (f.mask || f.width < 1 || f.width > 4 || !holdsRecord(f, record) || !acceptedRange(f).contains(v)) return false;
-    const auto bits = std::uint32_t(std::uint64_t(v));
-    std::uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = std::uint8_t(bits >> (8 * i));  // the file's byte order
-    std::memcpy(const_cast<std::uint8_t*>(fieldBytes(img, f, record)), bytes, f.width);
-    return true;
+bool fitsField(const Field& f, int record, std::int64_t v) {
+    return !f.mask && (f.width == 1 || f.width == 2 || f.width == 4) && holdsRecord(f, record) &&
+           acceptedRange(f).contains(v);
+}
+
+bool writeField(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    if (!holdsRecord(f, record)) return false;
+    auto* p = const_cast<std::uint8_t*>(fieldBytes(img, f, record));
+    if (f.mask) {
+        const std::uint8_t bits = f.value == ValueKind::Bit ? (v ? f.mask : 0) : std::uint8_t(v & f.mask);
+        const auto now = std::uint8_t((p[0] & ~f.mask) | bits);
+        const bool changed = now != p[0];
+        p[0] = now;
+        return changed;
+    }
+    // The image holds numbers in the machine's order: store through the same types readField reads.
+    const auto u = static_cast<std::uint64_t>(v);
+    std::uint8_t native[4];
+    switch (f.width) {
+    case 1: native[0] = std::uint8_t(u); break;
+    case 2: {
+        const auto x = std::uint16_t(u);
+        std::memcpy(native, &x, 2);
+        break;
+    }
+    case 4: {
+        const auto x = std::uint32_t(u);
+        std::memcpy(native, &x, 4);
+        break;
+    }
+    default: return false;
+    }
+    const bool changed = std::memcmp(p, native, f.width) != 0;
+    std::memcpy(p, native, f.width);
+    return changed;
+}
+
+bool copyField(SaveImage& to, const SaveImage& from, const Field& f, int record) {
+    if (!holdsRecord(f, record)) return false;
+    if (f.mask || f.width <= 4) return writeField(to, f, record, readField(from, f, record));
+    auto* p = const_cast<std::uint8_t*>(fieldBytes(to, f, record));
+    const std::uint8_t* q = fieldBytes(from, f, record);
+    const bool changed = std::memcmp(p, q, f.width) != 0;
+    std::memmove(p, q, f.width);
+    return changed;
 }
 
 namespace {

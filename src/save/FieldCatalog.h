@@ -113,7 +113,15 @@ struct ValueRange {
 ValueRange acceptedRange(const Field& f);
 // The values readField gives for the field: where adding to it stops.
 ValueRange heldRange(const Field& f);
-// Stores a typed number in a whole field of up to 4 bytes as its two's
-// complement at the field's width (-1 sets every bit). False, with the image
-// unchanged, for a number outside acceptedRange or a field it cannot hold.
-bool storeField(SaveImage& img, const Field& f, int record, std::int64_t v);
+// Whether a typed number may be stored in the field of this record: a whole
+// field of up to 4 bytes that the record holds, the number in acceptedRange.
+bool fitsField(const Field& f, int record, std::int64_t v);
+// The one way a value goes into the image: a field of up to 4 bytes takes
+// the low bits of `v` at its width (its two's complement: -1 sets every
+// bit); a field of some bits of a byte takes only its bits, a single bit set
+// by any nonzero value. Nothing is written for a record the field lacks or
+// a name or byte row. True when a byte changed.
+bool writeField(SaveImage& img, const Field& f, int record, std::int64_t v);
+// The field's bytes (only its bits, for a field of some bits of a byte; the
+// whole row of a name or byte row) from another image. True when a byte changed.
+bool copyField(SaveImage& to, const SaveImage& from, const Field& f, int record);

@@ -275,19 +275,20 @@ bool BoundBoxes::store(SaveImage& img, int record) const {
         bool present = false;
         qint32 value = 0;
         if (!readOptionalInt(b.box, present, value)) return false;
-        if (present && !storeField(img, *b.field, record, value)) return false;
+        if (present && !fitsField(*b.field, record, value)) return false;
+        if (present) writeField(img, *b.field, record, value);
     }
     for (const auto& [c, value] : chosen) {
         if (c->rule) c->rule(img, record, value);
-        else setFieldValue(img, *c->field, record, value);
+        else writeField(img, *c->field, record, value);
     }
     for (const Check& c : checks_) {
         if (!checkChanged(c, record)) continue;
         if (c.bits == 0) {
-            setFieldValue(img, *c.field, record, c.box->isChecked() ? 1 : 0);
+            writeField(img, *c.field, record, c.box->isChecked() ? 1 : 0);
         } else {
             const auto v = std::uint64_t(readField(img, *c.field, record));
-            setFieldValue(img, *c.field, record, std::int64_t(c.box->isChecked() ? (v | c.bits) : (v & ~std::uint64_t(c.bits))));
+            writeField(img, *c.field, record, std::int64_t(c.box->isChecked() ? (v | c.bits) : (v & ~std::uint64_t(c.bits))));
         }
     }
     return true;

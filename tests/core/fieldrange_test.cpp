@@ -5,6 +5,15 @@
 #include "save/SaveImage.h"
 #include "support/CoreTest.h"
 
+namespace {
+// What a number box does with a typed number: refuse it unless it fits, else write it.
+bool storeTyped(SaveImage& img, const Field& f, int record, std::int64_t v) {
+    if (!fitsField(f, record, v)) return false;
+    writeField(img, f, record, v);
+    return true;
+}
+}  // namespace
+
 TEST_CASE("accepted and held ranges by width, sign and money") {
     struct Row {
         const char* field;
@@ -64,9 +73,9 @@ TEST_CASE("a typed number is stored as its two's complement, or refused whole") 
         const Field* f = findField(r.field);
         REQUIRE(f != nullptr);
         auto img = std::make_unique<SaveImage>();
-        if (holdsRecord(*f, r.record)) REQUIRE(storeField(*img, *f, r.record, 61));
+        if (holdsRecord(*f, r.record)) REQUIRE(storeTyped(*img, *f, r.record, 61));
         const auto before = std::make_unique<SaveImage>(*img);
-        CHECK(storeField(*img, *f, r.record, r.typed) == r.stored);
+        CHECK(storeTyped(*img, *f, r.record, r.typed) == r.stored);
         if (holdsRecord(*f, r.record)) CHECK(readField(*img, *f, r.record) == r.reads);
         // Nothing but the field itself changes.
         int others = 0;
@@ -81,7 +90,7 @@ TEST_CASE("bit fields are never stored as numbers") {
     const Field* bit = findField("AllyMask[3]");
     REQUIRE(bit != nullptr);
     auto img = std::make_unique<SaveImage>();
-    CHECK_FALSE(storeField(*img, *bit, 0, 1));
+    CHECK_FALSE(storeTyped(*img, *bit, 0, 1));
 }
 
 TEST_CASE("nothing is stored into the image's slots the file lacks") {
@@ -92,12 +101,12 @@ TEST_CASE("nothing is stored into the image's slots the file lacks") {
     CHECK(f->last == kMainPersonCount - 1);
     CHECK(f->lastSlot == kPersonCount - 1);
     auto img = std::make_unique<SaveImage>();
-    CHECK_FALSE(storeField(*img, *f, 800, 77));
+    CHECK_FALSE(storeTyped(*img, *f, 800, 77));
     CHECK(img->Tongshuai[800] == 0);
-    CHECK(storeField(*img, *f, 700, 77));
+    CHECK(storeTyped(*img, *f, 700, 77));
     CHECK(readField(*img, *f, 700) == 77);
-    CHECK_FALSE(storeField(*img, *f, kPersonCount, 1));
-    CHECK_FALSE(storeField(*img, *f, 700, 256));
+    CHECK_FALSE(storeTyped(*img, *f, kPersonCount, 1));
+    CHECK_FALSE(storeTyped(*img, *f, 700, 256));
     // Every field's slots lie inside the image, and a field the file holds
     // for every slot has no more slots than records.
     for (const Field& field : fieldCatalog()) {

@@ -1,21 +1,13 @@
 #include "portraits/core/PortraitWrite.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <vector>
 
 #include "base/FileOps.h"
 #include "base/Paths.h"
-
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -42,39 +34,24 @@ Status readArchive(const std::filesystem::path& path, Bytes& out, Status missing
 // Writes `data` to a new file beside `target`, syncs it and renames it over
 // `target`. The handle is released just before the rename and reopened after.
 Status replaceFile(const std::filesystem::path& target, const Bytes& data, const ArchiveHandle* handle) {
-    FileOps& ops = FileOps::current();
-    static std::atomic<unsigned> counter{0};
-#ifdef _WIN32
-    const unsigned pid = unsigned(_getpid());
-#else
-    const unsigned pid = unsigned(::getpid());
-#endif
-    std::filesystem::path temp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-        temp = target;
-        temp += ".tmp" + std::to_string(pid) + "-" + std::to_string(counter++) + "-" +
-                std::to_string((unsigned long long)(tick) % 100000u);
-        errno = 0;
-        f = ops.createNew(temp);
-        if (!f && errno != EEXIST) break;  // only a taken name is worth another try
+    int error = 0;
+    const ReplaceStep step = replaceThroughTempFile(
+        target, data.data(), data.size(),
+        [handle](bool beforeRename) {
+            // The game's archive may be held open by the editor itself (Windows refuses to rename over it).
+            if (!handle) return;
+            if (beforeRename && handle->release) handle->release();
+            if (!beforeRename && handle->reopen) handle->reopen();
+        },
+        &error);
+    switch (step) {
+    case ReplaceStep::Done:
+    case ReplaceStep::SyncDir: return Status::Ok;  // in place; the read back checks it
+    case ReplaceStep::Create: return error == ENOSPC ? Status::DiskFull : Status::FolderNotWritable;
+    case ReplaceStep::Write: return Status::DiskFull;
+    case ReplaceStep::Rename: return Status::ArchiveInUse;
     }
-    if (!f) return errno == ENOSPC ? Status::DiskFull : Status::FolderNotWritable;
-
-    bool ok = ops.write(f, data.data(), data.size()) == data.size() && ops.sync(f);
-    ok = ops.close(f) && ok;
-    if (!ok) {
-        ops.remove(temp);
-        return Status::DiskFull;
-    }
-    if (handle && handle->release) handle->release();
-    const bool replaced = ops.replace(temp, target);
-    if (!replaced) ops.remove(temp);
-    if (handle && handle->reopen) handle->reopen();
-    if (!replaced) return Status::ArchiveInUse;
-    ops.syncDir(target.parent_path());
-    return Status::Ok;
+    return Status::FolderNotWritable;
 }
 
 // Reads the whole file back: a fault anywhere in the copy shows, not only in
