@@ -108,7 +108,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     leader_->setMinimumContentsLength(14);
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
     ui::makeSearchable(leader_, 20);
-    doc_.registerLookupTarget(PersonLookup::UnitLeader, SaveDocument::ArmyTab, this, [this](int k) { leader_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::UnitLeader, SaveDocument::ArmyTab, this, [this](int k) { ui::choosePerson(leader_, k); });
     units_.build(kUnitBindings, 64);
     auto* unitGrid = new QGridLayout;
     unitGrid->setHorizontalSpacing(6);
@@ -365,7 +365,7 @@ void ArmyPage::showUnit() {
     const SaveImage& img = doc_.image();
     const int p = doc_.state().CurrentUnit;
     if (p < 0 || p >= kPersonCount) {
-        leader_->setCurrentIndex(0);
+        ui::choosePerson(leader_, 0);
         for (const ui::FieldBox& b : units_.boxes())
             b.box->setText(b.field->value == ValueKind::Money ? QStringLiteral("0") : QStringLiteral("-1"));
         return;
@@ -378,7 +378,7 @@ void ArmyPage::showTroop() {
     const int t = doc_.state().CurrentTroop;
     all_->setChecked(false);
     if (t < 0 || t >= kTroopCount) {
-        kind_->setCurrentIndex(0);
+        ui::showChosen(kind_, ui::noneFirstEntries(255, kKindCount), img, 255);  // 无
         for (const ui::FieldBox& b : troops_.boxes()) b.box->setText(QStringLiteral("0"));
         for (QCheckBox* cb : weapons_) cb->setChecked(false);
         return;

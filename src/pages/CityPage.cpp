@@ -113,7 +113,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     mayor_->setMinimumContentsLength(14);
     SetupPersonChooser(mayor_, doc_, SaveDocument::PersonList::Numbered833);
     ui::makeSearchable(mayor_, 20);
-    doc_.registerLookupTarget(PersonLookup::Mayor, SaveDocument::CityTab, this, [this](int k) { mayor_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::Mayor, SaveDocument::CityTab, this, [this](int k) { ui::choosePerson(mayor_, k); });
     gui_ = namedCombo("ComboBox_CityGui");
     ui::fillCombo(gui_, names::CityPolicies, 4);
     aim_ = namedCombo("ComboBox_CityAim");
@@ -253,7 +253,7 @@ bool CityPage::storeCity(SaveImage& img, int c) { return bound_.store(img, c); }
 
 void CityPage::Button_BestCityClick() {
     // Only the controls: nothing is stored until "确认修改".
-    size_->setCurrentIndex(3);
+    ui::showChosen(size_, ui::valueEntries(4), doc_.image(), 3);  // the largest
     for (const char* f : {"CityMoney", "CityFood"}) bound_.box(f)->setText(QStringLiteral("9999999"));
     for (const char* f : {"CityAgr", "CityCom", "CityTec", "CityDef", "CityMaxDef"})
         bound_.box(f)->setText(QStringLiteral("9999"));

@@ -66,15 +66,15 @@ void ForcePage::Button_AllForceAllyClick() {
 
 void ForcePage::Button1Click() {
     const SaveImage& img = doc_.image();
-    const int e1 = force1_->currentIndex(), e2 = force2_->currentIndex();
-    if (e1 < 0 || e2 < 0) {
+    const auto a = ui::valueChosen(force1_, ui::forceEntries(false), img);
+    const auto b = ui::valueChosen(force2_, ui::forceEntries(false), img);
+    if (!a || !b) {
         ui::showMessage(this, QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
         return;
     }
-    const int a = forceAtPosition(img, e1), b = forceAtPosition(img, e2);
-    if (a == kNoForce || b == kNoForce) return;
-    doc_.edit(QStringLiteral("交换颜色"), forceSubject(a) + QStringLiteral(" ↔ ") + forceSubject(b), [&](SaveImage& image) {
-        SwapForces(image, a, b);
+    doc_.edit(QStringLiteral("交换颜色"), forceSubject(int(*a)) + QStringLiteral(" ↔ ") + forceSubject(int(*b)),
+              [&](SaveImage& image) {
+        SwapForces(image, int(*a), int(*b));
         return true;
     });
     refreshAfterChange(true);
@@ -87,7 +87,7 @@ void ForcePage::Btn_MConfirm6Click() {
                               {outCastFood_, &ui::catalogField("ArmyFood")}}))
         return;
     const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
-    const int k = king_->currentIndex();
+    const int k = ui::chosenPerson(king_);
     QString action = QStringLiteral("确认修改");
     QString subject = forceSubject(f);
     if (f == kNoForce) {
@@ -107,18 +107,20 @@ void ForcePage::Btn_MConfirm6Click() {
 
 bool ForcePage::storeForce(SaveImage& img) {
     EditorState& st = doc_.state();
-    const int t = colour_->currentIndex() - 1;  // -1 for "无" (and for nothing chosen)
-    const int k = king_->currentIndex();
+    // A colour: -1 for "无" and for nothing chosen.
+    const auto colour = ui::valueChosen(colour_, colourEntries(), img);
+    const int t = colour && *colour != 255 ? int(*colour) : -1;
+    const int k = ui::chosenPerson(king_);
     int f = forceAtPosition(img, st.ForceRow);
     const bool isNew = f == kNoForce;
 
-    // Read the force choosers as forces now, before any force changes colour.
-    const int hostEntry = host_->currentIndex();
-    int host = hostEntry < 0 ? -1 : hostEntry == 0 ? 255 : forceAtPosition(img, hostEntry - 1);
-    if (host == kNoForce) host = 255;
+    // Read the force choosers as forces now, before any force changes colour:
+    // -1 for nothing chosen, 255 for "无".
+    const auto hostChosen = ui::valueChosen(host_, ui::forceEntries(true), img);
+    int host = hostChosen ? int(*hostChosen) : -1;
     // The overlord as shown: an overlord slot naming no force shows "无" and keeps its value.
     int shownHost = -1;
-    if (f != kNoForce) shownHost = forceExists(img, img.ForceHost[f]) ? img.ForceHost[f] : (hostEntry == 0 ? 255 : -1);
+    if (f != kNoForce) shownHost = forceExists(img, img.ForceHost[f]) ? img.ForceHost[f] : (host == 255 ? 255 : -1);
 
     if (t >= 0 && t != f && colourInUse(img, t)) {
         ui::showMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
@@ -168,7 +170,8 @@ bool ForcePage::storeForce(SaveImage& img) {
     if (host >= 0 && host != shownHost) img.ForceHost[f] = std::uint8_t(host);
     // The money, food and city of a wandering force are the sovereign's unit slot.
     if (k >= kPersonCount) return true;
-    if (outCastCity_->currentIndex() > 0) img.ArmyCity[k] = std::uint8_t(outCastCity_->currentIndex() - 1);
+    const auto city = ui::valueChosen(outCastCity_, cityEntries(), img);
+    if (city && *city != 255) img.ArmyCity[k] = std::uint8_t(*city);
     for (auto [edit, field] : {std::pair{outCastMoney_, img.ArmyMoney}, std::pair{outCastFood_, img.ArmyFood}}) {
         bool present = false;
         qint32 value = 0;
@@ -205,7 +208,7 @@ void ForcePage::Btn_MConfirm8Click() {
     const QListWidgetItem* rowItem = groupList_->item(doc_.state().GroupRow);
     const bool isNew = c == kNoCorps && rowItem && rowItem->text() == QString::fromUtf8(kNewRow);
     if (c == kNoCorps && !isNew) return;
-    const int k = leader_->currentIndex();
+    const int k = ui::chosenPerson(leader_);
     QString action = QStringLiteral("确认修改");
     QString subject = QStringLiteral("军团 ") + doc_.CorpsRowText(c);
     if (isNew) {
@@ -226,9 +229,8 @@ void ForcePage::Btn_MConfirm8Click() {
 int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     EditorState& st = doc_.state();
     int c = corpsAtPosition(img, st.GroupRow);
-    const int forceEntry = groupForce_->currentIndex();
-    const int f = forceEntry < 0 ? kNoForce : forceAtPosition(img, forceEntry);
-    const int k = leader_->currentIndex();
+    const int f = int(ui::valueChosen(groupForce_, ui::forceEntries(false), img).value_or(kNoForce));
+    const int k = ui::chosenPerson(leader_);
     bool sovereignChanged = false;
 
     // The leader as shown: one who is nobody shows "无", which then deletes nothing.

@@ -19,13 +19,12 @@ using namespace forcepage;
 
 void ForcePage::buildForceLists() {
     const SaveImage& img = doc_.image();
-    auto idAt = [this](int entry) {
-        return entry >= 0 && entry < int(forceRowIds_.size()) ? forceRowIds_[std::size_t(entry)] : -1;
-    };
-    // The overlord and the corps's force keep naming the same force.
-    const int hostEntry = host_->currentIndex();
-    const int keptHost = hostEntry == 0 ? kNoForce : idAt(hostEntry - 1);
-    const int keptGroupForce = idAt(groupForce_->currentIndex());
+    // The overlord, the corps's force and a force target keep naming the same
+    // force: read them through the list they were filled with.
+    const auto keptHost = ui::valueChosen(host_, ui::listEntries(forceRowIds_, 255), img);
+    const auto keptGroupForce = ui::valueChosen(groupForce_, ui::listEntries(forceRowIds_), img);
+    const bool forceTargets = corpsFields_.chosenValue(img, "GroupGuide") == kGuideForce;
+    const auto keptTarget = forceTargets ? ui::valueChosen(aim_, ui::valueEntries(aim_->count()), img) : std::nullopt;
 
     forceRowIds_.clear();
     QStringList names;
@@ -44,14 +43,12 @@ void ForcePage::buildForceLists() {
     setEntries(force2_, names);
     setEntries(host_, QStringList{QStringLiteral("无")} + names);
     setEntries(groupForce_, names);
-    if (keptHost == kNoForce) selectEntry(host_, 0);
-    else if (keptHost >= 0) selectEntry(host_, 1 + indexOf(forceRowIds_, keptHost));
-    if (keptGroupForce >= 0) selectEntry(groupForce_, indexOf(forceRowIds_, keptGroupForce));
+    if (keptHost) ui::showChosen(host_, ui::forceEntries(true), img, *keptHost);
+    if (keptGroupForce) ui::showChosen(groupForce_, ui::forceEntries(false), img, *keptGroupForce);
     // The "势力攻略" targets are the force list itself.
-    if (guide_->currentIndex() == 4) {
-        const int target = aim_->currentIndex();
+    if (forceTargets) {
         setEntries(aim_, names);
-        selectEntry(aim_, target);
+        if (keptTarget) ui::showChosen(aim_, ui::valueEntries(aim_->count()), img, *keptTarget);
     }
 }
 
@@ -98,7 +95,8 @@ void ForcePage::showForce() {
 
     if (f == kNoForce) {
         // A force still to be made: nothing chosen but the defaults.
-        selectEntry(king_, -1);
+        ui::showPerson(king_, -1);
+        // The defaults: the first entry of each.
         for (QComboBox* c : {degree_, name_, host_, outCast_, colour_, outCastCity_}) selectEntry(c, 0);
         forceFields_.showNoRecord();
         outCastMoney_->setText(QStringLiteral("0"));
@@ -113,17 +111,17 @@ void ForcePage::showForce() {
 
     const int k = Sovereign(img, f);
     const bool person = k >= 0 && k < kPersonCount;
-    selectEntry(king_, person ? k : kNoPerson);
+    ui::showPerson(king_, person ? k : kNoPerson);
     forceFields_.fill(img, f);
-    // An overlord slot that holds no force has no row to point at.
-    selectEntry(host_, forceExists(img, img.ForceHost[f]) ? 1 + forcePosition(img, img.ForceHost[f]) : 0);
-    selectEntry(colour_, f + 1);
+    // An overlord slot that holds no force has no row to point at: "无".
+    ui::showChosen(host_, ui::forceEntries(true), img, forceExists(img, img.ForceHost[f]) ? img.ForceHost[f] : 255);
+    ui::showChosen(colour_, colourEntries(), img, f);
     if (person) {
-        selectEntry(outCastCity_, img.ArmyCity[k] <= 49 ? img.ArmyCity[k] + 1 : 0);
+        ui::showChosen(outCastCity_, cityEntries(), img, img.ArmyCity[k] < kCityCount ? img.ArmyCity[k] : 255);
         outCastMoney_->setText(QString::number(qint32(img.ArmyMoney[k])));
         outCastFood_->setText(QString::number(qint32(img.ArmyFood[k])));
     } else {
-        selectEntry(outCastCity_, 0);
+        ui::showChosen(outCastCity_, cityEntries(), img, 255);
         outCastMoney_->clear();
         outCastFood_->clear();
     }
@@ -160,12 +158,12 @@ void ForcePage::showCorps() {
     const int c = corpsAtPosition(img, st.GroupRow);
     if (c == kNoCorps) {
         selectEntry(groupForce_, -1);
-        selectEntry(leader_, kNoPerson);
-        selectEntry(guide_, 0);
+        ui::showPerson(leader_, kNoPerson);
+        ui::showChosen(guide_, ui::noneFirstEntries(255, 9), img, 255);
         corpsFields_.showNoRecord();
     } else {
-        selectEntry(groupForce_, forcePosition(img, img.GroupForce[c]));
-        selectEntry(leader_, std::min<int>(img.GroupLeader[c], kNoPerson));
+        ui::showChosen(groupForce_, ui::forceEntries(false), img, img.GroupForce[c]);
+        ui::showPerson(leader_, img.GroupLeader[c]);
     }
     // The aim's entries are the targets of the policy shown.
     ComboBox_GroupGuideChange();
@@ -174,18 +172,18 @@ void ForcePage::showCorps() {
 
 void ForcePage::ComboBox_GroupGuideChange() {
     QStringList targets;
-    switch (guide_->currentIndex()) {
-    case 1:
+    switch (corpsFields_.chosenValue(doc_.image(), "GroupGuide").value_or(255)) {
+    case kGuideRegion:
         for (int i = 0; i < difang_->count(); ++i) targets << difang_->itemText(i);
         break;
-    case 2:
+    case kGuideProvince:
         for (int i = 0; i < zhou_->count(); ++i) targets << zhou_->itemText(i);
         break;
-    case 3:
-    case 7:
+    case kGuideCity:
+    case kGuideRestart:
         targets = utf8List(names::Cities, kCityCount);
         break;
-    case 4:
+    case kGuideForce:
         for (int i = 0; i < force1_->count(); ++i) targets << force1_->itemText(i);
         break;
     default:
@@ -194,7 +192,7 @@ void ForcePage::ComboBox_GroupGuideChange() {
     setEntries(aim_, targets);
     const SaveImage& img = doc_.image();
     const int c = corpsAtPosition(img, doc_.state().GroupRow);
-    if (c != kNoCorps && img.GroupAim[c] != 255 && img.GroupAim[c] < aim_->count()) selectEntry(aim_, img.GroupAim[c]);
+    if (c != kNoCorps && img.GroupAim[c] != 255) ui::showChosen(aim_, ui::valueEntries(aim_->count()), img, img.GroupAim[c]);
 }
 
 // ---- list clicks and keys --------------------------------------------------

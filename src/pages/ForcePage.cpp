@@ -91,7 +91,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
     SetupPersonChooser(king_, doc_, SaveDocument::PersonList::Numbered833);
     ui::makeSearchable(king_, 20);
-    doc_.registerLookupTarget(PersonLookup::Sovereign, SaveDocument::ForceTab, this, [this](int k) { king_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::Sovereign, SaveDocument::ForceTab, this, [this](int k) { ui::choosePerson(king_, k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
     setEntries(degree_, utf8List(names::SovereignTitles, 9));
     name_ = makeCombo("ComboBox_ForceName", box1);
@@ -190,7 +190,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
     SetupPersonChooser(leader_, doc_, SaveDocument::PersonList::Numbered833);
     ui::makeSearchable(leader_, 20);
-    doc_.registerLookupTarget(PersonLookup::CorpsLeader, SaveDocument::ForceTab, this, [this](int k) { leader_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::CorpsLeader, SaveDocument::ForceTab, this, [this](int k) { ui::choosePerson(leader_, k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);
     setEntries(guide_, utf8List(names::CorpsPolicies, 10));
     aim_ = makeCombo("ComboBox_GroupAim", box5);
@@ -277,7 +277,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     corpsFields_.bindChooser(guide_, "GroupGuide", ui::noneFirstEntries(255, 9),
                              [this](SaveImage& img, int c, std::int64_t guide) {
                                  img.GroupGuide[c] = std::uint8_t(guide);
-                                 if (aim_->currentIndex() < 0) img.GroupAim[c] = 255;
+                                 if (!corpsFields_.chosenValue(img, "GroupAim")) img.GroupAim[c] = 255;
                              });
     // The targets follow the policy; 255 is no target.
     corpsFields_.bindChooser(aim_, "GroupAim",

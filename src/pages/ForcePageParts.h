@@ -8,10 +8,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "save/SaveImage.h"
+#include "widgets/FieldBinding.h"
+
 namespace forcepage {
 
 inline const char* const kNewRow = "新建";  // the corps list's last row while a slot is free
 inline const char* const kAllied = "=同盟=";
+
+// The structural choosers' entries.
+inline ui::EntryMap colourEntries() { return ui::noneFirstEntries(255, kForceCount); }  // "无", colours 0..49
+inline ui::EntryMap cityEntries() { return ui::noneFirstEntries(255, kCityCount); }     // "无", cities 0..49
+// The policies whose targets are listed by the page (the others have none).
+enum CorpsGuide : int { kGuideRegion = 0, kGuideProvince = 1, kGuideCity = 2, kGuideForce = 3, kGuideRestart = 6 };
 
 inline QStringList utf8List(const char* const* entries, int count) {
     QStringList out;

@@ -64,7 +64,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     owner_->setObjectName(QStringLiteral("ComboBox_ItemOwner"));
     SetupPersonChooser(owner_, doc_, SaveDocument::PersonList::Numbered833);
     ui::makeSearchable(owner_, 20);
-    doc_.registerLookupTarget(PersonLookup::ItemOwner, SaveDocument::ItemTab, this, [this](int k) { owner_->setCurrentIndex(k); });
+    doc_.registerLookupTarget(PersonLookup::ItemOwner, SaveDocument::ItemTab, this, [this](int k) { ui::choosePerson(owner_, k); });
     // Long numbered names must not widen the page.
     owner_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     owner_->setMinimumContentsLength(10);

@@ -240,7 +240,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         connect(l, &ClickLabel::doubleClicked, this, [this, mode] { doc_.StartLookup(mode); });
         numbers_.bindChooser(comboRelation_[i], kRelations[i].field, ui::personEntries());
         QComboBox* combo = comboRelation_[i];
-        doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { combo->setCurrentIndex(k); });
+        doc_.registerLookupTarget(mode, SaveDocument::PersonTab, this, [combo](int k) { ui::choosePerson(combo, k); });
     }
     addBound(rg, 6, 0, numbers_, "Friend");
     rg->setRowStretch(7, 1);

@@ -137,7 +137,7 @@ void PersonPage::Btn_MConfirm2Click() {
 // ---- other handlers ---------------------------------------------------------
 
 void PersonPage::ComboBox_CurPrsnSelect() {
-    const int k = comboCurPrsn_->currentIndex();
+    const int k = ui::chosenPerson(comboCurPrsn_);
     if (k < 0 || k >= kPersonCount) return;
     doc_.state().CurrentPerson = k;
     FillPersonPage();

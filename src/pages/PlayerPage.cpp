@@ -96,7 +96,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     SetupPersonChooser(comboPlayer_, doc_, SaveDocument::PersonList::Numbered832);
     ui::makeSearchable(comboPlayer_, 25);
     doc_.registerLookupTarget(PersonLookup::Player, SaveDocument::PlayerTab, this, [this](int k) {
-        comboPlayer_->setCurrentIndex(k);
+        ui::choosePerson(comboPlayer_, k);
         ComboBox_PlayerChange();
     });
     comboPlayer_->setMinimumWidth(130);

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "batch/FieldEdit.h"
 #include "save/FieldCatalog.h"
@@ -73,6 +75,49 @@ void setHeld(QWidget* control, bool held) {
 }  // namespace
 
 int namedEntryCount(const QComboBox* combo) { return unknownEntry(combo) >= 0 ? combo->count() - 1 : combo->count(); }
+
+EntryMap listEntries(std::vector<int> ids, std::int64_t noneValue) {
+    const int shift = noneValue >= 0 ? 1 : 0;
+    auto shared = std::make_shared<const std::vector<int>>(std::move(ids));
+    return {[shared, shift, noneValue](const SaveImage&, std::int64_t v) -> int {
+                if (shift && v == noneValue) return 0;
+                const auto it = std::find(shared->begin(), shared->end(), v);
+                return it == shared->end() ? -1 : int(it - shared->begin()) + shift;
+            },
+            [shared, shift, noneValue](const SaveImage&, int e) -> std::optional<std::int64_t> {
+                if (shift && e == 0) return noneValue;
+                if (e < shift || e - shift >= int(shared->size())) return std::nullopt;
+                return (*shared)[std::size_t(e - shift)];
+            }};
+}
+
+std::optional<std::int64_t> valueChosen(const QComboBox* combo, const EntryMap& entries, const SaveImage& img) {
+    const int e = combo->currentIndex();
+    if (e < 0 || e >= namedEntryCount(combo)) return std::nullopt;
+    return entries.valueOf(img, e);
+}
+
+void showChosen(QComboBox* combo, const EntryMap& entries, const SaveImage& img, std::int64_t value) {
+    const int e = entries.entryOf(img, value);
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(e >= 0 && e < combo->count() ? e : -1);
+}
+
+// The shared person lists: entry k is person k, the last one "无".
+int chosenPerson(const QComboBox* combo) {
+    const int e = combo->currentIndex();
+    return e >= 0 && e <= kNoPerson ? e : -1;
+}
+
+void showPerson(QComboBox* combo, int k) {
+    const QSignalBlocker block(combo);
+    choosePerson(combo, k);
+}
+
+void choosePerson(QComboBox* combo, int k) {
+    const int e = k < 0 ? -1 : std::min(k, kNoPerson);
+    combo->setCurrentIndex(e < combo->count() ? e : -1);
+}
 
 EntryMap valueEntries(int count, std::int64_t lastValue) {
     return {[count, lastValue](const SaveImage&, std::int64_t v) -> int {

@@ -62,8 +62,29 @@ EntryMap corpsEntries();
 // A force chooser after `noneFirst` ("无" for 255) entries: the force list.
 EntryMap forceEntries(bool noneFirst);
 
+// The entries of a fixed list of ids (the rows a chooser was filled with),
+// after one "无" entry standing for `noneValue` where that is >= 0.
+EntryMap listEntries(std::vector<int> ids, std::int64_t noneValue = -1);
+
 // The entries of a chooser that name values (not one for an unknown value).
 int namedEntryCount(const QComboBox* combo);
+
+// Choosers read and shown outside a binding (the forces page's structure:
+// sovereign, colour, overlord, a corps's force and leader), through the same
+// entry maps. What the chooser shows as a value: nothing when no entry is
+// chosen or the entry stands for nothing.
+std::optional<std::int64_t> valueChosen(const QComboBox* combo, const EntryMap& entries, const SaveImage& img);
+// Shows `value` quietly (no handler of a choice runs); nothing is chosen
+// where no entry names it.
+void showChosen(QComboBox* combo, const EntryMap& entries, const SaveImage& img, std::int64_t value);
+// A person chooser (the document's shared lists): the person 0..831,
+// kNoPerson for "无", -1 for nothing chosen.
+int chosenPerson(const QComboBox* combo);
+// Shows person k quietly: kNoPerson or more shows "无", below 0 nothing.
+void showPerson(QComboBox* combo, int k);
+// Chooses person k as the player would (a look-up handing a person back):
+// the chooser's handlers run.
+void choosePerson(QComboBox* combo, int k);
 
 // The label a page shows for a field (the report's fieldLabelText names it
 // in full, for lists of changes): the catalogue's, without the group
