@@ -293,15 +293,16 @@ private slots:
     // Through the person page: the picture written over the person's own
     // face shows on the page at once, before the picker closes.
     void thePersonPageShowsTheNewFaceAtOnce() {
-#ifdef Q_OS_WIN
-        // Under Wine this flow stops making progress once the face is written
-        // (every run, 300 s); the write itself is tested above. To be found.
-        QSKIP("stalls under Wine after the write");
-#endif
         QVERIFY(filled(Qt::green).save(path("green.png")));
+        // The document opens the archive itself: ours would hold the file open,
+        // and Windows refuses to rename over an open file (the write would
+        // stop at "in use", as it does while the game runs).
+        archive_.reset();
         auto w = OpenDemo();
         // Our own copy of the archive, not the game folder the tests share.
         w->document().setPortraitArchive(PortraitArchive::Open(archivePath_));
+        w->image().Player = 17;  // the player page shows the same face
+        w->document().showImageAgain();
         w->document().state().CurrentPerson = 17;
         w->personPage()->FillPersonPage();
         const QString face = Find<QLineEdit>(w.get(), "Edit_MFace")->text();
@@ -321,18 +322,23 @@ private slots:
                 }
             } else if (d->objectName() == "OpenPicDialog") {
                 chooseFile(d, path("green.png"));
-            } else if (d->objectName() == "Form_ImportPic" && !written) {
+            } else if (d->objectName() == "Form_ImportPic") {
+                // Still open after the write was asked for: it failed, and
+                // the message says why; the test stops here instead of waiting.
+                if (written) return qobject_cast<QDialog*>(d)->reject();
                 written = true;
                 clickLater(d, "Btn_WritePic");
             }
         };
         QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
-        // The person uses this face: asked first, with the person named.
-        QCOMPARE(answer.log.texts.size(), 1);
+        // The person uses this face: asked first, with the person named (and nothing more said).
+        QVERIFY2(answer.log.texts.size() == 1, qPrintable(answer.log.texts.join(QStringLiteral(" | "))));
         QVERIFY2(answer.log.texts[0].startsWith(QStringLiteral("头像 %1 正被").arg(face)), qPrintable(answer.log.texts[0]));
         QVERIFY(answer.log.texts[0].contains(w->document().PersonName(17)));
         QCOMPARE(seenWhileOpen, filled(Qt::green));
         QCOMPARE(shown(w.get(), "Image_Face"), filled(Qt::green));
+        // The player page, showing the same person, draws the new face too.
+        QCOMPARE(shown(w.get(), "Image_Player"), filled(Qt::green));
         QCOMPARE(slotColours(archiveBytes(), face.toInt()), filled(Qt::green));
         QCOMPARE(w->document().undoStack()->count(), 0);  // not a step of the campaign
     }

@@ -224,6 +224,8 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
         if (change.showAgain()) FillPlayerPage();
     });
+    // A picture written into the archive shows at once here too.
+    connect(&doc_, &SaveDocument::portraitsChanged, this, [this] { showPortraitOf(doc_.state().ChosenPlayer); });
     bound_.bindChooser(comboPlayer_, "Player", ui::valueEntries(kPersonCount));
     bound_.bindCheck(checkSpy_, "SpyFlag");
 }
