@@ -330,6 +330,14 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     buttons->addWidget(btnAllFriend, 1, 0);
     buttons->addWidget(btnLongLife, 1, 1);
     buttons->addWidget(btnCancel, 1, 2);
+    auto* btnExportCard = new QPushButton(QStringLiteral("导出武将卡…"), this);
+    btnExportCard->setObjectName(QStringLiteral("Btn_ExportCard"));
+    btnExportCard->setToolTip(QStringLiteral("把这名武将（能力、特技、名字、头像）存成武将卡，带到别的存档"));
+    auto* btnImportCard = new QPushButton(QStringLiteral("导入武将卡…"), this);
+    btnImportCard->setObjectName(QStringLiteral("Btn_ImportCard"));
+    btnImportCard->setToolTip(QStringLiteral("把武将卡导入到这名武将身上（先预览）；也可以把武将卡拖到窗口上"));
+    buttons->addWidget(btnExportCard, 0, 3);
+    buttons->addWidget(btnImportCard, 1, 3);
     buttons->setRowStretch(2, 1);
     auto* row3 = new QHBoxLayout;
     row3->setSpacing(6);
@@ -349,6 +357,8 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(btnBT_, &QPushButton::clicked, this, &PersonPage::Btn_BTClick);
     connect(btnAllFriend, &QPushButton::clicked, this, &PersonPage::Btn_AllFriendClick);
     connect(btnLongLife, &QPushButton::clicked, this, &PersonPage::Button_LongLongLifeClick);
+    connect(btnExportCard, &QPushButton::clicked, this, &PersonPage::Btn_ExportCardClick);
+    connect(btnImportCard, &QPushButton::clicked, this, &PersonPage::Btn_ImportCardClick);
     // A right-click on the page abandons a pending person lookup.
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this] { doc_.cancelLookup(); });
