@@ -10,6 +10,7 @@
 #include "base/Paths.h"
 #include "cards/core/OfficerCard.h"
 #include "cli/CliCommon.h"
+#include "cli/PortraitCommands.h"
 #include "portraits/core/PortraitData.h"
 #include "portraits/core/PortraitWrite.h"
 #include "save/SaveFile.h"
@@ -177,7 +178,7 @@ int runImport(const CardArgs& a) {
         if (!portrait) return true;
         const PortraitWriteStatus w = writePortrait(*a.archive, *portrait, face);
         if (w != PortraitWriteStatus::Ok) {
-            complain(utf8Path(*a.archive) + ": " + portraitWriteMessage(w, *a.archive, *portrait) +
+            complain(utf8Path(*a.archive) + ": " + portraitWhy(w, *portrait) +
                      (w == PortraitWriteStatus::ReadBackFailed ? "" : "; nothing written"));
             return false;
         }
