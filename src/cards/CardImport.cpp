@@ -149,7 +149,10 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     fg->addWidget(faceCard_, 2, 2, 1, 2);
     fg->addWidget(faceWrite_, 3, 2);
     fg->addWidget(chooseFace_, 3, 3);
-    fg->addWidget(faceNote_, 4, 2, 1, 2, Qt::AlignTop);
+    // Below the faces, the whole width: room for two lines whatever the font.
+    fg->addWidget(faceNote_, 5, 0, 1, 4);
+    faceNote_->setMinimumHeight(2 * faceNote_->fontMetrics().lineSpacing() + 4);
+    faceNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fg->setColumnStretch(3, 1);
 
     // ---- names, for a person whose record stores them ----

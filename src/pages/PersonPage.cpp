@@ -336,6 +336,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* btnImportCard = new QPushButton(QStringLiteral("导入武将卡…"), this);
     btnImportCard->setObjectName(QStringLiteral("Btn_ImportCard"));
     btnImportCard->setToolTip(QStringLiteral("把武将卡导入到这名武将身上（先预览）；也可以把武将卡拖到窗口上"));
+    for (QPushButton* b : {btnExportCard, btnImportCard}) b->setMinimumWidth(b->sizeHint().width());
     buttons->addWidget(btnExportCard, 0, 3);
     buttons->addWidget(btnImportCard, 1, 3);
     buttons->setRowStretch(2, 1);
