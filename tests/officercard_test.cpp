@@ -267,6 +267,7 @@ private slots:
         const QString card = path("yuan.tnhcard");
         exportCard(a.get(), card);
         const int cardFace = a->image().Face[17];
+        a.reset();  // its handle on the archive would keep Windows from replacing the file
         // Another game's archive: the card's number shows another face here.
         QVERIFY(fixtures::WriteBytes(toFsPath(archive_), [&] {
             Bytes b = Archive();

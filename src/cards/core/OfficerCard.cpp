@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -216,8 +217,9 @@ CardStatus readCard(std::string_view text, OfficerCard& out, std::string& messag
                 return CardStatus::BadValue;
             }
             // A value beyond 64 bits reads as unsigned; it is out of range all the same.
-            const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX);
-            const std::int64_t n = huge ? INT64_MAX : v.get<std::int64_t>();
+            constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+            const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kLargest);
+            const std::int64_t n = huge ? kLargest : v.get<std::int64_t>();
             if (!range.contains(n)) {
                 message = "武将卡中的" + fieldName(*f) + "为 " + v.dump() + "，超出了它的范围 " +
                           std::to_string(range.min) + "～" + std::to_string(range.max) + "。";
