@@ -52,6 +52,10 @@ TEST_CASE("a card holds the person's own values, and reads back as written") {
         REQUIRE(readCard(text, back, message) == CardStatus::Ok);
         CHECK(message.empty());
         CHECK(writeCard(back) == text);  // the same card gives the same bytes
+        // As an editor such as Notepad saves it again: with a byte-order mark.
+        OfficerCard marked;
+        REQUIRE(readCard("\xEF\xBB\xBF" + text, marked, message) == CardStatus::Ok);
+        CHECK(writeCard(marked) == text);
         CHECK(back.name == names::listedPersonName(*img, p));
         CHECK(back.hasNames == (p == 655));
         // 760..831 have no abilities, death year or skills in their records.
