@@ -24,6 +24,13 @@ std::unique_ptr<SaveImage> demo() {
     return img;
 }
 
+ImportChoices face(FaceChoice choice, int number = -1) {
+    ImportChoices c;
+    c.face = choice;
+    c.faceNumber = number;
+    return c;
+}
+
 std::string withKey(const std::string& keyAndValue) {
     return R"({"format": "velmedit-card", "version": 1, "name": "张三", )" + keyAndValue + "}";
 }
@@ -130,7 +137,7 @@ TEST_CASE("an import gives the person the card's own values and changes nothing 
     auto after = std::make_unique<SaveImage>(*target);
     std::vector<SkippedItem> skipped;
     std::string refusal;
-    REQUIRE(applyCard(card, p, {FaceChoice::CardNumber}, *after, skipped, refusal));
+    REQUIRE(applyCard(card, p, face(FaceChoice::CardNumber), *after, skipped, refusal));
     CHECK(refusal.empty());
     REQUIRE(skipped.size() == 1);  // the name: built into the game for 0..649
     CHECK(skipped[0].label == "名字");
@@ -149,10 +156,10 @@ TEST_CASE("an import gives the person the card's own values and changes nothing 
 
     SUBCASE("the face kept") {
         auto kept = std::make_unique<SaveImage>(*target);
-        REQUIRE(applyCard(card, p, {FaceChoice::Keep}, *kept, skipped, refusal));
+        REQUIRE(applyCard(card, p, face(FaceChoice::Keep), *kept, skipped, refusal));
         CHECK(kept->Face[p] == target->Face[p]);
         auto written = std::make_unique<SaveImage>(*target);
-        REQUIRE(applyCard(card, p, {FaceChoice::Number, 1200}, *written, skipped, refusal));
+        REQUIRE(applyCard(card, p, face(FaceChoice::Number, 1200), *written, skipped, refusal));
         CHECK(written->Face[p] == 1200);
     }
 }
