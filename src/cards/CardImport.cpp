@@ -208,7 +208,9 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     // card's own picture there (or the card has no picture to compare);
     // otherwise the person's own, until the player chooses where to write.
     const SaveImage& img = doc_.image();
-    oldFace_->setPixmap(QPixmap::fromImage(faceOf(img.Face[person])));
+    const QImage oldFace = faceOf(img.Face[person]);
+    if (oldFace.isNull()) oldFace_->setText(QStringLiteral("（无）"));
+    else oldFace_->setPixmap(QPixmap::fromImage(oldFace));
     bool sameFace = cardFace && !card.face;
     if (cardFace && card.face && doc_.portraitArchive()) {
         PortraitPixels there;
