@@ -6,7 +6,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(CORE base text save names report batch portraits/core installdir/core)
+set(CORE base text save names report batch portraits/core installdir/core cards/core)
 
 set(allow_base "")
 set(allow_text base)
@@ -17,6 +17,8 @@ set(allow_portraits/core base)
 set(allow_installdir/core base)
 set(allow_report base text names save)
 set(allow_batch base text names save report)
+# Officer cards: a person's own values, read and written through the catalogue and the names.
+set(allow_cards/core base text names save)
 set(allow_pictures ${CORE})
 set(allow_cli ${CORE} pictures)
 set(allow_widgets ${CORE})
@@ -25,10 +27,11 @@ set(allow_installdir ${CORE} widgets)
 set(allow_about ${CORE} widgets)
 set(allow_picker ${CORE} pictures widgets portraits)
 set(allow_document ${CORE} widgets portraits)
-set(allow_pages ${CORE} pictures widgets portraits picker document)
-set(allow_app ${CORE} pictures widgets portraits installdir about picker document pages)
-set(ORDER base text save names portraits/core installdir/core report batch pictures cli widgets
-          portraits installdir about picker document pages app)
+set(allow_cards ${CORE} pictures widgets portraits picker document)
+set(allow_pages ${CORE} pictures widgets portraits picker document cards)
+set(allow_app ${CORE} pictures widgets portraits installdir about picker document cards pages)
+set(ORDER base text save names portraits/core installdir/core report batch cards/core pictures cli widgets
+          portraits installdir about picker document cards pages app)
 
 # Plain C++ folders: no Qt header either.
 set(QT_FREE ${CORE} cli)

@@ -53,6 +53,7 @@ in_sys sh -ec '
   command -v velmedit velmedit-cli
   test -f /usr/share/applications/velmedit.desktop
   test -f /usr/share/mime/packages/velmedit.xml
+  grep -q "application/x-velmedit-card" /usr/share/mime/packages/velmedit.xml
   test -f /usr/share/icons/hicolor/scalable/apps/velmedit.svg
   for size in 16 24 32 48 64 128 256; do test -s /usr/share/icons/hicolor/${size}x${size}/apps/velmedit.png; done
   grep -q "^License: GPL-3.0-or-later" /usr/share/doc/velmedit/copyright
@@ -63,6 +64,9 @@ in_sys sh -ec '
   rc=0; velmedit-cli diff A.tnh B.tnh >diff.txt || rc=$?
   test "$rc" = 1
   cat diff.txt
+  # A person carried to another save as an officer card.
+  velmedit-cli card export A.tnh 17 yuan.tnhcard
+  velmedit-cli card import B.tnh 700 yuan.tnhcard
   # The editor starts and keeps running with the save open until stopped.
   rc=0; QT_QPA_PLATFORM=offscreen timeout 8 velmedit /tmp/A.tnh >editor.log 2>&1 || rc=$?
   cat editor.log

@@ -15,7 +15,7 @@ flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-reco
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DVELMEDIT_TESTS=OFF -DVELMEDIT_FUZZ=ON >/dev/null
-targets="save codec codetable portrait forceops settings terms patch picture"
+targets="save codec codetable portrait forceops settings terms patch picture card"
 for t in $targets; do cmake --build build/fuzz --target "${t}_fuzz" -j "$(nproc)"; done
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1

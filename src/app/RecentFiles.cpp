@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/Saveeditor.h"
+#include "pages/PersonPage.h"
 #include "widgets/PageCommon.h"
 
 namespace {
@@ -135,9 +136,19 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
     drop->accept();
     if (t == QEvent::Drop) {
         // After the drag has ended: the question and the load may show boxes.
-        QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+        const bool card = path.endsWith(QStringLiteral(".tnhcard"), Qt::CaseInsensitive);
+        QTimer::singleShot(0, this, [this, path, card] { card ? OpenDroppedCard(path) : OpenDroppedFile(path); });
     }
     return true;
+}
+
+void TForm_Main::OpenDroppedCard(const QString& path) {
+    if (!document_->isLoaded()) {
+        ui::showMessage(this, QStringLiteral("请先打开存档，再把武将卡拖到要导入的武将的页面上。"));
+        return;
+    }
+    ShowPage(PersonTab);
+    personPage_->importCardFile(path);
 }
 
 void TForm_Main::OpenDroppedFile(const QString& path) {

@@ -65,6 +65,9 @@ public:
     void OpenRecentFile(const QString& path);
     // A save dropped on the window: the question, then the open.
     void OpenDroppedFile(const QString& path);
+    // An officer card (*.tnhcard) dropped on the window: its import onto the
+    // person page's person, after the preview.
+    void OpenDroppedCard(const QString& path);
 
     // Before a command throws the campaign away (close, open, reload, a
     // recent file): when it is modified, asks whether to save it, naming the

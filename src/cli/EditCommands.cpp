@@ -16,15 +16,18 @@ namespace {
 // A patch is a dump at most: a few MiB.
 constexpr std::uint64_t kPatchMaxSize = std::uint64_t(64) << 20;
 
-// Makes the change to a copy of the save's image; false (after saying why)
-// when it is not taken.
-using Change = std::function<bool(const SaveImage& before, SaveImage& after)>;
+// Takes "--dry-run" where it may stand (right after the command).
+bool takeDryRun(std::vector<std::filesystem::path>& rest) {
+    if (!rest.empty() && rest.front() == "--dry-run") {
+        rest.erase(rest.begin());
+        return true;
+    }
+    return false;
+}
 
-// Reads the save, changes it, prints what changed and, unless a dry run,
-// writes it the way the editor saves: the .bak through a synced temporary
-// file and a rename, the copy in the backup history, then the patched file,
-// synced and read back. Nothing is written when nothing changes.
-int editSave(const std::filesystem::path& path, bool dryRun, const Change& change) {
+}  // namespace
+
+int editSave(const std::filesystem::path& path, bool dryRun, const Change& change, const BeforeWrite& beforeWrite) {
     const std::string name = utf8Path(path);
     SaveWriter writer(path);
     std::vector<std::uint8_t> bytes;
@@ -39,7 +42,9 @@ int editSave(const std::filesystem::path& path, bool dryRun, const Change& chang
     auto after = std::make_unique<SaveImage>(*before);
     if (!change(*before, *after)) return kTrouble;
     const std::vector<Difference> diffs = diffImages(*before, *after, false);
-    if (diffs.empty() || dryRun) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
+    if (dryRun) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
+    if (beforeWrite && !beforeWrite()) return kTrouble;
+    if (diffs.empty()) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
 
     if (!writer.writeBackup()) {
         complain(name + ": cannot write the backup " + utf8Path(backupPathFor(path)) + "; nothing written");
@@ -64,16 +69,6 @@ int editSave(const std::filesystem::path& path, bool dryRun, const Change& chang
     return kSame;
 }
 
-// Takes "--dry-run" where it may stand (right after the command).
-bool takeDryRun(std::vector<std::filesystem::path>& rest) {
-    if (!rest.empty() && rest.front() == "--dry-run") {
-        rest.erase(rest.begin());
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 int runSet(const std::vector<std::filesystem::path>& args) {
     std::vector<std::filesystem::path> rest(args.begin() + 1, args.end());

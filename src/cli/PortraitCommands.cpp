@@ -34,7 +34,11 @@ std::optional<int> parseNumber(const std::string& text) {
     return text[0] == '-' ? -v : v;
 }
 
-std::string why(PortraitWriteStatus s, int n) {
+std::string why(PortraitWriteStatus s, int n) { return portraitWhy(s, n); }
+
+}  // namespace
+
+std::string portraitWhy(PortraitWriteStatus s, int n) {
     using S = PortraitWriteStatus;
     switch (s) {
     case S::Ok: return "ok";
@@ -55,6 +59,8 @@ std::string why(PortraitWriteStatus s, int n) {
     }
     return "unknown error";
 }
+
+namespace {
 
 bool untouched(PortraitWriteStatus s) { return s != PortraitWriteStatus::ReadBackFailed; }
 

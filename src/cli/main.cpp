@@ -9,6 +9,9 @@
 //   velmedit-cli portrait export|import|restore ...
 //                                   pictures into and out of the game's
 //                                   portrait archive
+//   velmedit-cli card export|import ...
+//                                   a person as an officer card (*.tnhcard)
+//                                   and a card onto a person of a save
 //   velmedit-cli --version          "velmedit-cli 0.9.0"
 // Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
@@ -54,6 +57,8 @@ const char* const kUsage =
     "       velmedit-cli portrait export ARCHIVE N OUT.png\n"
     "       velmedit-cli portrait import [--dry-run] ARCHIVE N IN.png [--crop X,Y,W,H]\n"
     "       velmedit-cli portrait restore ARCHIVE N|--all\n"
+    "       velmedit-cli card export SAVE PERSON OUT.tnhcard [--archive ARCHIVE]\n"
+    "       velmedit-cli card import [--dry-run] SAVE PERSON CARD [--archive ARCHIVE --portrait N]\n"
     "       velmedit-cli --version\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
@@ -95,6 +100,10 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
     }
     if (command == "set" || command == "apply") {
         const int status = command == "set" ? cli::runSet(args) : cli::runApply(args);
+        if (status >= 0) return status;
+    }
+    if (command == "card") {
+        const int status = cli::runCard(args);
         if (status >= 0) return status;
     }
     if (command == "portrait") {

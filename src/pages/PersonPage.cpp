@@ -124,7 +124,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     face->setCursor(Qt::PointingHandCursor);
     face->setToolTip(QStringLiteral("单击选择头像"));
     imageFace_ = face;
-    cur->addWidget(face, 0, 0, 5, 1, Qt::AlignTop);
+    cur->addWidget(face, 0, 0, 4, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
     comboCurPrsn_->setObjectName(QStringLiteral("ComboBox_CurPrsn"));
     SetupPersonChooser(comboCurPrsn_, doc_, SaveDocument::PersonList::Numbered832);
@@ -145,9 +145,25 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     yinLabel->setVisible(false);
     auto* yin = makeEdit(groupCurPrsn_, "Edit_Yin", 90);
     yin->setVisible(false);
-    cur->addWidget(yinLabel, 4, 1);
-    cur->addWidget(yin, 4, 2);
-    cur->setRowStretch(4, 1);
+    cur->addWidget(yinLabel, 5, 1);
+    cur->addWidget(yin, 5, 2);
+    // The person as an officer card, out and in: under the face and names,
+    // where the row of the page's other buttons has no room left.
+    auto* btnExportCard = new QPushButton(QStringLiteral("导出武将卡…"), groupCurPrsn_);
+    btnExportCard->setObjectName(QStringLiteral("Btn_ExportCard"));
+    btnExportCard->setToolTip(QStringLiteral("把这名武将（能力、特技、名字、头像）存成武将卡，带到别的存档"));
+    auto* btnImportCard = new QPushButton(QStringLiteral("导入武将卡…"), groupCurPrsn_);
+    btnImportCard->setObjectName(QStringLiteral("Btn_ImportCard"));
+    btnImportCard->setToolTip(QStringLiteral("把武将卡导入到这名武将身上（先预览）；也可以把武将卡拖到窗口上"));
+    // No taller than a text box: the page must still fit a small screen at 150 %.
+    for (QPushButton* b : {btnExportCard, btnImportCard})
+        b->setMaximumHeight(std::max(editName_[0]->sizeHint().height(), b->fontMetrics().height() + 6));
+    auto* cardButtons = new QHBoxLayout;
+    cardButtons->setSpacing(4);
+    cardButtons->addWidget(btnExportCard);
+    cardButtons->addWidget(btnImportCard);
+    cur->addLayout(cardButtons, 4, 0, 1, 3);
+    cur->setRowStretch(5, 1);
     row1->addWidget(groupCurPrsn_);
 
     auto* basic = new QGroupBox(QStringLiteral("基本"), this);
@@ -349,6 +365,8 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(btnBT_, &QPushButton::clicked, this, &PersonPage::Btn_BTClick);
     connect(btnAllFriend, &QPushButton::clicked, this, &PersonPage::Btn_AllFriendClick);
     connect(btnLongLife, &QPushButton::clicked, this, &PersonPage::Button_LongLongLifeClick);
+    connect(btnExportCard, &QPushButton::clicked, this, &PersonPage::Btn_ExportCardClick);
+    connect(btnImportCard, &QPushButton::clicked, this, &PersonPage::Btn_ImportCardClick);
     // A right-click on the page abandons a pending person lookup.
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this] { doc_.cancelLookup(); });

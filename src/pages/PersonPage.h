@@ -37,6 +37,11 @@ public:
     void Btn_AllFriendClick();
     void Button_LongLongLifeClick();
     void CB_SBAllClick();
+    // Officer cards: the person out as a *.tnhcard file, and a card onto the
+    // person after a preview (one step of the history).
+    void Btn_ExportCardClick();
+    void Btn_ImportCardClick();
+    void importCardFile(const QString& path);
 
     // Whether a number or name box shows other than the person's record.
     bool hasUnconfirmedEdits() const;

@@ -288,6 +288,8 @@ void TfrmPic::imgEggClick() {
 
 // ---- the archive's own commands -----------------------------------------------
 
+void TfrmPic::setUnusedOnly(bool on) { unusedOnly_->setChecked(on); }
+
 void TfrmPic::setPortraitUsers(const QMap<int, QStringList>& users) {
     users_.clear();
     // A gap number and a number above the last show another number's picture.

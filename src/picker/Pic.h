@@ -44,6 +44,8 @@ public:
     // Persons of the open save by their portrait number: cells they use are
     // marked and named in a tooltip, and 只看未使用的 hides them.
     void setPortraitUsers(const QMap<int, QStringList>& users);
+    // 只看未使用的, as when the player ticks it.
+    void setUnusedOnly(bool on);
 
 signals:
     // The archive changed (an import or a restore): portraits shown elsewhere

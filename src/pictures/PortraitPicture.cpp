@@ -143,6 +143,36 @@ PictureStatus savePortraitPng(const std::filesystem::path& path, const PortraitP
                : PictureStatus::WriteFailed;
 }
 
+std::vector<std::uint8_t> portraitPng(const PortraitPixels& portrait) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !portraitImage(portrait).save(&buffer, "PNG")) return {};
+    return {png.begin(), png.end()};
+}
+
+PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPixels& out) {
+    QImage picture;
+    if (const PictureStatus s = decodePicture(png, size, picture); s != PictureStatus::Ok) return s;
+    if (picture.size() != QSize(W, H)) return PictureStatus::Damaged;
+    if (picture.format() == QImage::Format_Indexed8 && picture.colorCount() <= 256) {
+        // The slot's own indices and palette, as a card exported from a slot holds them.
+        out = PortraitPixels{};
+        const QList<QRgb> table = picture.colorTable();
+        for (int i = 0; i < int(table.size()); ++i) out.rgb[std::size_t(i)] = table[i] & 0xFFFFFFu;
+        for (int y = 0; y < H; ++y) {
+            const uchar* line = picture.constScanLine(y);
+            for (int x = 0; x < W; ++x) {
+                if (line[x] >= table.size()) return PictureStatus::Damaged;
+                out.index[std::size_t(y * W + x)] = line[x];
+            }
+        }
+        return PictureStatus::Ok;
+    }
+    const std::vector<std::uint32_t> rgb = portraitPixels(picture, QRect(0, 0, W, H));
+    out = slotPicture(reduceColours(rgb.data(), rgb.size()));
+    return PictureStatus::Ok;
+}
+
 std::string pictureMessage(PictureStatus status, const std::filesystem::path& path) {
     const std::string file = utf8Path(path);
     switch (status) {

@@ -52,6 +52,14 @@ PortraitPixels slotPicture(const ReducedPicture& reduced);
 // Saves a portrait as a PNG, `scale` times its size (nearest neighbour).
 PictureStatus savePortraitPng(const std::filesystem::path& path, const PortraitPixels& portrait, int scale);
 
+// A portrait as the bytes of a 64 x 80 PNG in its own colours (an officer
+// card's face); empty when it cannot be made.
+std::vector<std::uint8_t> portraitPng(const PortraitPixels& portrait);
+// The face of an officer card: a 64 x 80 PNG. A picture with a palette
+// keeps its indices and colours exactly; any other is reduced to 256 colours.
+// Damaged (or of another size) is refused.
+PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPixels& out);
+
 // What the player is told (UTF-8, Chinese).
 std::string pictureMessage(PictureStatus status, const std::filesystem::path& path);
 
