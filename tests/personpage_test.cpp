@@ -523,18 +523,27 @@ private slots:
         QCOMPARE(answer.log.texts.size(), 1);
     }
 
-    void newNamesReachListsAfterReload() {
+    // A confirmed name shows at once in the list and every person chooser,
+    // goes back with 撤销, and is what the file holds and a reload shows.
+    void newNamesReachListsAtOnceAndAfterReload() {
         QString path;
         auto w = OpenDemoAnswered(&path);
         BoxAnswerer answer;
         RejectDialogs(answer);
         showPerson(w.get(), 700);
-        edit(w.get(), "Edit_Xing")->setText(QStringLiteral("诸葛"));
-        edit(w.get(), "Edit_Ming")->setText(QStringLiteral("果"));
-        press(w.get(), "Btn_MConfirm");
         ReportList* list = PersonList(w.get());
         const QString old = list->cell(list->rowOfCaption(700), 1);
         QVERIFY(old != QStringLiteral("诸葛果"));
+        edit(w.get(), "Edit_Xing")->setText(QStringLiteral("诸葛"));
+        edit(w.get(), "Edit_Ming")->setText(QStringLiteral("果"));
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(list->cell(list->rowOfCaption(700), 1), QStringLiteral("诸葛果"));
+        QCOMPARE(combo(w.get(), "ComboBox_Father")->itemText(700), QStringLiteral("700.诸葛果"));
+        w->document().undo();
+        QCOMPARE(list->cell(list->rowOfCaption(700), 1), old);
+        QCOMPARE(combo(w.get(), "ComboBox_Father")->itemText(700), QStringLiteral("700.") + old);
+        w->document().redo();
+        QCOMPARE(list->cell(list->rowOfCaption(700), 1), QStringLiteral("诸葛果"));
         w->WriteSaveFile();
         const QByteArray bytes = readAll(path);
         const int record = 116227 + 285 * 50;

@@ -129,6 +129,7 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
         delta.forEachRun([&change](std::size_t offset, std::size_t length) {
             change.forces = change.forces || holdsForceStructure(offset, length);
         });
+        if (namesMayDiffer(change)) RefreshPersonNames();
         if (change.forces) rebuildCorpsRows();
         emit imageChanged(change);
         undoStack_->push(new ImageEditCommand(*this, text, std::move(delta)));
@@ -153,6 +154,13 @@ void SaveDocument::undo() { undoStack_->undo(); }
 
 void SaveDocument::redo() { undoStack_->redo(); }
 
+bool SaveDocument::namesMayDiffer(const ImageChange& change) {
+    // Only persons 650..759 keep their names in the save.
+    const std::vector<int>& persons = change.of(RecordKind::Person);
+    return std::any_of(persons.begin(), persons.end(),
+                       [](int k) { return k >= kNewPersonFirst && k < kMainPersonCount; });
+}
+
 ImageChange SaveDocument::changeOf(ImageChange::Cause cause, const ImageDelta& delta) {
     ImageChange change;
     change.cause = cause;
@@ -167,15 +175,17 @@ ImageChange SaveDocument::changeOf(ImageChange::Cause cause, const ImageDelta& d
 }
 
 void SaveDocument::afterHistoryStep(const ImageDelta& delta) {
+    ImageChange change = changeOf(ImageChange::Cause::History, delta);
+    if (namesMayDiffer(change)) RefreshPersonNames();
     // Any step may have made or deleted corps: the list is made anew.
     rebuildCorpsRows();
-    ImageChange change = changeOf(ImageChange::Cause::History, delta);
     change.forces = true;
     emit imageChanged(change);
     noteModified();
 }
 
 void SaveDocument::showImageAgain() {
+    RefreshPersonNames();
     rebuildCorpsRows();
     ImageChange change;
     change.cause = ImageChange::Cause::Restore;
@@ -262,6 +272,7 @@ void SaveDocument::RefreshPersonNames() {
     const SaveImage& img = *image_;
     for (int k = kNewPersonFirst; k < kMainPersonCount; ++k) {
         const QString shown = QString::fromStdString(names::listedPersonName(img, k));
+        if (bareNames_[k] == shown) continue;  // a chooser's entry is rewritten only for a new name
         bareNames_[k] = shown;
         // Shared models: every chooser of a kind sees the new entry at once.
         bareModel_->setData(bareModel_->index(k), shown);

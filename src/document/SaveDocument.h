@@ -115,7 +115,9 @@ public:
     enum class PersonList { Bare833, Numbered833, Numbered832 };
     // The entries of a person chooser, shared by every chooser of its kind.
     QAbstractItemModel* personListModel(PersonList kind) const;
-    // Writes the names of persons 650..759 into every person list.
+    // Writes the names of persons 650..759 into every person list: after a
+    // load, and after any change of those persons (an entry is rewritten
+    // only where its name changed).
     void RefreshPersonNames();
 
     // The text of corps c's row in the corps list; "--" when c names no corps.
@@ -166,6 +168,8 @@ private:
     void noteModified();
     // The records the bytes of a step changed, for the announcement.
     static ImageChange changeOf(ImageChange::Cause cause, const ImageDelta& delta);
+    // Whether the change may have renamed a person whose name the save keeps.
+    static bool namesMayDiffer(const ImageChange& change);
     // After an undo or redo step of `delta`.
     void afterHistoryStep(const ImageDelta& delta);
     friend class ImageEditCommand;

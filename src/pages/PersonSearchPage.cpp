@@ -154,7 +154,8 @@ void PersonSearchPage::refreshListedCells(int person) {
         const int k = list_->captionOf(r);
         if (person >= 0 && k != person) continue;
         const QStringList cells = personCells(k);
-        for (int c = 2; c < cells.size(); ++c)
+        // The name too: a name confirmed for a person 650..759 shows at once.
+        for (int c = 1; c < cells.size(); ++c)
             if (list_->cell(r, c) != cells[c]) list_->setCell(r, c, cells[c]);
     }
 }

@@ -340,7 +340,7 @@ bool applyCard(const OfficerCard& card, int p, const ImportChoices& choices, Sav
             skipped.push_back({f->label, std::to_string(v), lacks});
             continue;
         }
-        storeField(img, *f, p, v);
+        writeField(img, *f, p, v);  // in range: the card was checked whole when read
     }
     if (card.hasSkills) {
         if (p < kMainPersonCount) {
