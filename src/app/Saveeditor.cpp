@@ -230,7 +230,7 @@ void TForm_Main::ResetEditorState() {
 }
 
 void TForm_Main::RefreshAllPages() {
-    SaveImage& img = image();
+    const SaveImage& img = document_->image();
     EditorState& state = document_->state();
     document_->RefreshPersonNames();
     forcePage_->buildForceLists();
