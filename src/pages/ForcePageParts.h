@@ -47,9 +47,4 @@ inline void selectEntry(QComboBox* combo, int index) {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
-inline int indexOf(const std::vector<int>& ids, int id) {
-    const auto it = std::find(ids.begin(), ids.end(), id);
-    return it == ids.end() ? -1 : int(it - ids.begin());
-}
-
 }  // namespace forcepage
