@@ -174,15 +174,29 @@ private slots:
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityGui")->currentText(), QStringLiteral("（未知：7）"));
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityAim")->currentText(), QStringLiteral("（未知：77）"));
 
-        // References to nothing show as none.
+        // A corps that names no corps shows which, so that 无 can be chosen.
         clickRowOf(cityList(w.get()), 2);
-        QCOMPARE(group->currentIndex(), 0);
-        QCOMPARE(group->currentText(), QStringLiteral("无"));
+        QCOMPARE(group->currentText(), QStringLiteral("（未知：60）"));
         // A governor no entry names: the person list's placeholder says which.
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->currentIndex(), -1);
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_CityMayor")->lineEdit()->placeholderText(), QStringLiteral("（未知：900）"));
         clickRowOf(cityList(w.get()), 3);
+        QCOMPARE(group->currentText(), QStringLiteral("（未知：4）"));  // a free corps slot
+        clickRowOf(cityList(w.get()), 4);
         QCOMPARE(group->currentIndex(), 0);
+        QCOMPARE(group->currentText(), QStringLiteral("无"));
+    }
+
+    // 无 chosen on purpose for a corps that names no corps stores the none value.
+    void noneChosenForAnUnknownCorps() {
+        auto w = MakeCampaign();
+        for (int c : {2, 3}) {
+            clickRowOf(cityList(w.get()), c);
+            choose(Find<QComboBox>(w.get(), "ComboBox_CityGroup"), 0);
+            QVERIFY(!w->pagesWithUnconfirmedEdits().isEmpty());
+            Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
+            QCOMPARE(int(w->image().CityGroup[c]), 255);
+        }
     }
 
     // An untouched confirm changes no byte, even of a city whose corps and
@@ -271,6 +285,42 @@ private slots:
         Find<QPushButton>(w.get(), "Btn_MConfirm4")->click();
         QCOMPARE(int(w->image().CityGroup[1]), 255);
         QCOMPARE(list->cell(list->rowOfCaption(1), 3), QStringLiteral("--"));
+    }
+
+    // A person renamed elsewhere (and the rename undone): the corps captions,
+    // the governor columns, the corps chooser and the 家族 column follow at once.
+    void renamedPersonShowsAtOnce() {
+        auto w = MakeCampaign();
+        SaveImage& img = w->image();
+        img.GroupLeader[2] = 655;
+        img.CityMayor[1] = 655;
+        img.Family[20] = 655;
+        w->RefreshAllPages();
+        ReportList* list = cityList(w.get());
+        clickRowOf(list, 1);
+        auto* group = Find<QComboBox>(w.get(), "ComboBox_CityGroup");
+        auto* armyCities = Find<ReportList>(w.get(), "ListView_ArmyCity");
+        auto* persons = Find<ReportList>(w.get(), "ListView_Prsn");
+        const QString before = w->CorpsRowText(2), name = w->PersonName(655);
+        auto check = [&](const QString& caption, const QString& person) {
+            QCOMPARE(list->cell(list->rowOfCaption(1), 3), caption);
+            QCOMPARE(list->cell(list->rowOfCaption(1), 4), person);
+            QCOMPARE(group->currentText(), caption);
+            QCOMPARE(armyCities->cell(armyCities->rowOfCaption(1), 2), caption);
+            QCOMPARE(armyCities->cell(armyCities->rowOfCaption(1), 3), person);
+            QCOMPARE(persons->cell(persons->rowOfCaption(20), 16), person);
+        };
+        check(before, name);
+        w->document().edit(QStringLiteral("改名"), QString(), [](SaveImage& image) {
+            std::memcpy(image.Xing[5], "AB\0\0\0", 5);
+            std::memcpy(image.Ming[5], "C\0\0\0\0", 5);
+            return true;
+        });
+        QCOMPARE(w->PersonName(655), QStringLiteral("ABC"));
+        QCOMPARE(w->CorpsRowText(2), before.left(before.lastIndexOf('=') + 1) + QStringLiteral("ABC"));
+        check(w->CorpsRowText(2), QStringLiteral("ABC"));
+        w->document().undo();
+        check(before, name);
     }
 
     void bestCity() {

@@ -197,6 +197,38 @@ private slots:
         QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_GroupLeader")->currentIndex(), 10);
     }
 
+    // An overlord that names no force shows which; an untouched confirm keeps
+    // it, and 无 chosen on purpose stores the none value.
+    void unknownOverlord() {
+        auto w = world([](SaveImage& img) { img.ForceHost[1] = 2; });  // slot 2 holds no force
+        pickRow(w.get(), "ListBox_Force", 1);
+        auto* host = Find<QComboBox>(w.get(), "ComboBox_ForceHost");
+        QCOMPARE(host->currentText(), QStringLiteral("（未知：2）"));
+        auto before = snapshot(w->image());
+        click(w.get(), "Btn_MConfirm6");
+        QVERIFY(same(w->image(), *before));
+        QCOMPARE(host->currentText(), QStringLiteral("（未知：2）"));
+        choose(w.get(), "ComboBox_ForceHost", 0);
+        click(w.get(), "Btn_MConfirm6");
+        QCOMPARE(int(w->image().ForceHost[1]), 255);
+        QCOMPARE(host->currentIndex(), 0);
+        QCOMPARE(host->currentText(), QStringLiteral("无"));
+    }
+
+    // A corps whose force names no force shows which, and keeps it through an
+    // untouched confirm.
+    void corpsOfAnUnknownForce() {
+        auto w = world([](SaveImage& img) { img.GroupForce[5] = 2; });
+        pickRow(w.get(), "ListBox_Group", corpsPosition(w->image(), 5));
+        QCOMPARE(corpsAtPosition(w->image(), w->state().GroupRow), 5);
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_GroupForce")->currentText(), QStringLiteral("（未知：2）"));
+        auto before = snapshot(w->image());
+        BoxAnswerer answer;
+        click(w.get(), "Btn_MConfirm8");
+        QVERIFY(answer.log.texts.isEmpty());
+        QVERIFY(same(w->image(), *before));
+    }
+
     void forceShowsItsRecord() {
         auto w = world();
         pickRow(w.get(), "ListBox_Force", 2);

@@ -107,16 +107,16 @@ private slots:
         QTest::addColumn<int>("corps");
         QTest::addColumn<int>("facilityEntry");  // -1: "--" in the cell, -2: "--" and an entry of its own
         QTest::addColumn<bool>("corpsShown");
-        QTest::addColumn<int>("groupEntry");
+        QTest::addColumn<int>("groupEntry");  // -2: an entry of its own for a corps that names none
         QTest::newRow("阵, corps 2 at position 0") << 0 << 2 << 1 << true << 1;
         QTest::newRow("石兵, corps 3 at position 1") << 4 << 3 << 5 << true << 2;
         QTest::newRow("corps 7 at position 2") << 2 << 7 << 3 << true << 3;
         QTest::newRow("facility 5 is none") << 5 << 2 << -2 << true << 1;
         QTest::newRow("facility 7 is none") << 7 << 2 << -2 << true << 1;
         QTest::newRow("facility 255, corps 255") << 255 << 255 << -1 << false << 0;
-        QTest::newRow("empty corps slot") << 1 << 0 << 2 << false << 0;
-        QTest::newRow("corps 50") << 1 << 50 << 2 << false << 0;
-        QTest::newRow("corps 254") << 1 << 254 << 2 << false << 0;
+        QTest::newRow("empty corps slot") << 1 << 0 << 2 << false << -2;
+        QTest::newRow("corps 50") << 1 << 50 << 2 << false << -2;
+        QTest::newRow("corps 254") << 1 << 254 << 2 << false << -2;
     }
     void listCells() {
         QFETCH(int, sort);
@@ -145,7 +145,8 @@ private slots:
             QCOMPARE(Facility(w.get())->currentText(), QStringLiteral("（未知：%1）").arg(sort));
         else
             QCOMPARE(Facility(w.get())->currentIndex(), std::max(facilityEntry, 0));
-        QCOMPARE(Group(w.get())->currentIndex(), groupEntry);
+        if (groupEntry == -2) QCOMPARE(Group(w.get())->currentText(), QStringLiteral("（未知：%1）").arg(corps));
+        else QCOMPARE(Group(w.get())->currentIndex(), groupEntry);
         QCOMPARE(Def(w.get())->text(), QStringLiteral("65535"));
         QCOMPARE(MaxDef(w.get())->text(), QStringLiteral("1040"));
 
@@ -249,7 +250,7 @@ private slots:
         Confirm(w.get());
         SelectFort(w.get(), 30);
         QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(30), ColCorps), QStringLiteral("--"));
-        QCOMPARE(Group(w.get())->currentIndex(), 0);
+        QCOMPARE(Group(w.get())->currentText(), QStringLiteral("（未知：60）"));
         Def(w.get())->setText("4464");
         Confirm(w.get());
         BoxAnswerer answer;

@@ -335,6 +335,83 @@ private slots:
         }
     }
 
+    // A bulk button changes the treasure shown: the chooser compares with the
+    // owner stored now, so choosing the old owner again is stored.
+    void ownerChosenAfterBulkIsStored() {
+        QString path;
+        auto w = OpenDemo(&path);
+        w->image().ItemOwner[1] = 17;
+        w->RefreshAllPages();
+        SelectItem(w.get(), 1);
+        QCOMPARE(Owner(w.get())->currentIndex(), 17);
+        Choose(Owner(w.get()), 788);
+        Find<QPushButton>(w.get(), "Btn_AllItem")->click();
+        QCOMPARE(int(w->image().ItemOwner[1]), 788);
+        QCOMPARE(Owner(w.get())->currentIndex(), 788);
+        QVERIFY(w->pagesWithUnconfirmedEdits().isEmpty());
+        Choose(Owner(w.get()), 17);
+        QVERIFY(!w->pagesWithUnconfirmedEdits().isEmpty());
+        Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
+        QCOMPARE(int(w->image().ItemOwner[1]), 17);
+        QCOMPARE(List(w.get())->cell(List(w.get())->rowOfCaption(1), ColOwner), w->PersonName(17));
+        SaveAndDiff(w.get(), path);
+        QCOMPARE(Byte(path, ItemField(1, 4)), 17);
+        QCOMPARE(Byte(path, ItemField(1, 5)), 0);
+        QCOMPARE(Byte(path, ItemField(2, 4)), 788 & 0xFF);
+        QCOMPARE(Byte(path, ItemField(2, 5)), 788 >> 8);
+    }
+
+    // The record shown changes under the page (another page's edit, its
+    // undo and redo): untouched controls follow, a typed value stays and
+    // counts as unconfirmed, and the confirm stores it alone.
+    void recordChangedUnderThePage() {
+        auto w = Loaded();
+        SelectItem(w.get(), 5);
+        auto* add = Find<QLineEdit>(w.get(), "Edit_ItemAdd");
+        auto* value = Find<QLineEdit>(w.get(), "Edit_ItemValue");
+        add->setText("44");
+        w->document().edit(QStringLiteral("别处"), QString(), [](SaveImage& img) {
+            img.ItemOwner[5] = 12;
+            img.ItemAdd[5] = 7;
+            img.ItemValue[5] = 9;
+            return true;
+        });
+        QCOMPARE(Owner(w.get())->currentIndex(), 12);
+        QCOMPARE(value->text(), QStringLiteral("9"));
+        QCOMPARE(add->text(), QStringLiteral("44"));
+        QVERIFY(!w->pagesWithUnconfirmedEdits().isEmpty());
+        w->document().undo();
+        QCOMPARE(Owner(w.get())->currentIndex(), 5);
+        QCOMPARE(value->text(), QStringLiteral("195"));
+        QCOMPARE(add->text(), QStringLiteral("44"));
+        w->document().redo();
+        QCOMPARE(Owner(w.get())->currentIndex(), 12);
+        Find<QPushButton>(w.get(), "Btn_MConfirm3")->click();
+        const SaveImage& img = w->image();
+        QCOMPARE(int(img.ItemAdd[5]), 44);
+        QCOMPARE(int(img.ItemOwner[5]), 12);
+        QCOMPARE(int(img.ItemValue[5]), 9);
+        QVERIFY(w->pagesWithUnconfirmedEdits().isEmpty());
+    }
+
+    // A person renamed elsewhere: the owner column follows at once, and back
+    // with an undo.
+    void ownerColumnFollowsARename() {
+        auto w = Loaded([](SaveImage& img) { img.ItemOwner[7] = 655; });
+        const QString before = w->PersonName(655);
+        w->document().edit(QStringLiteral("改名"), QString(), [](SaveImage& img) {
+            std::memcpy(img.Xing[5], "\x41\x42\0\0\0", 5);
+            std::memcpy(img.Ming[5], "\x43\0\0\0\0", 5);
+            return true;
+        });
+        const QString after = w->PersonName(655);
+        QVERIFY(after != before);
+        ReportList* list = List(w.get());
+        QCOMPARE(list->cell(list->rowOfCaption(7), ColOwner), after);
+        w->document().undo();
+        QCOMPARE(list->cell(list->rowOfCaption(7), ColOwner), before);
+    }
+
     void cancelRestoresControls() {
         auto w = Loaded();
         SelectItem(w.get(), 13);

@@ -192,9 +192,10 @@ private slots:
         QTest::newRow("corps none") << "Group" << 255 << "ComboBox_MGroup" << 0;
         QTest::newRow("first corps") << "Group" << 0 << "ComboBox_MGroup" << 1;
         QTest::newRow("corps after a free slot") << "Group" << 2 << "ComboBox_MGroup" << 2;
-        QTest::newRow("corps in a free slot") << "Group" << 1 << "ComboBox_MGroup" << 0;
-        QTest::newRow("corps 50") << "Group" << 50 << "ComboBox_MGroup" << 0;
-        QTest::newRow("corps 254") << "Group" << 254 << "ComboBox_MGroup" << 0;
+        // A corps that names no corps shows which, so that 无 can be chosen.
+        QTest::newRow("corps in a free slot") << "Group" << 1 << "ComboBox_MGroup" << kUnknown;
+        QTest::newRow("corps 50") << "Group" << 50 << "ComboBox_MGroup" << kUnknown;
+        QTest::newRow("corps 254") << "Group" << 254 << "ComboBox_MGroup" << kUnknown;
     }
     void fillRules() {
         QFETCH(QString, field);
@@ -267,7 +268,9 @@ private slots:
         Choose(combo(w.get(), "ComboBox_Mother"), 832);
         Choose(combo(w.get(), "ComboBox_Brother"), 0);
         auto* group = combo(w.get(), "ComboBox_MGroup");
-        QCOMPARE(group->count(), 1 + corpsInUse(img));
+        // 无, the corps, and the free slot the person names, shown as unknown.
+        QCOMPARE(group->count(), 1 + corpsInUse(img) + 1);
+        QCOMPARE(group->currentText(), QStringLiteral("（未知：1）"));
         Choose(group, 2);  // the second corps listed: corps 2
         press(w.get(), "Btn_MConfirm");
         QCOMPARE(int(img.CurCity[p]), 12);
@@ -720,6 +723,49 @@ private slots:
             QCOMPARE(w->document().undoStack()->undoText(), QStringLiteral("确认修改：武将 17.") + w->PersonName(17));
         }
         QVERIFY(!w->personPage()->hasUnconfirmedEdits());
+    }
+
+    // Who uses a portrait, as the picker opened from the page marks it: every
+    // person 0..831 counts (800 among them), a gap face counts for the
+    // picture it shows, and 只看未使用的 hides the portraits so used.
+    void pickerMarksEveryUser() {
+        auto w = CampaignWindow();
+        SaveImage& img = w->image();
+        for (int p = 0; p < kPersonCount; ++p) img.Face[p] = 1000;
+        img.Face[800] = 1200;  // used by person 800 alone
+        img.Face[5] = 130;     // a gap: shows 131's picture
+        w->RefreshAllPages();
+        QString used1200, used131, unused1201;
+        bool hidden1200 = false, hidden1201 = true;
+        BoxAnswerer answer;
+        answer.onDialog = [&](QWidget* dlg) {
+            auto* pic = qobject_cast<TfrmPic*>(dlg);
+            if (!pic) return;
+            auto cell = [pic](int n) { return Find<QLabel>(pic, QStringLiteral("Image%1").arg(PortraitSlot(n) - pic->PageStart + 1).toLatin1().constData()); };
+            Find<QLineEdit>(pic, "Edit1")->setText("1200");
+            pic->Button1Click();
+            used1200 = cell(1200)->toolTip();
+            unused1201 = cell(1201)->toolTip();
+            Find<QCheckBox>(pic, "CB_UnusedOnly")->setChecked(true);
+            hidden1200 = cell(1200)->isHidden();
+            hidden1201 = cell(1201)->isHidden();
+            Find<QCheckBox>(pic, "CB_UnusedOnly")->setChecked(false);
+            Find<QLineEdit>(pic, "Edit1")->setText("131");
+            pic->Button1Click();
+            used131 = cell(131)->toolTip();
+            pic->reject();
+        };
+        QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
+        QCOMPARE(used1200, w->PersonName(800) + QStringLiteral(" 使用"));
+        QCOMPARE(unused1201, QString());
+        QVERIFY(hidden1200);
+        QVERIFY(!hidden1201);
+        QCOMPARE(used131, w->PersonName(5) + QStringLiteral(" 使用"));
+        // The document's one answer: by the number whose picture is shown.
+        const QMap<int, QStringList> users = w->document().portraitUsers(5);
+        QVERIFY(!users.contains(130) && !users.contains(131));
+        img.Face[6] = 2000;
+        QCOMPARE(w->document().portraitUsers().value(1594), QStringList{w->PersonName(6)});
     }
 
     void portraitAbove1593ShowsTheLast() {

@@ -169,8 +169,9 @@ private slots:
     void usedPortraitsAreMarkedAndAskedAbout() {
         QVERIFY(filled(Qt::green).save(path("green.png")));
         TfrmPic pic(archive_.get());
-        // Face 130 is a gap: it shows 131's picture, so it counts for 131.
-        pic.setPortraitUsers({{130, {QStringLiteral("曹操")}}, {131, {QStringLiteral("曹丕")}}});
+        // By the portrait whose picture they show (the document counts a gap
+        // face for the next number's picture).
+        pic.setPortraitUsers({{131, {QStringLiteral("曹操"), QStringLiteral("曹丕")}}});
         Find<QLineEdit>(&pic, "Edit1")->setText("131");
         pic.Button1Click();
         QCOMPARE(Find<QLabel>(&pic, "Image5")->toolTip(), QStringLiteral("曹操、曹丕 使用"));

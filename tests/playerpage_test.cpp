@@ -14,6 +14,7 @@
 
 #include "fixtures/SaveBuilder.h"
 #include "widgets/PageCommon.h"
+#include "pages/PersonPage.h"
 #include "pages/PlayerPage.h"
 #include "persons_fixture.h"
 
@@ -353,6 +354,45 @@ private slots:
         press(w.get(), "Btn_Cancel");  // back to the stored player and portrait
         QVERIFY(!image->isHidden());
         QCOMPARE(player->currentIndex(), 17);
+    }
+
+    // The player's person renamed or given a new face on the person page: the
+    // title and the face follow at once, and back with an undo.
+    void titleAndFaceFollowThePerson() {
+        auto w = CampaignWindow();
+        w->image().Player = 700;
+        w->image().Face[700] = 5;
+        w->RefreshAllPages();
+        w->playerPage()->FillPlayerPage();
+        auto* group = Find<QGroupBox>(w.get(), "GroupBox_Player");
+        auto* image = Find<QLabel>(w.get(), "Image_Player");
+        const QString oldTitle = group->title();
+        QVERIFY(w->portraitArchive());
+        auto drawn = [&w](int n) {
+            QLabel reference;
+            w->DrawPortrait(n, &reference);
+            return reference.pixmap().toImage();
+        };
+        QCOMPARE(image->pixmap().toImage(), drawn(5));
+
+        w->state().CurrentPerson = 700;
+        w->personPage()->FillPersonPage();
+        edit(w.get(), "Edit_Xing")->setText(QStringLiteral("关"));
+        edit(w.get(), "Edit_Ming")->setText(QStringLiteral("平"));
+        edit(w.get(), "Edit_MFace")->setText(QStringLiteral("40"));
+        press(w.get(), "Btn_MConfirm");
+        QCOMPARE(w->PersonName(700), QStringLiteral("关平"));
+        QCOMPARE(group->title(), QStringLiteral("玩家控制武将700.关平"));
+        QCOMPARE(image->pixmap().toImage(), drawn(40));
+
+        w->document().undo();
+        QCOMPARE(group->title(), oldTitle);
+        QCOMPARE(image->pixmap().toImage(), drawn(5));
+        w->document().redo();
+        QCOMPARE(group->title(), QStringLiteral("玩家控制武将700.关平"));
+        edit(w.get(), "Edit_MFace")->setText(QStringLiteral("1600"));  // no picture of its own
+        press(w.get(), "Btn_MConfirm");
+        QVERIFY(image->isHidden());
     }
 
     void playerNamingNobody_data() {

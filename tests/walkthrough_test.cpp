@@ -199,6 +199,7 @@ private slots:
         QString path;
         auto w = OpenDemo(&path);
         for (int p = 0; p < 832; ++p) w->image().ArmyLeader[p] = -1;
+        w->document().showImageAgain();  // the pages show what was stored, as after any edit
         w->WriteSaveFile();
         w->R1Click();
         QCOMPARE(Find<ReportList>(w.get(), "ListView_ArmyOutCast")->rowCount(), 0);

@@ -1,7 +1,6 @@
 #include "batch/FieldEdit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -32,15 +31,6 @@ std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record) {
     const std::int64_t v = readField(img, f, record);
     if (f.value == ValueKind::Bit) return v != 0;
     if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
-    return v;
-}
-
-std::optional<std::int64_t> parseInteger(std::string_view s) {
-    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-    if (s.empty() || s.size() > 20) return std::nullopt;
-    std::int64_t v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
     return v;
 }
 

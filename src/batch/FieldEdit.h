@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Numbers.h"
 #include "save/FieldCatalog.h"
 #include "report/SaveDiff.h"
 
@@ -19,8 +20,6 @@
 std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record);
 // (Values in fieldNumber's terms go into the image through writeField.)
 
-// A whole decimal integer with an optional sign; nothing else (no blanks).
-std::optional<std::int64_t> parseInteger(std::string_view s);
 // The stored value whose text, in `names`, is `text`: 是/否 for a bit, 正常,
 // 女, "17.袁绍" or 无 for a person, a force's sovereign, a city, a date
 // "186年4月15日" ... Where several values read alike (无), the one the

@@ -32,8 +32,6 @@ namespace cards {
 
 namespace {
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-int shownNumber(int n) { return std::clamp(n, 0, kLastPortraitNumber); }
 }  // namespace
 
 bool readCardFile(const QString& path, CardFile& out, QString& message) {
@@ -68,8 +66,8 @@ bool writeCardFile(const SaveImage& img, int p, const PortraitArchive* archive, 
                    QString& message, bool* withPicture) {
     OfficerCard card = cardOfPerson(img, p);
     PortraitPixels face;
-    // The face the game shows for the person (above 1593, the last one).
-    if (archive && archive->Read(shownNumber(img.Face[p]), face)) card.picture = pictures::portraitPng(face);
+    // The face the game shows for the person.
+    if (archive && archive->Read(shownPortrait(img.Face[p]), face)) card.picture = pictures::portraitPng(face);
     if (withPicture) *withPicture = !card.picture.empty();
     const std::string text = writeCard(card);
     if (!writeFileAtomically(toFsPath(path), reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
@@ -214,7 +212,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     bool sameFace = cardFace && !card.face;
     if (cardFace && card.face && doc_.portraitArchive()) {
         PortraitPixels there;
-        if (doc_.portraitArchive()->Read(cards::shownNumber(*cardFace), there)) {
+        if (doc_.portraitArchive()->Read(shownPortrait(*cardFace), there)) {
             sameFace = true;
             for (std::size_t i = 0; i < there.index.size(); ++i)
                 sameFace = sameFace && there.rgb[there.index[i]] == card.face->rgb[card.face->index[i]];
@@ -233,7 +231,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
 
 QImage TForm_ImportCard::faceOf(int n) const {
     const PortraitArchive* archive = doc_.portraitArchive();
-    return archive ? archive->Portrait(cards::shownNumber(n)) : QImage();
+    return archive ? archive->Portrait(shownPortrait(n)) : QImage();
 }
 
 cards::ImportChoices TForm_ImportCard::choices() const {
@@ -257,12 +255,6 @@ void TForm_ImportCard::setWriteNumber(int n) {
     updatePreview();
 }
 
-QMap<int, QStringList> TForm_ImportCard::portraitUsers() const {
-    QMap<int, QStringList> users;
-    for (int p = 0; p < kPersonCount; ++p)
-        if (p != person_) users[doc_.image().Face[p]] << doc_.PersonName(p);
-    return users;
-}
 
 void TForm_ImportCard::updatePreview() {
     const cards::ImportChoices c = choices();
@@ -308,7 +300,7 @@ void TForm_ImportCard::Btn_CardChooseFaceClick() {
     int slot = -1;
     {
         TfrmPic dlg(doc_.portraitArchive(), this);
-        dlg.setPortraitUsers(portraitUsers());
+        dlg.setPortraitUsers(doc_.portraitUsers(person_));
         dlg.setUnusedOnly(true);  // the free portraits first
         connect(&dlg, &TfrmPic::portraitsWritten, &doc_, &SaveDocument::portraitsChanged);
         dlg.exec();
@@ -343,7 +335,7 @@ void TForm_ImportCard::Btn_CardApplyClick() {
             ui::showMessage(this, QString::fromStdString(portraitWriteMessage(s, archivePath, n)));
             return;
         }
-        const QStringList who = portraitUsers().value(n);
+        const QStringList who = doc_.portraitUsers(person_).value(n);
         if (!who.isEmpty() &&
             !ui::askYesNo(this, QStringLiteral("头像 %1 正被 %2 名武将使用：%3。导入后他们的头像也会改变。")
                                     .arg(n).arg(who.size()).arg(who.join(QStringLiteral("、"))))) {

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QImage>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -69,7 +68,6 @@ private:
     void updatePreview();
     QImage faceOf(int n) const;
     // Persons of the campaign by portrait number (but the one imported onto).
-    QMap<int, QStringList> portraitUsers() const;
 
     SaveDocument& doc_;
     int person_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/FileOps.h"
+#include "base/Numbers.h"
 #include "base/Paths.h"
 #include "cards/core/OfficerCard.h"
 #include "cli/CliCommon.h"
@@ -22,14 +23,9 @@ namespace cli {
 namespace {
 
 std::optional<int> parseCount(const std::string& text, int last) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    int v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    if (v > last) return std::nullopt;
-    return v;
+    const auto v = parseInteger(text);
+    if (!v || *v < 0 || *v > last) return std::nullopt;
+    return int(*v);
 }
 
 struct CardArgs {
@@ -77,8 +73,8 @@ int runExport(const CardArgs& a) {
     cards::OfficerCard card = cards::cardOfPerson(*img, *p);
     if (a.archive) {
 #ifdef VELMEDIT_PICTURES
-        // The face the person shows in the game (above 1593 the game shows the last one).
-        const int n = std::min<int>(img->Face[*p], kLastPortraitNumber);
+        // The face the person shows in the game.
+        const int n = shownPortrait(img->Face[*p]);
         ScopedFile file;
         const OpenStatus opened = FileOps::current().openExisting(*a.archive, false, file.f);
         PortraitPixels face;

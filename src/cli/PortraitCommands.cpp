@@ -3,6 +3,7 @@
 // kept once as .orig, a synced copy renamed over it, read back).
 #include "cli/PortraitCommands.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "base/FileOps.h"
+#include "base/Numbers.h"
 #include "base/Paths.h"
 #include "cli/CliCommon.h"
 #include "portraits/core/ColourReduce.h"
@@ -22,16 +24,11 @@
 namespace cli {
 namespace {
 
+// Any int, so that a number out of range is named as such by the write's check.
 std::optional<int> parseNumber(const std::string& text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return std::nullopt;
-    int v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        v = v * 10 + (text[i] - '0');
-    }
-    return text[0] == '-' ? -v : v;
+    const auto v = parseInteger(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+    return int(*v);
 }
 
 std::string why(PortraitWriteStatus s, int n) { return portraitWhy(s, n); }

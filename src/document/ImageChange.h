@@ -3,6 +3,7 @@
 // after an edit, an undo or redo, a restore of values or a load. Every view
 // refreshes from it.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct ImageChange {
     // The records of each kind whose stored bytes changed (ascending). After a
     // restore or a load they are not listed: any record may have changed.
     std::array<std::vector<int>, kRecordKindCount> records;
+    // Persons whose name as the lists show it changed (ascending): every
+    // cell, caption and title that names one of them is written again. The
+    // corps list's captions were made anew before this announcement.
+    std::vector<int> renamed;
 
     const std::vector<int>& of(RecordKind kind) const { return records[std::size_t(kind)]; }
     // Every record may differ: a page shows its own records again.
@@ -30,4 +35,9 @@ struct ImageChange {
     // the window chooses the first rows anew).
     bool showAgain() const { return cause == Cause::History || cause == Cause::Restore; }
     bool touches(RecordKind kind) const { return all() || !of(kind).empty(); }
+    // Record `record` of `kind` may have changed: a page showing it shows it again.
+    bool touches(RecordKind kind, int record) const {
+        return all() || std::binary_search(of(kind).begin(), of(kind).end(), record);
+    }
+    bool renames() const { return !renamed.empty(); }
 };

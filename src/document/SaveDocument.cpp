@@ -11,6 +11,7 @@
 #include "names/NameLists.h"
 #include "names/PersonNames.h"
 #include "portraits/PortraitArchive.h"
+#include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
 
 namespace {
@@ -129,8 +130,9 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
         delta.forEachRun([&change](std::size_t offset, std::size_t length) {
             change.forces = change.forces || holdsForceStructure(offset, length);
         });
-        if (namesMayDiffer(change)) RefreshPersonNames();
-        if (change.forces) rebuildCorpsRows();
+        if (namesMayDiffer(change)) change.renamed = RefreshPersonNames();
+        // Corps captions name their leaders.
+        if (change.forces || change.renames()) rebuildCorpsRows();
         emit imageChanged(change);
         undoStack_->push(new ImageEditCommand(*this, text, std::move(delta)));
         noteModified();
@@ -176,7 +178,7 @@ ImageChange SaveDocument::changeOf(ImageChange::Cause cause, const ImageDelta& d
 
 void SaveDocument::afterHistoryStep(const ImageDelta& delta) {
     ImageChange change = changeOf(ImageChange::Cause::History, delta);
-    if (namesMayDiffer(change)) RefreshPersonNames();
+    if (namesMayDiffer(change)) change.renamed = RefreshPersonNames();
     // Any step may have made or deleted corps: the list is made anew.
     rebuildCorpsRows();
     change.forces = true;
@@ -185,9 +187,9 @@ void SaveDocument::afterHistoryStep(const ImageDelta& delta) {
 }
 
 void SaveDocument::showImageAgain() {
-    RefreshPersonNames();
-    rebuildCorpsRows();
     ImageChange change;
+    change.renamed = RefreshPersonNames();
+    rebuildCorpsRows();
     change.cause = ImageChange::Cause::Restore;
     change.forces = true;
     emit imageChanged(change);
@@ -268,17 +270,20 @@ QAbstractItemModel* SaveDocument::personListModel(PersonList kind) const {
     return kind == PersonList::Bare833 ? bareModel_ : kind == PersonList::Numbered833 ? numbered833_ : numbered832_;
 }
 
-void SaveDocument::RefreshPersonNames() {
+std::vector<int> SaveDocument::RefreshPersonNames() {
     const SaveImage& img = *image_;
+    std::vector<int> renamed;
     for (int k = kNewPersonFirst; k < kMainPersonCount; ++k) {
         const QString shown = QString::fromStdString(names::listedPersonName(img, k));
         if (bareNames_[k] == shown) continue;  // a chooser's entry is rewritten only for a new name
+        renamed.push_back(k);
         bareNames_[k] = shown;
         // Shared models: every chooser of a kind sees the new entry at once.
         bareModel_->setData(bareModel_->index(k), shown);
         numbered833_->setData(numbered833_->index(k), QString::number(k) + '.' + shown);
         numbered832_->setData(numbered832_->index(k), QString::number(k) + '.' + shown);
     }
+    return renamed;
 }
 
 QString SaveDocument::SovereignName(int f) const {
@@ -320,6 +325,13 @@ void SaveDocument::keepCorpsChooser(QObject* owner, CorpsListUser refill) {
 }
 
 // ---- portraits ----------------------------------------------------------------
+
+QMap<int, QStringList> SaveDocument::portraitUsers(int except) const {
+    QMap<int, QStringList> users;
+    for (int p = 0; p < kPersonCount; ++p)
+        if (p != except) users[pictureNumber(image_->Face[p])] << PersonName(p);
+    return users;
+}
 
 void SaveDocument::setPortraitArchive(std::unique_ptr<PortraitArchive> archive) { archive_ = std::move(archive); }
 

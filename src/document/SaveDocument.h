@@ -11,6 +11,7 @@
 // as one step on its undo stack. The campaign is modified while its bytes
 // differ from the baseline.
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -117,8 +118,8 @@ public:
     QAbstractItemModel* personListModel(PersonList kind) const;
     // Writes the names of persons 650..759 into every person list: after a
     // load, and after any change of those persons (an entry is rewritten
-    // only where its name changed).
-    void RefreshPersonNames();
+    // only where its name changed). Returns the persons renamed.
+    std::vector<int> RefreshPersonNames();
 
     // The text of corps c's row in the corps list; "--" when c names no corps.
     QString CorpsRowText(int c) const;
@@ -140,6 +141,11 @@ public:
 
     // ---- portraits --------------------------------------------------------
     PortraitArchive* portraitArchive() const { return archive_.get(); }
+    // Who uses each portrait: the names of the persons 0..831 whose face
+    // shows it, keyed by the number whose picture it is (pictureNumber): a
+    // gap number counts for the portrait it shows. `except` is left out (the
+    // person about to take a new face).
+    QMap<int, QStringList> portraitUsers(int except = -1) const;
     void setPortraitArchive(std::unique_ptr<PortraitArchive> archive);
     void closePortraitArchive();
 

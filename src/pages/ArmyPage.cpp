@@ -207,14 +207,31 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 }
 
 void ArmyPage::refreshRecords(const ImageChange& change) {
-    if (change.showAgain()) return showImageAgain();
-    cityList_->refreshRecords(change.of(RecordKind::City), [this](int c) { return cityRow(c); });
-    // A unit's row shows its person's name and corps and the unit's own fields.
-    for (const RecordKind kind : {RecordKind::Person, RecordKind::Unit})
-        unitList_->refreshRecords(change.of(kind), [this](int p) { return unitRow(p); });
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    // Units and troops are listed anew only by a load or a click: the same
+    // rows, their cells as the image has them now. The corps and person
+    // columns name persons and change with the forces.
+    const auto city = [this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); };
+    const auto unit = [this](int p) { return p >= 0 && p < kPersonCount ? unitRow(p) : QStringList(); };
     const bool garrison = listedCity_ >= 0;
-    troopList_->refreshRecords(change.of(RecordKind::Troop), [this, garrison](int t) { return troopRow(t, garrison); });
-    if (change.forces && change.cause == ImageChange::Cause::Edit) refreshCorpsCells();
+    const auto troop = [this, garrison](int t) { return t >= 0 && t < kTroopCount ? troopRow(t, garrison) : QStringList(); };
+    if (change.all() || change.forces || change.renames()) {
+        cityList_->refreshRows(city);
+        unitList_->refreshRows(unit);
+    } else {
+        cityList_->refreshRecords(change.of(RecordKind::City), city);
+        // A unit's row shows its person's name and corps and the unit's own fields.
+        for (const RecordKind kind : {RecordKind::Person, RecordKind::Unit})
+            unitList_->refreshRecords(change.of(kind), unit);
+    }
+    if (change.all()) troopList_->refreshRows(troop);
+    else troopList_->refreshRecords(change.of(RecordKind::Troop), troop);
+
+    const SaveImage& img = doc_.image();
+    const int p = doc_.state().CurrentUnit;
+    if (p >= 0 && p < kPersonCount && change.touches(RecordKind::Unit, p)) units_.refresh(img, p);
+    const int t = doc_.state().CurrentTroop;
+    if (t >= 0 && t < kTroopCount && change.touches(RecordKind::Troop, t)) troops_.refresh(img, t);
 }
 
 // ---- lists --------------------------------------------------------------
@@ -233,18 +250,6 @@ QStringList ArmyPage::unitRow(int p) const {
             QString::number(img.ArmyY[p])};
 }
 
-void ArmyPage::showImageAgain() {
-    // The same rows (units and troops are listed anew only by a load or a
-    // click), their cells as the image has them now.
-    cityList_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); });
-    unitList_->refreshRows([this](int p) { return p >= 0 && p < kPersonCount ? unitRow(p) : QStringList(); });
-    const bool garrison = listedCity_ >= 0;
-    troopList_->refreshRows(
-        [this, garrison](int t) { return t >= 0 && t < kTroopCount ? troopRow(t, garrison) : QStringList(); });
-    showUnit();
-    showTroop();
-}
-
 void ArmyPage::rebuildArmyCityList() {
     std::vector<QStringList> rows;
     rows.reserve(kCityCount);
@@ -253,18 +258,6 @@ void ArmyPage::rebuildArmyCityList() {
     troopList_->clearRows();
     listedCity_ = listedUnit_ = -1;
     unitTroopsOf_ = -1;
-}
-
-void ArmyPage::refreshCorpsCells() {
-    const SaveImage& img = doc_.image();
-    for (int r = 0; r < cityList_->rowCount(); ++r) {
-        const int c = cityList_->captionOf(r);
-        if (c >= 0 && c < kCityCount) cityList_->setCell(r, 2, doc_.CorpsRowText(img.CityGroup[c]));
-    }
-    for (int r = 0; r < unitList_->rowCount(); ++r) {
-        const int p = unitList_->captionOf(r);
-        if (p >= 0 && p < kPersonCount) unitList_->setCell(r, UnitGroup, doc_.CorpsRowText(img.Group[p]));
-    }
 }
 
 void ArmyPage::rebuildUnitList() {

@@ -35,13 +35,6 @@ public:
     void showUnitRecord(int p);
     void Btn_MCanel5Click();
     void Btn_MConfirm5Click();
-    // Corps captions change with the forces: called whenever the document
-    // says they changed.
-    void refreshCorpsCells();
-    // The image changed under the page (undo, redo): its rows and the
-    // current unit and troop show it, the lists keeping order and selection.
-    void showImageAgain();
-
     // Whether a number box shows other than the record it was filled from.
     bool hasUnconfirmedEdits() const;
     // The changes list's jump to a field: the field's box takes the focus
@@ -58,7 +51,8 @@ private:
     QStringList troopRow(int t, bool garrison) const;
     QStringList cityRow(int c) const;
     QStringList unitRow(int p) const;
-    // The cells of records an edit changed.
+    // The campaign changed: the cells it touched, and the controls of the
+    // current unit and troop the player has not changed.
     void refreshRecords(const ImageChange& change);
     // The confirm's stores, once every number box has been checked.
     bool storeArmy(SaveImage& img);

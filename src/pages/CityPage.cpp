@@ -166,16 +166,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     root->addWidget(cityBox, 1);
     root->addLayout(right, 0);
 
-    // Cities may have passed to another corps, and corps captions change.
-    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.showAgain()) return showImageAgain();
-        list_->refreshRecords(change.of(RecordKind::City), [this](int c) { return cityRow(c); });
-        // Cities may have passed to another corps, and corps captions change.
-        if (change.forces && change.cause == ImageChange::Cause::Edit) {
-            Btn_MCancel4Click();
-            refreshCorpsCells();
-        }
-    });
+    connect(&doc_, &SaveDocument::imageChanged, this, &CityPage::showChange);
 }
 
 QStringList CityPage::cityRow(int c) const {
@@ -196,17 +187,17 @@ void CityPage::rebuildCityList() {
     list_->setRows(std::move(rows));
 }
 
-void CityPage::showImageAgain() {
-    list_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); });
-    showCity();
-}
-
-void CityPage::refreshCorpsCells() {
-    const SaveImage& img = doc_.image();
-    for (int r = 0; r < list_->rowCount(); ++r) {
-        const int c = list_->captionOf(r);
-        if (c >= 0 && c < kCityCount) list_->setCell(r, ColGroup, doc_.CorpsRowText(img.CityGroup[c]));
-    }
+void CityPage::showChange(const ImageChange& change) {
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    // The corps and governor columns name persons; captions change with the forces.
+    if (change.all() || change.forces || change.renames())
+        list_->refreshRows([this](int c) { return c >= 0 && c < kCityCount ? cityRow(c) : QStringList(); });
+    else
+        list_->refreshRecords(change.of(RecordKind::City), [this](int c) { return cityRow(c); });
+    // Cities may have passed to another corps.
+    const int c = doc_.state().CurrentCity;
+    if (c >= 0 && c < kCityCount && (change.forces || change.touches(RecordKind::City, c)))
+        bound_.refresh(doc_.image(), c);
 }
 
 void CityPage::selectFirstRow() {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "document/ImageChange.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
@@ -34,12 +35,10 @@ public:
     void Btn_MConfirm4Click();
     void Button_BestCityClick();
     void Button3Click();
-    // Corps captions change with the forces: called whenever the document
-    // says they changed.
-    void refreshCorpsCells();
-    // The image changed under the page (undo, redo): its rows and the
-    // current city show it, the list keeping its order and selection.
-    void showImageAgain();
+    // The campaign changed: the rows it touched show it (the list keeping
+    // its order and selection), and so do the controls of the current city
+    // the player has not changed.
+    void showChange(const ImageChange& change);
 
     // Whether a number box shows other than the record it was filled from.
     bool hasUnconfirmedEdits() const;

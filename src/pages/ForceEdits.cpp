@@ -115,12 +115,12 @@ bool ForcePage::storeForce(SaveImage& img) {
     const bool isNew = f == kNoForce;
 
     // Read the force choosers as forces now, before any force changes colour:
-    // -1 for nothing chosen, 255 for "无".
+    // -1 for nothing chosen (or an overlord no entry names, left as it is),
+    // 255 for "无".
     const auto hostChosen = ui::valueChosen(host_, ui::forceEntries(true), img);
     int host = hostChosen ? int(*hostChosen) : -1;
-    // The overlord as shown: an overlord slot naming no force shows "无" and keeps its value.
-    int shownHost = -1;
-    if (f != kNoForce) shownHost = forceExists(img, img.ForceHost[f]) ? img.ForceHost[f] : (host == 255 ? 255 : -1);
+    // The overlord the force holds now: a choice of another is stored, "无" included.
+    int heldHost = f != kNoForce ? img.ForceHost[f] : -1;
 
     if (t >= 0 && t != f && colourInUse(img, t)) {
         ui::showMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
@@ -159,15 +159,15 @@ bool ForcePage::storeForce(SaveImage& img) {
             SwapForces(img, t, f);
             if (host == f) host = t;
             else if (host == t) host = f;
-            if (shownHost == f) shownHost = t;
-            else if (shownHost == t) shownHost = f;
+            if (heldHost == f) heldHost = t;
+            else if (heldHost == t) heldHost = f;
             f = t;
         }
     }
     st.ForceRow = forcePosition(img, f);
 
     if (!forceFields_.store(img, f)) return false;
-    if (host >= 0 && host != shownHost) img.ForceHost[f] = std::uint8_t(host);
+    if (host >= 0 && host != heldHost) img.ForceHost[f] = std::uint8_t(host);
     // The money, food and city of a wandering force are the sovereign's unit slot.
     if (k >= kPersonCount) return true;
     const auto city = ui::valueChosen(outCastCity_, cityEntries(), img);
@@ -189,8 +189,8 @@ void ForcePage::Btn_MCancel6Click() {
 void ForcePage::showImageAgain() {
     buildForceLists();
     buildCorpsLists();
-    showForce();
-    showCorps();
+    showForce(true);
+    showCorps(true);
 }
 
 bool ForcePage::hasUnconfirmedEdits() const {
@@ -229,7 +229,9 @@ void ForcePage::Btn_MConfirm8Click() {
 int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     EditorState& st = doc_.state();
     int c = corpsAtPosition(img, st.GroupRow);
-    const int f = int(ui::valueChosen(groupForce_, ui::forceEntries(false), img).value_or(kNoForce));
+    // A force no entry names (shown as unknown) is left as it is.
+    const auto forceChosen = ui::valueChosen(groupForce_, ui::forceEntries(false), img);
+    const int f = forceChosen ? int(*forceChosen) : isNew ? kNoForce : int(img.GroupForce[c]);
     const int k = ui::chosenPerson(leader_);
     bool sovereignChanged = false;
 
@@ -244,7 +246,7 @@ int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     }
     // The force and leader left as shown leave the corps's structure as it is.
     const bool untouched = !isNew && k == shownLeader && f == img.GroupForce[c];
-    if (!untouched && (f == kNoForce || k < 0 || k >= kNoPerson)) {
+    if (!untouched && (!forceExists(img, f) || k < 0 || k >= kNoPerson)) {
         ui::showMessage(this, QStringLiteral("请选择军团所属的势力和军团长"));
         return -1;
     }

@@ -78,6 +78,41 @@ void ForcePage::selectFirstRows() {
 
 // ---- showing the stored rows -----------------------------------------------
 
+void ForcePage::showChange(const ImageChange& change) {
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    if (change.showAgain()) return showImageAgain();
+    if (change.renames()) showNames();
+    const SaveImage& img = doc_.image();
+    const int f = forceAtPosition(img, doc_.state().ForceRow);
+    const int c = corpsAtPosition(img, doc_.state().GroupRow);
+    if (f != kNoForce && !change.of(RecordKind::Force).empty()) {
+        // The relations listed follow every edit of a force's relations or alliances.
+        for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+            relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+        if (change.touches(RecordKind::Force, f)) forceFields_.refresh(img, f);
+    }
+    if (c != kNoCorps && change.touches(RecordKind::Corps, c)) corpsFields_.refresh(img, c);
+}
+
+void ForcePage::showNames() {
+    // In place: the rows and every chooser's choice stay.
+    const SaveImage& img = doc_.image();
+    const bool forceTargets = corpsFields_.chosenValue(img, "GroupGuide") == kGuideForce;
+    for (int row = 0; row < int(forceRowIds_.size()); ++row) {
+        const QString name = doc_.SovereignName(forceRowIds_[std::size_t(row)]);
+        if (QListWidgetItem* item = forceList_->item(row)) item->setText(name);
+        for (QComboBox* combo : {force1_, force2_, groupForce_}) combo->setItemText(row, name);
+        host_->setItemText(row + 1, name);
+        if (forceTargets && row < aim_->count()) aim_->setItemText(row, name);
+    }
+    const int f = forceAtPosition(img, doc_.state().ForceRow);
+    if (f != kNoForce)
+        for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
+            relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
+    const QStringList& rows = doc_.corpsRows();
+    for (int row = 0; row < rows.size() && row < groupList_->count(); ++row) groupList_->item(row)->setText(rows[row]);
+}
+
 QString ForcePage::relationText(int f, int g) const {
     const SaveImage& img = doc_.image();
     QString text = doc_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
@@ -85,13 +120,16 @@ QString ForcePage::relationText(int f, int g) const {
     return text;
 }
 
-void ForcePage::showForce() {
+void ForcePage::showForce(bool keepTyped) {
     const SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
     const int forces = forceCount(img);
     st.ForceRow = std::clamp(st.ForceRow, 0, forces);  // `forces` is the "新建" row
     selectRow(forceList_, st.ForceRow);
     const int f = forceAtPosition(img, st.ForceRow);
+    // Shown again, the same force keeps what the player typed in its boxes.
+    keepTyped = keepTyped && f == shownForce_;
+    shownForce_ = f;
 
     if (f == kNoForce) {
         // A force still to be made: nothing chosen but the defaults.
@@ -112,9 +150,10 @@ void ForcePage::showForce() {
     const int k = Sovereign(img, f);
     const bool person = k >= 0 && k < kPersonCount;
     ui::showPerson(king_, person ? k : kNoPerson);
-    forceFields_.fill(img, f);
-    // An overlord slot that holds no force has no row to point at: "无".
-    ui::showChosen(host_, ui::forceEntries(true), img, forceExists(img, img.ForceHost[f]) ? img.ForceHost[f] : 255);
+    if (keepTyped) forceFields_.refresh(img, f);
+    else forceFields_.fill(img, f);
+    // An overlord slot that names no force shows as unknown, so that "无" can be chosen.
+    ui::showChosen(host_, ui::forceEntries(true), img, img.ForceHost[f]);
     ui::showChosen(colour_, colourEntries(), img, f);
     if (person) {
         ui::showChosen(outCastCity_, cityEntries(), img, img.ArmyCity[k] < kCityCount ? img.ArmyCity[k] : 255);
@@ -150,12 +189,14 @@ void ForcePage::showRelation() {
     ally_->setChecked(allyBit(img, f, g));
 }
 
-void ForcePage::showCorps() {
+void ForcePage::showCorps(bool keepTyped) {
     const SaveImage& img = doc_.image();
     EditorState& st = doc_.state();
     st.GroupRow = std::clamp(st.GroupRow, 0, std::max(0, groupList_->count() - 1));
     selectRow(groupList_, st.GroupRow);
     const int c = corpsAtPosition(img, st.GroupRow);
+    keepTyped = keepTyped && c == shownCorps_;
+    shownCorps_ = c;
     if (c == kNoCorps) {
         selectEntry(groupForce_, -1);
         ui::showPerson(leader_, kNoPerson);
@@ -167,7 +208,8 @@ void ForcePage::showCorps() {
     }
     // The aim's entries are the targets of the policy shown.
     ComboBox_GroupGuideChange();
-    if (c != kNoCorps) corpsFields_.fill(img, c);
+    if (c != kNoCorps && keepTyped) corpsFields_.refresh(img, c);
+    else if (c != kNoCorps) corpsFields_.fill(img, c);
 }
 
 void ForcePage::ComboBox_GroupGuideChange() {
@@ -192,7 +234,10 @@ void ForcePage::ComboBox_GroupGuideChange() {
     setEntries(aim_, targets);
     const SaveImage& img = doc_.image();
     const int c = corpsAtPosition(img, doc_.state().GroupRow);
-    if (c != kNoCorps && img.GroupAim[c] != 255) ui::showChosen(aim_, ui::valueEntries(aim_->count()), img, img.GroupAim[c]);
+    // The stored target stays chosen where the new list has it; a list of
+    // other targets shows none chosen.
+    if (c != kNoCorps && img.GroupAim[c] != 255)
+        selectEntry(aim_, ui::valueEntries(aim_->count()).entryOf(img, img.GroupAim[c]));
 }
 
 // ---- list clicks and keys --------------------------------------------------

@@ -261,15 +261,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     connect(cancel6, &QPushButton::clicked, this, &ForcePage::Btn_MCancel6Click);
     connect(confirm8, &QPushButton::clicked, this, &ForcePage::Btn_MConfirm8Click);
     connect(cancel8, &QPushButton::clicked, this, &ForcePage::Btn_MCancel8Click);
-    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.showAgain()) return showImageAgain();
-        // The relations listed follow every edit of a force's relations or alliances.
-        if (change.cause != ImageChange::Cause::Edit || change.of(RecordKind::Force).empty()) return;
-        const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
-        if (f == kNoForce) return;
-        for (int row = 0; row < relationList_->count() && row < int(forceRowIds_.size()); ++row)
-            relationList_->item(row)->setText(relationText(f, forceRowIds_[std::size_t(row)]));
-    });
+    connect(&doc_, &SaveDocument::imageChanged, this, &ForcePage::showChange);
     forceFields_.bindChooser(degree_, "ForceDegree", ui::noneFirstEntries(255, 8));
     forceFields_.bindChooser(name_, "ForceName", ui::noneFirstEntries(255, 42));
     forceFields_.bindChooser(outCast_, "ForceOutCast", ui::valueEntries(2));

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "document/ImageChange.h"
 #include "widgets/FieldBinding.h"
 
 class SaveDocument;
@@ -43,12 +44,17 @@ public:
     void ComboBox_GroupGuideChange();
 
     // Fill the controls from the image for the stored force, relation and corps rows.
-    void showForce();
+    // `keepTyped`: the same force or corps shown again after a change of the
+    // campaign keeps what the player typed into its bound controls.
+    void showForce(bool keepTyped = false);
     void showRelation();
-    void showCorps();
+    void showCorps(bool keepTyped = false);
     // The image changed under the page (undo, redo): lists and controls
     // show it, keeping the rows chosen where they still exist.
     void showImageAgain();
+    // The campaign changed: relation texts, names and the controls of the
+    // force and corps shown that the player has not changed follow it.
+    void showChange(const ImageChange& change);
     // Whether a chooser of the force or corps shown differs from its record.
     bool hasUnconfirmedEdits() const;
 
@@ -57,6 +63,8 @@ protected:
 
 private:
     QString relationText(int f, int g) const;
+    // The sovereigns' names and corps captions after a rename, in place.
+    void showNames();
     // "势力 3.曹操": how the steps of this page name force f.
     QString forceSubject(int f) const;
     // The sovereign the king chooser shows for force f (kNoPerson: "无").
@@ -102,6 +110,8 @@ private:
     ClickLabel* leaderLabel_ = nullptr;
     QComboBox* leader_ = nullptr;
     QComboBox* guide_ = nullptr;
+    int shownForce_ = -1;  // the force and corps the controls show
+    int shownCorps_ = -1;
     QComboBox* aim_ = nullptr;
     QComboBox* difang_ = nullptr;
     QComboBox* zhou_ = nullptr;

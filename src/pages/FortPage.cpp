@@ -113,16 +113,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     outer->addWidget(listGroup, 1);
     outer->addWidget(sideBox);
 
-    // Forts may have passed to another corps, and corps captions change.
-    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.showAgain()) return showImageAgain();
-        list_->refreshRecords(change.of(RecordKind::Fort), [this](int k) { return fortRow(k); });
-        // Forts may have passed to another corps, and corps captions change.
-        if (change.forces && change.cause == ImageChange::Cause::Edit) {
-            Btn_MCancel7Click();
-            refreshCorpsCells();
-        }
-    });
+    connect(&doc_, &SaveDocument::imageChanged, this, &FortPage::showChange);
     bound_.bindChooser(group_, "FortGroup", ui::corpsEntries());
     bound_.bindChooser(sort_, "FortSort", ui::noneFirstEntries(255, kFacilityCount));
 }
@@ -146,19 +137,17 @@ void FortPage::rebuildFortList() {
     list_->setRows(std::move(rows));
 }
 
-void FortPage::showImageAgain() {
-    list_->refreshRows([this](int k) { return k >= 0 && k < kFortCount ? fortRow(k) : QStringList(); });
-    Btn_MCancel7Click();
-}
-
-void FortPage::refreshCorpsCells() {
-    const SaveImage& img = doc_.image();
-    for (int r = 0; r < list_->rowCount(); ++r) {
-        const int k = list_->captionOf(r);
-        if (k < 0 || k >= kFortCount) continue;
-        const int corps = img.FortGroup[k];
-        list_->setCell(r, ColCorps, corps < kCorpsCount ? doc_.CorpsRowText(corps) : QStringLiteral("--"));
-    }
+void FortPage::showChange(const ImageChange& change) {
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    // The corps column shows captions, which name persons and change with the forces.
+    if (change.all() || change.forces || change.renames())
+        list_->refreshRows([this](int k) { return k >= 0 && k < kFortCount ? fortRow(k) : QStringList(); });
+    else
+        list_->refreshRecords(change.of(RecordKind::Fort), [this](int k) { return fortRow(k); });
+    // Forts may have passed to another corps.
+    const int k = doc_.state().CurrentFort;
+    if (k >= 0 && k < kFortCount && (change.forces || change.touches(RecordKind::Fort, k)))
+        bound_.refresh(doc_.image(), k);
 }
 
 void FortPage::selectFirstRow() {

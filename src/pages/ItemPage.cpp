@@ -121,10 +121,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     auto* top = new QHBoxLayout;
     top->addWidget(listGroup, 1);
     top->addWidget(editGroup);
-    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.showAgain()) return showImageAgain();
-        list_->refreshRecords(change.of(RecordKind::Item), [this](int k) { return itemRow(k); });
-    });
+    connect(&doc_, &SaveDocument::imageChanged, this, &ItemPage::showChange);
     bound_.bindChooser(sort_, "ItemSort", ui::valueEntries(kKindCount));
     bound_.bindChooser(owner_, "ItemOwner", ui::personEntries());
 
@@ -153,9 +150,15 @@ void ItemPage::rebuildItemList() {
     list_->setRows(std::move(rows));
 }
 
-void ItemPage::showImageAgain() {
-    list_->refreshRows([this](int k) { return k >= 0 && k < kItemCount ? itemRow(k) : QStringList(); });
-    Btn_MCanel3Click();
+void ItemPage::showChange(const ImageChange& change) {
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    // The owner column names persons: a rename rewrites it.
+    if (change.all() || change.renames())
+        list_->refreshRows([this](int k) { return k >= 0 && k < kItemCount ? itemRow(k) : QStringList(); });
+    else
+        list_->refreshRecords(change.of(RecordKind::Item), [this](int k) { return itemRow(k); });
+    const int k = doc_.state().CurrentItem;
+    if (k >= 0 && k < kItemCount && change.touches(RecordKind::Item, k)) bound_.refresh(doc_.image(), k);
 }
 
 QString ItemPage::subject(int k) const {

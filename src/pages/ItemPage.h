@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "document/ImageChange.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
@@ -26,9 +27,10 @@ public:
     bool focusField(const Field* field) const { return bound_.focus(field); }
 
     void rebuildItemList();
-    // The image changed under the page (undo, redo): its rows and the
-    // current treasure show it, the list keeping its order and selection.
-    void showImageAgain();
+    // The campaign changed: the rows it touched show it (the list keeping
+    // its order and selection), and so do the controls of the current
+    // treasure the player has not changed.
+    void showChange(const ImageChange& change);
     // Selects row 0 and makes its treasure current (without refilling the controls).
     void selectFirstRow();
     // Shows treasure k, as a click on its row does.

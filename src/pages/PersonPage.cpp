@@ -374,14 +374,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     // "修改此人" on the search page, and a person chosen in its list.
     doc_.registerLookupTarget(PersonLookup::None, SaveDocument::PersonTab, this, [this](int) { FillPersonPage(); });
     connect(&doc_, &SaveDocument::currentPersonChanged, this, &PersonPage::FillPersonPage);
-    // Persons may have passed to another corps.
-    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.showAgain() || (change.forces && change.cause == ImageChange::Cause::Edit)) FillPersonPage();
-    });
+    connect(&doc_, &SaveDocument::imageChanged, this, &PersonPage::showChange);
     // A picture written into the portrait archive shows at once.
-    connect(&doc_, &SaveDocument::portraitsChanged, this, [this] {
-        bool ok = false;
-        const int n = numbers_.box("Face")->text().toInt(&ok);
-        if (ok && n >= 0) DrawPortrait(doc_.portraitArchive(), n <= 1593 ? n : 1594, imageFace_);
-    });
+    connect(&doc_, &SaveDocument::portraitsChanged, this, &PersonPage::showFaceOfBox);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "document/ImageChange.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
@@ -45,6 +46,9 @@ public:
 
     // Whether a number or name box shows other than the person's record.
     bool hasUnconfirmedEdits() const;
+    // The campaign changed: when the person shown changed (or their corps
+    // moved), the controls the player has not changed show the record now.
+    void showChange(const ImageChange& change);
     // The changes list's jump to a field: the field's box takes the focus
     // with its text selected; false where the page has no box for it.
     bool focusField(const Field* field) const { return numbers_.focus(field) || troops_.focus(field); }
@@ -58,6 +62,9 @@ private:
     std::vector<ui::FieldBox> numberBoxes() const;
     // "武将 17.袁绍": how the steps of this page name person p.
     QString subject(int p) const;
+    // The portrait the Face box names (as the game shows it).
+    void showFaceOfBox();
+    void showNames(const SaveImage& img, int p, bool whole);
 
     SaveDocument& doc_;
     QGroupBox* groupCurPrsn_ = nullptr;

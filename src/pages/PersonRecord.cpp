@@ -34,14 +34,9 @@ void PersonPage::FillPersonPage() {
     groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
 
     imageFace_->setVisible(true);
-    DrawPortrait(doc_.portraitArchive(), img.Face[p] <= 1593 ? img.Face[p] : 1594, imageFace_);
+    DrawPortrait(doc_.portraitArchive(), shownPortrait(img.Face[p]), imageFace_);
 
-    const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
-    for (int i = 0; i < 3; ++i) {
-        shownName_[i] = named ? QString::fromStdString(names::decodeName(names::nameField(img, p, i))) : QString();
-        ui::showText(editName_[i], shownName_[i]);
-        editName_[i]->setEnabled(named);
-    }
+    showNames(img, p, true);
 
     // The groups and buttons of what the short records (760..831) lack; the
     // bound controls of such fields are disabled by the table itself.
@@ -52,6 +47,36 @@ void PersonPage::FillPersonPage() {
     numbers_.fill(img, p);
 
     Btn_MCancel2Click();
+}
+
+void PersonPage::showNames(const SaveImage& img, int p, bool whole) {
+    const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
+    for (int i = 0; i < 3; ++i) {
+        const QString name = named ? QString::fromStdString(names::decodeName(names::nameField(img, p, i))) : QString();
+        // A name the player is typing stays; it is then compared with the new one.
+        if (whole || editName_[i]->text() == shownName_[i]) ui::showText(editName_[i], name);
+        shownName_[i] = name;
+        editName_[i]->setEnabled(named);
+    }
+}
+
+void PersonPage::showChange(const ImageChange& change) {
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    const int p = doc_.state().CurrentPerson;
+    if (p < 0 || p >= kPersonCount) return;
+    // Persons may have passed to another corps: the corps chooser shows it.
+    if (!change.touches(RecordKind::Person, p) && !change.forces) return;
+    const SaveImage& img = doc_.image();
+    groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
+    showNames(img, p, false);
+    numbers_.refresh(img, p);
+    troops_.refresh(img, p);
+    showFaceOfBox();
+}
+
+void PersonPage::showFaceOfBox() {
+    const std::optional<qint64> n = ui::typedNumber(numbers_.box("Face")->text());
+    if (n && *n >= 0 && *n <= 0xFFFF) DrawPortrait(doc_.portraitArchive(), shownPortrait(int(*n)), imageFace_);
 }
 
 void PersonPage::Btn_MCancel2Click() {
@@ -148,10 +173,7 @@ void PersonPage::Image_FaceClick() {
     {
         TfrmPic dlg(doc_.portraitArchive(), this);
         // Which faces the persons of this save use, and a write shown at once.
-        QMap<int, QStringList> users;
-        for (int p = 0; p < kMainPersonCount; ++p)
-            if (const QString name = doc_.PersonName(p); !name.isEmpty()) users[doc_.image().Face[p]] << name;
-        dlg.setPortraitUsers(users);
+        dlg.setPortraitUsers(doc_.portraitUsers());
         connect(&dlg, &TfrmPic::portraitsWritten, &doc_, &SaveDocument::portraitsChanged);
         dlg.exec();
         slot = dlg.ChosenSlot;

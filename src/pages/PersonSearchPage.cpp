@@ -107,9 +107,12 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     connect(btnGo_, &QPushButton::clicked, this, &PersonSearchPage::ReturnPick);
     connect(list_, &ReportList::rowSelected, this, &PersonSearchPage::ListView_PrsnSelect);
     connect(list_, &ReportList::rowDoubleClicked, this, [this](int) { ReturnPick(); });
-    // An edit elsewhere changed persons: their cells show it.
+    // An edit elsewhere changed persons: their cells show it. The corps and
+    // 家族 columns name other persons and change with the forces.
     connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.cause == ImageChange::Cause::Load || !change.touches(RecordKind::Person)) return;
+        if (change.cause == ImageChange::Cause::Load) return;
+        if (change.forces || change.renames()) return refreshListedCells();
+        if (!change.touches(RecordKind::Person)) return;
         const std::vector<int>& persons = change.of(RecordKind::Person);
         if (!change.all() && persons.size() == 1) refreshListedCells(persons.front());
         else refreshListedCells();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/SaveDocument.h"
+#include "portraits/core/PortraitData.h"
 #include "portraits/PortraitArchive.h"
 #include "pages/Choosers.h"
 #include "widgets/ClickLabel.h"
@@ -221,9 +222,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     connect(full, &QPushButton::clicked, this, &PlayerPage::Button2Click);
     connect(confirm, &QPushButton::clicked, this, &PlayerPage::ConfirmPlayerPage);
     connect(cancel, &QPushButton::clicked, this, &PlayerPage::FillPlayerPage);
-    connect(&doc_, &SaveDocument::imageChanged, this, [this](const ImageChange& change) {
-        if (change.showAgain()) FillPlayerPage();
-    });
+    connect(&doc_, &SaveDocument::imageChanged, this, &PlayerPage::showChange);
     // A picture written into the archive shows at once here too.
     connect(&doc_, &SaveDocument::portraitsChanged, this, [this] { showPortraitOf(doc_.state().ChosenPlayer); });
     bound_.bindChooser(comboPlayer_, "Player", ui::valueEntries(kPersonCount));
@@ -233,7 +232,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
 void PlayerPage::showPortraitOf(int person) {
     // A person number of kNoPerson or more names nobody: nothing to draw.
     const SaveImage& img = doc_.image();
-    if (person < 0 || person >= kPersonCount || img.Face[person] > 1593) {
+    if (person < 0 || person >= kPersonCount || !hasOwnPortrait(img.Face[person])) {
         imagePlayer_->setVisible(false);
         return;
     }
@@ -241,17 +240,46 @@ void PlayerPage::showPortraitOf(int person) {
     DrawPortrait(doc_.portraitArchive(), img.Face[person], imagePlayer_);
 }
 
+void PlayerPage::showTitle() {
+    const int player = doc_.image().Player;
+    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, kNoPerson)));
+}
+
+void PlayerPage::showDate(bool whole) {
+    const SaveImage& img = doc_.image();
+    const GameDate d = dateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
+    QLineEdit* const boxes[3] = {editYear_, editMonth_, editDay_};
+    const int ymd[3] = {d.year, d.month, d.day};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = QString::number(ymd[i]);
+        if (whole || boxes[i]->text() == shownDate_[i]) boxes[i]->setText(text);
+        shownDate_[i] = text;
+    }
+}
+
 void PlayerPage::FillPlayerPage() {
     const SaveImage& img = doc_.image();
-    const int player = img.Player;
-    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, kNoPerson)));
-    doc_.state().ChosenPlayer = player;
-    showPortraitOf(player);
-    const GameDate d = dateFromCounter(img.ElapsedTime, img.StartYear, img.StartMonth, img.StartDay);
-    editYear_->setText(QString::number(d.year));
-    editMonth_->setText(QString::number(d.month));
-    editDay_->setText(QString::number(d.day));
+    showTitle();
+    doc_.state().ChosenPlayer = img.Player;
+    showPortraitOf(img.Player);
+    showDate(true);
     bound_.fill(img, 0);
+}
+
+void PlayerPage::showChange(const ImageChange& change) {
+    if (change.cause == ImageChange::Cause::Load) return;  // the window starts the page over
+    const SaveImage& img = doc_.image();
+    int& chosen = doc_.state().ChosenPlayer;
+    const bool game = change.touches(RecordKind::Game, 0);
+    if (game) {
+        showDate(false);
+        bound_.refresh(img, 0);
+        if (const auto k = bound_.chosenValue(img, "Player")) chosen = int(*k);
+    }
+    // The title names the stored player, the face is the chosen person's.
+    if (game || change.renames()) showTitle();
+    if (game || (chosen >= 0 && chosen < kPersonCount && change.touches(RecordKind::Person, chosen)))
+        showPortraitOf(chosen);
 }
 
 void PlayerPage::ComboBox_PlayerChange() {

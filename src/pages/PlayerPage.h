@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "document/ImageChange.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 
@@ -32,9 +33,18 @@ public:
     // Whether a box shows other than the game state (the date boxes another date).
     bool hasUnconfirmedEdits() const;
 
+    // The campaign changed: the title and face follow the player's person
+    // (a rename, a new face), and the controls the player has not changed
+    // show the game state as it is now.
+    void showChange(const ImageChange& change);
+
 private:
     const std::vector<ui::FieldBox>& numberBoxes() const { return bound_.boxes(); }
     void showPortraitOf(int person);
+    void showTitle();
+    // The date the counter gives, in the three date boxes where untouched
+    // (all three with `whole`).
+    void showDate(bool whole);
     // The confirm's stores, once every box has been checked.
     bool storePlayerPage(SaveImage& img);
 
@@ -45,6 +55,7 @@ private:
     QLineEdit* editYear_ = nullptr;
     QLineEdit* editMonth_ = nullptr;
     QLineEdit* editDay_ = nullptr;
+    QString shownDate_[3];  // what the date boxes were given, to tell a typed date
     ui::BoundBoxes bound_;  // the number boxes, bound by the page's tables
     QLineEdit* editMoney_ = nullptr;
     QLineEdit* editChenQing_ = nullptr;

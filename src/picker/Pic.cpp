@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/Numbers.h"
 #include "picker/ImportPic.h"
 #include "pictures/PictureQt.h"
 #include "portraits/PortraitArchive.h"
@@ -37,21 +38,9 @@ constexpr int kStripHeight = 34;
 
 QPoint cellPos(int k) { return QPoint(kColumnLeft[k % 7], kRowTop[k / 7]); }
 
-// The leading decimal number of a text: an optional sign, then digits; 0 when
-// there is none. Clamped to the int range.
 int leadingNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        negative = text[i++] == QLatin1Char('-');
-    qint64 v = 0;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        v = v * 10 + (text[i].unicode() - '0');
-        if (v > std::numeric_limits<int>::max()) v = qint64(std::numeric_limits<int>::max()) + 1;
-    }
-    if (negative) v = -v;
-    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const QByteArray utf8 = text.toUtf8();
+    return leadingInteger(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 }  // namespace
@@ -291,12 +280,7 @@ void TfrmPic::imgEggClick() {
 void TfrmPic::setUnusedOnly(bool on) { unusedOnly_->setChecked(on); }
 
 void TfrmPic::setPortraitUsers(const QMap<int, QStringList>& users) {
-    users_.clear();
-    // A gap number and a number above the last show another number's picture.
-    for (auto it = users.begin(); it != users.end(); ++it) {
-        const int owner = PortraitNumber(PortraitSlot(std::clamp(it.key(), 0, kLastPortraitNumber)));
-        users_[owner] += it.value();
-    }
+    users_ = users;
     if (archive_) fillGrid();
 }
 

@@ -41,8 +41,9 @@ public:
     void Btn_RestoreAllClick();  // 全部恢复
     void Btn_ExportPicClick();   // 导出图片…
     void Btn_ExportAllClick();   // 导出全部头像…
-    // Persons of the open save by their portrait number: cells they use are
-    // marked and named in a tooltip, and 只看未使用的 hides them.
+    // The persons of the open save by the portrait whose picture they show
+    // (the document's portraitUsers): cells they use are marked and named
+    // in a tooltip, and 只看未使用的 hides them.
     void setPortraitUsers(const QMap<int, QStringList>& users);
     // 只看未使用的, as when the player ticks it.
     void setUnusedOnly(bool on);

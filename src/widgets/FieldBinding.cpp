@@ -98,9 +98,8 @@ std::optional<std::int64_t> valueChosen(const QComboBox* combo, const EntryMap& 
 }
 
 void showChosen(QComboBox* combo, const EntryMap& entries, const SaveImage& img, std::int64_t value) {
-    const int e = entries.entryOf(img, value);
     const QSignalBlocker block(combo);
-    combo->setCurrentIndex(e >= 0 && e < combo->count() ? e : -1);
+    showValue(combo, entries, img, value);
 }
 
 // The shared person lists: entry k is person k, the last one "无".
@@ -160,7 +159,7 @@ EntryMap corpsEntries() {
     return {[](const SaveImage& img, std::int64_t v) -> int {
                 if (v == 255) return 0;
                 const int position = v >= 0 && v < kCorpsCount ? corpsPosition(img, int(v)) : -1;
-                return position < 0 ? 0 : position + 1;
+                return position < 0 ? -1 : position + 1;
             },
             [](const SaveImage& img, int e) -> std::optional<std::int64_t> {
                 if (e == 0) return 255;
@@ -261,39 +260,76 @@ QLabel* BoundBoxes::label(const char* field) const { return labels_[std::size_t(
 
 namespace {
 bool bitsSet(const SaveImage& img, const Field& f, int record, std::uint32_t bits) {
+    if (!holdsRecord(f, record)) return false;
     const std::int64_t v = readField(img, f, record);
     return bits ? (std::uint64_t(v) & bits) != 0 : v != 0;
 }
+
+// What a number box shows of the record (money as a signed number); empty
+// for a record that lacks the field.
+QString boxText(const Field& f, const SaveImage& img, int record) {
+    if (!holdsRecord(f, record)) return QString();
+    const std::int64_t v = readField(img, f, record);
+    return numberText(f.value == ValueKind::Money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v));
+}
 }  // namespace
 
+void BoundBoxes::showBox(std::size_t i, const SaveImage& img, int record) const {
+    shownTexts_[i] = boxText(*boxes_[i].field, img, record);
+    showText(boxes_[i].box, shownTexts_[i]);
+}
+
+void BoundBoxes::showChooser(const Chooser& c, const SaveImage& img, int record) {
+    c.shown.reset();
+    if (!holdsRecord(*c.field, record)) {
+        showEntry(c.combo, -1);
+        return;
+    }
+    c.shown = readField(img, *c.field, record);
+    showValue(c.combo, c.entries, img, *c.shown);
+}
+
+void BoundBoxes::showCheck(const Check& c, const SaveImage& img, int record) {
+    c.shown = bitsSet(img, *c.field, record, c.bits);
+    c.box->setChecked(*c.shown);
+}
+
 void BoundBoxes::fill(const SaveImage& img, int record) const {
-    for (const FieldBox& b : boxes_) {
-        const bool held = holdsRecord(*b.field, record);
-        setHeld(b.box, held);
-        if (!held) {
-            showText(b.box, QString());
-            continue;
-        }
-        const std::int64_t v = readField(img, *b.field, record);
-        const bool money = b.field->value == ValueKind::Money;
-        showText(b.box, numberText(money ? qint64(std::int32_t(std::uint32_t(v))) : qint64(v)));
+    shownTexts_.resize(boxes_.size());
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        setHeld(boxes_[i].box, holdsRecord(*boxes_[i].field, record));
+        showBox(i, img, record);
     }
     for (const Chooser& c : choosers_) {
-        const bool held = holdsRecord(*c.field, record);
-        setHeld(c.combo, held);
-        c.shown.reset();
-        if (held) {
-            c.shown = readField(img, *c.field, record);
-            showValue(c.combo, c.entries, img, *c.shown);
-        } else {
-            showEntry(c.combo, -1);
-        }
+        setHeld(c.combo, holdsRecord(*c.field, record));
+        showChooser(c, img, record);
     }
     for (const Check& c : checks_) {
-        const bool held = holdsRecord(*c.field, record);
-        setHeld(c.box, held);
-        c.shown = held && bitsSet(img, *c.field, record, c.bits);
-        c.box->setChecked(*c.shown);
+        setHeld(c.box, holdsRecord(*c.field, record));
+        showCheck(c, img, record);
+    }
+}
+
+bool BoundBoxes::chooserTouched(const Chooser& c, const SaveImage& img) {
+    const int entry = c.combo->currentIndex();
+    if (entry < 0 || entry == unknownEntry(c.combo)) return false;
+    return !c.shown || entry != c.entries.entryOf(img, *c.shown);
+}
+
+void BoundBoxes::refresh(const SaveImage& img, int record) const {
+    shownTexts_.resize(boxes_.size());
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        // A box the player typed in keeps the text; it now differs from the record as it is.
+        if (boxes_[i].box->text() == shownTexts_[i]) showBox(i, img, record);
+        else shownTexts_[i] = boxText(*boxes_[i].field, img, record);
+    }
+    for (const Chooser& c : choosers_) {
+        if (!chooserTouched(c, img)) showChooser(c, img, record);
+        else if (holdsRecord(*c.field, record)) c.shown = readField(img, *c.field, record);
+    }
+    for (const Check& c : checks_) {
+        if (!c.shown || c.box->isChecked() == *c.shown) showCheck(c, img, record);
+        else c.shown = bitsSet(img, *c.field, record, c.bits);
     }
 }
 
@@ -301,12 +337,13 @@ bool BoundBoxes::chooserChanged(const Chooser& c, const SaveImage& img, int reco
     if (!holdsRecord(*c.field, record)) return false;
     const int entry = c.combo->currentIndex();
     if (entry < 0 || entry == unknownEntry(c.combo)) return false;
-    if (c.shown && entry == c.entries.entryOf(img, *c.shown)) return false;
+    // Compared with what the record holds now, which may have changed since the fill.
+    if (entry == c.entries.entryOf(img, readField(img, *c.field, record))) return false;
     return c.entries.valueOf(img, entry).has_value();
 }
 
-bool BoundBoxes::checkChanged(const Check& c, int record) {
-    return holdsRecord(*c.field, record) && c.shown && c.box->isChecked() != *c.shown;
+bool BoundBoxes::checkChanged(const Check& c, const SaveImage& img, int record) {
+    return holdsRecord(*c.field, record) && c.shown && c.box->isChecked() != bitsSet(img, *c.field, record, c.bits);
 }
 
 bool BoundBoxes::store(SaveImage& img, int record) const {
@@ -328,7 +365,7 @@ bool BoundBoxes::store(SaveImage& img, int record) const {
         else writeField(img, *c->field, record, value);
     }
     for (const Check& c : checks_) {
-        if (!checkChanged(c, record)) continue;
+        if (!checkChanged(c, img, record)) continue;
         if (c.bits == 0) {
             writeField(img, *c.field, record, c.box->isChecked() ? 1 : 0);
         } else {
@@ -345,7 +382,7 @@ bool BoundBoxes::differ(const SaveImage& img, int record) const {
     for (const Chooser& c : choosers_)
         if (chooserChanged(c, img, record)) return true;
     for (const Check& c : checks_)
-        if (checkChanged(c, record)) return true;
+        if (checkChanged(c, img, record)) return true;
     return false;
 }
 

@@ -6,10 +6,12 @@
 // unconfirmed check and the changes list's jump all walk the same rows.
 //
 // A confirm stores only what the player changed: a chooser left on the entry
-// that shows the stored value, a check box left as filled and an empty box
-// keep their field's bytes, whatever value the record holds. A field the
-// record lacks (the short records of persons 760..831) gets a disabled
-// control and is never stored.
+// that shows the value the record holds now, a check box that shows the
+// record's bit and an empty box keep their field's bytes. When the record
+// changes under the page (a bulk button, an undo, a batch), refresh() shows
+// the new values in the controls the player has not touched and leaves the
+// others as the player left them. A field the record lacks (the short
+// records of persons 760..831) gets a disabled control and is never stored.
 
 #include <cstdint>
 #include <functional>
@@ -57,7 +59,7 @@ EntryMap noneFirstEntries(std::int64_t noneValue, int count);
 // A person chooser: entry k is person k, entry 832 ("无") 65535.
 EntryMap personEntries();
 // A corps chooser ("无", then the corps list): a corps that does not exist
-// shows as "无", never as a neighbour's row.
+// has no entry (it shows as unknown), never a neighbour's row.
 EntryMap corpsEntries();
 // A force chooser after `noneFirst` ("无" for 255) entries: the force list.
 EntryMap forceEntries(bool noneFirst);
@@ -74,8 +76,9 @@ int namedEntryCount(const QComboBox* combo);
 // entry maps. What the chooser shows as a value: nothing when no entry is
 // chosen or the entry stands for nothing.
 std::optional<std::int64_t> valueChosen(const QComboBox* combo, const EntryMap& entries, const SaveImage& img);
-// Shows `value` quietly (no handler of a choice runs); nothing is chosen
-// where no entry names it.
+// Shows `value` quietly (no handler of a choice runs); a value no entry
+// names shows as "（未知：N）" in an entry of its own, which valueChosen reads
+// as nothing chosen.
 void showChosen(QComboBox* combo, const EntryMap& entries, const SaveImage& img, std::int64_t value);
 // A person chooser (the document's shared lists): the person 0..831,
 // kNoPerson for "无", -1 for nothing chosen.
@@ -126,6 +129,10 @@ public:
     // Shows record `record` of every field (money as a signed number); the
     // controls of fields the record lacks are emptied and disabled.
     void fill(const SaveImage& img, int record) const;
+    // The record shown changed under the page: the controls the player has
+    // not changed since they were filled show its values now; the others
+    // keep what the player chose (and differ() reports them).
+    void refresh(const SaveImage& img, int record) const;
     // Stores what the player changed (every number box checked by
     // checkFieldBoxes first) into the image; an empty box, an untouched
     // chooser or check box leaves its field as it is. False if one fails.
@@ -137,18 +144,19 @@ public:
     // Gives the keyboard focus to the control of `field` (a box with its
     // text selected); false when the field has no control here.
     bool focus(const Field* field) const;
-    // Whether a control shows other than what record `record` holds.
+    // Whether a control shows other than what record `record` holds now.
     bool differ(const SaveImage& img, int record) const;
 
 private:
+    // What each control was last given to show, to tell the controls the
+    // player has touched from those a refresh may show anew.
     struct Chooser {
         QComboBox* combo;
         const Field* field;
         EntryMap entries;
         StoreRule rule;
-        // The value the last fill showed: the player changed the chooser
-        // when it no longer shows that value's entry (the entries of corps
-        // and forces move when their lists are made anew).
+        // The value shown: the entries of corps and forces move when their
+        // lists are made anew, the value stays.
         mutable std::optional<std::int64_t> shown;
     };
     struct Check {
@@ -159,9 +167,14 @@ private:
     };
     int indexOf(const char* field) const;
     void mark(QWidget* control, const Field& f);
+    void showBox(std::size_t i, const SaveImage& img, int record) const;
+    static void showChooser(const Chooser& c, const SaveImage& img, int record);
+    static void showCheck(const Check& c, const SaveImage& img, int record);
+    static bool chooserTouched(const Chooser& c, const SaveImage& img);
     static bool chooserChanged(const Chooser& c, const SaveImage& img, int record);
-    static bool checkChanged(const Check& c, int record);
+    static bool checkChanged(const Check& c, const SaveImage& img, int record);
     std::vector<FieldBox> boxes_;
+    mutable std::vector<QString> shownTexts_;  // per number box
     std::vector<QLabel*> labels_;
     std::vector<Chooser> choosers_;
     std::vector<Check> checks_;

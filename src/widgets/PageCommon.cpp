@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "base/Numbers.h"
 #include "save/FieldCatalog.h"
 #include "widgets/ReportList.h"
 #include "text/GbkText.h"
@@ -26,19 +27,21 @@ static QWidget* boxParent(QWidget* parent) {
     return parent ? parent->window() : QApplication::activeWindow();
 }
 
+std::optional<qint64> typedNumber(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return parseInteger(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
 bool parseInt(const QString& text, qint32& value, QWidget* parent) {
-    bool ok = false;
-    // Decimal only, as the game's numbers are: no blanks, no 0x, no thousands separators.
-    const qlonglong v = text.toLongLong(&ok, 10);
-    const bool plain = ok && !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
-    if (!plain || v < INT32_MIN || v > INT32_MAX) {
+    const std::optional<qint64> v = typedNumber(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) {
         QMessageBox box(QMessageBox::Critical, appTitle(),
                         QStringLiteral("'%1' is not a valid integer value").arg(text),
                         QMessageBox::Ok, boxParent(parent));
         box.exec();
         return false;
     }
-    value = static_cast<qint32>(v);
+    value = static_cast<qint32>(*v);
     return true;
 }
 
@@ -65,9 +68,9 @@ QString rangeMessage(const Field& f, qint64 value) {
 bool boxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
     const QString text = box->text();
     if (text.isEmpty()) return false;
-    bool ok = false;
-    const qlonglong v = text.toLongLong(&ok, 10);
-    if (!ok || text.front().isSpace() || text.back().isSpace()) return true;
+    const std::optional<qint64> typed = typedNumber(text);
+    if (!typed) return true;
+    const qint64 v = *typed;
     if (!f || f->width >= 8) return v != stored;
     const quint64 bits = f->width >= 4 ? 0xFFFFFFFFull : (quint64(1) << (8 * f->width)) - 1;
     return (quint64(v) & bits) != (quint64(stored) & bits);

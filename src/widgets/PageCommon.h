@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 #include <QtGlobal>
@@ -26,6 +27,9 @@ namespace ui {
 extern const char* const kConfirmHint;
 extern const char* const kPickHint;
 
+// A number as the player typed it (parseInteger: decimal, an optional sign,
+// no blanks); nothing for any other text.
+std::optional<qint64> typedNumber(const QString& text);
 // Parses a decimal integer in the signed 32-bit range (optional sign, no
 // blanks). On failure shows the critical box "'text' is not a valid integer
 // value" and returns false: the caller stops its handler there.

@@ -39,6 +39,15 @@ int PortraitSlot(int n) {
     return n - int(below - std::begin(kPortraitGaps));
 }
 
+int shownPortrait(int face) { return face < 0 ? -1 : std::min(face, kLastPortraitNumber); }
+
+bool hasOwnPortrait(int face) { return face >= 0 && face < kLastPortraitNumber; }
+
+int pictureNumber(int face) {
+    const int n = shownPortrait(face);
+    return n < 0 ? -1 : PortraitNumber(PortraitSlot(n));
+}
+
 int PortraitNumber(int s) {
     // Wide enough for every slot; numbers past the int range saturate (no
     // picture lives there).

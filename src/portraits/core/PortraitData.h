@@ -15,6 +15,16 @@ constexpr int kPortraitHeight = 80;
 
 int PortraitSlot(int n);
 int PortraitNumber(int s);
+
+// The one rule of the last number: a person's Face above 1593 shows portrait
+// 1594 (which has no picture of a person of its own). -1 for a negative Face.
+int shownPortrait(int face);
+// Whether the Face names a picture of its own (1593 or less).
+bool hasOwnPortrait(int face);
+// The number whose picture a Face shows: a gap number shows the next
+// number's, a number above the last the last one's. Who uses a portrait is
+// counted by this number.
+int pictureNumber(int face);
 long portraitOffset(int slot);   // 37260 + 6144 * slot
 
 struct PortraitPixels {
