@@ -141,3 +141,25 @@ TEST_CASE("no archive") {
     PortraitPixels px;
     CHECK_FALSE(readPortrait(nullptr, 0, px));
 }
+
+TEST_CASE("the face shown and whose picture it is") {
+    struct Row {
+        int face, shown, picture;
+        bool own;
+    };
+    const Row rows[] = {
+        {0, 0, 0, true},          {129, 129, 129, true},    {130, 130, 131, true},  // a gap shows the next
+        {131, 131, 131, true},    {677, 677, 678, true},    {1593, 1593, 1593, true},
+        {1594, 1594, 1594, false}, {1600, 1594, 1594, false}, {65535, 1594, 1594, false},
+        {-1, -1, -1, false},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.face);
+        CHECK(shownPortrait(r.face) == r.shown);
+        CHECK(pictureNumber(r.face) == r.picture);
+        CHECK(hasOwnPortrait(r.face) == r.own);
+    }
+    // A number that is no gap shows its own picture.
+    for (int n = 0; n <= kLastPortraitNumber; ++n)
+        if (!kGaps.count(n)) CHECK(pictureNumber(n) == n);
+}
