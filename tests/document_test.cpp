@@ -662,6 +662,23 @@ private slots:
         doc.redo();
         QVERIFY(saysTheRecords(ImageChange::Cause::History));
         QCOMPARE(list->cell(row, 4), QStringLiteral("98"));
+        QVERIFY(heard[0].renamed.empty());
+        // A new person's name: the persons renamed are said, after an undo too.
+        const QString name655 = w->PersonName(655);
+        heard.clear();
+        doc.edit(QStringLiteral("改名"), QString(), [&] {
+            std::memcpy(w->image().Xing[5], "XY\0\0\0", 5);
+            std::memcpy(w->image().Ming[5], "Z\0\0\0\0", 5);
+            return true;
+        });
+        QCOMPARE(w->PersonName(655), QStringLiteral("XYZ"));
+        QCOMPARE(heard.back().renamed, std::vector<int>{655});
+        heard.clear();
+        doc.undo();
+        QCOMPARE(heard.back().renamed, std::vector<int>{655});
+        QCOMPARE(w->PersonName(655), name655);
+        doc.redo();
+        doc.undo();
         // An edit that changes no byte says nothing.
         heard.clear();
         doc.edit(QStringLiteral("修改"), QString(), [] { return true; });

@@ -229,6 +229,39 @@ private slots:
         QVERIFY(same(w->image(), *before));
     }
 
+    // A sovereign renamed elsewhere: the force list, the force choosers, the
+    // relations and the corps captions follow in place, choices kept; and
+    // back with an undo.
+    void renamedSovereignShowsAtOnce() {
+        auto w = world([](SaveImage& img) {
+            img.GroupLeader[0] = 655;
+            img.Group[655] = 0;
+        });
+        pickRow(w.get(), "ListBox_Force", 2);
+        choose(w.get(), "ComboBox_Force2", 0);
+        const QString before = w->PersonName(655);
+        auto check = [&w](const QString& name) {
+            QCOMPARE(Find<QListWidget>(w.get(), "ListBox_Force")->item(0)->text(), name);
+            QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Force1")->itemText(0), name);
+            QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Force2")->currentText(), name);
+            QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ForceHost")->itemText(1), name);
+            QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_GroupForce")->itemText(0), name);
+            QVERIFY(Find<QListWidget>(w.get(), "ListBox_ForceRelation")->item(0)->text().startsWith(name + "("));
+            QCOMPARE(Find<QListWidget>(w.get(), "ListBox_Group")->item(0)->text(), name + "=1=");
+            QCOMPARE(Find<QListWidget>(w.get(), "ListBox_Group")->item(4)->text(), name + "=2=" + w->PersonName(11));
+        };
+        check(before);
+        w->document().edit(QStringLiteral("改名"), QString(), [](SaveImage& img) {
+            std::memcpy(img.Xing[5], "AB\0\0\0", 5);
+            return true;
+        });
+        QCOMPARE(w->state().ForceRow, 2);
+        QVERIFY(w->PersonName(655) != before);
+        check(w->PersonName(655));
+        w->document().undo();
+        check(before);
+    }
+
     void forceShowsItsRecord() {
         auto w = world();
         pickRow(w.get(), "ListBox_Force", 2);
