@@ -137,6 +137,18 @@ TEST_CASE("the save alone, and portraits with a save that does not change") {
         CHECK(fixtures::ReadBytes(f.archive) == Archive());
         CHECK(!fs::exists(originalArchivePath(f.archive)));
     }
+    SUBCASE("no portraits, and the save cannot be written: the archive is not spoken of") {
+        Folders f;
+        FaultyFileOps ops;
+        ops.failAt(Op::Write, 2, Fault::Fail, f.save.string());
+        const auto r = writeSaveWithPortraits(f.save, *f.after, f.archive, {});
+        CHECK(r.status == Status::SaveFailed);
+        CHECK(!r.putBackTried);
+        CHECK(fixtures::ReadBytes(f.save) == Save());
+        const std::string told = saveWithPortraitsMessage(r, f.save, f.archive, "");
+        CHECK_MESSAGE(contains(told, "保存前的存档保存在"), told);
+        CHECK(!contains(told, "头像"));
+    }
     SUBCASE("an unchanged save gets no backup; the portraits are written") {
         Folders f;
         loadImageFromBytes(Save().data(), *f.after);

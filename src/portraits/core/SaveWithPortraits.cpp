@@ -129,7 +129,7 @@ std::string putBackWhy(PortraitWriteStatus s) {
 // What became of the portraits once the archive had been written.
 std::string portraitsAfterFailure(const Result& r, const std::filesystem::path& archive) {
     const std::string file = utf8Path(archive);
-    if (!r.putBackTried) return "头像库没有改变。";
+    if (!r.putBackTried) return {};  // the save alone
     if (r.putBackStatus == PortraitWriteStatus::Ok)
         return "头像 " + portraitNumbersText(r.putBack) + " 已写入头像库，现已恢复为写入前的图片，头像库与写入前相同：\n" +
                file;
@@ -168,7 +168,8 @@ std::string saveWithPortraitsMessage(const SaveWithPortraitsResult& r, const std
         } else {
             head = "无法保存到存档文件：\n" + saveFile + "\n\n" + whySave + "\n\n存档没有改变。";
         }
-        return head + "\n\n" + portraitsAfterFailure(r, archive);
+        const std::string portraits = portraitsAfterFailure(r, archive);
+        return portraits.empty() ? head : head + "\n\n" + portraits;
     }
     }
     return {};
