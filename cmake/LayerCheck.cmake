@@ -13,7 +13,8 @@ set(allow_text base)
 set(allow_save base)
 # The names of persons read their fields from the image and through the codec.
 set(allow_names base text save)
-set(allow_portraits/core base)
+# Portraits written together with a save: the save's own writer and backups.
+set(allow_portraits/core base save)
 set(allow_installdir/core base)
 set(allow_report base text names save)
 set(allow_batch base text names save report)

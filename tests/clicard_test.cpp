@@ -2,6 +2,7 @@
 // card, face and all; refusals that leave the save and the archive as they were.
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -183,6 +184,24 @@ private slots:
         QVERIFY(!r.err.isEmpty());
         QCOMPARE(files(), before);
         QVERIFY(!QDir(path("velmedit-backups")).exists());
+    }
+
+    // Where the .bak should go there is a folder: the backup fails before the
+    // archive is touched, so neither file changes, and the message says so.
+    void aBackupThatCannotBeWrittenWritesNothing() {
+        const QString card = path("face.tnhcard");
+        QCOMPARE(RunCli({"card", "export", saveA_, "17", card, "--archive", archive_}).exitCode, 0);
+        QVERIFY(QDir().mkdir(saveB_ + ".bak"));
+        const auto before = files();
+        const Run r = RunCli({"card", "import", saveB_, "700", card, "--archive", archive_, "--portrait", "1300"});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QStringLiteral("velmedit-cli: %1: cannot write the backup %1.bak; nothing written\n").arg(saveB_));
+        QCOMPARE(r.out, QString());
+        QCOMPARE(files(), before);  // the save and the archive byte for byte, and no .orig
+        QVERIFY(!QFile::exists(archive_ + ".orig"));
+        QVERIFY(QFileInfo(saveB_ + ".bak").isDir());
+        QVERIFY(!QDir(path("velmedit-backups")).exists());
+        QDir().rmdir(saveB_ + ".bak");
     }
 
     void argumentsThatDoNotFit() {

@@ -15,6 +15,7 @@
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
 #include "portraits/core/PortraitData.h"
+#include "portraits/core/PortraitWrite.h"
 
 namespace {
 
@@ -202,6 +203,17 @@ private slots:
         QCOMPARE(bytesOf(path("short.tnh")), shortArchive);
         QVERIFY(!QFile::exists(path("short.tnh.orig")));
         QCOMPARE(RunCli({"portrait", "frobnicate", archive_}).exitCode, 2);
+
+        // Over the size limit: too large, not held by the game.
+        QVERIFY(QFile::copy(archive_, path("large.tnh")));
+        QVERIFY(QFile::resize(path("large.tnh"), qint64(kPortraitArchiveMaxBytes) + 1));
+        const Run large = RunCli({"portrait", "import", path("large.tnh"), "131", ok});
+        QCOMPARE(large.exitCode, 2);
+        QVERIFY2(large.err.endsWith("large.tnh: larger than 64 MiB, not the game's portrait archive; nothing written\n"),
+                 qPrintable(large.err));
+        QVERIFY(!QFile::exists(path("large.tnh.orig")));
+        QCOMPARE(QFileInfo(path("large.tnh")).size(), qint64(kPortraitArchiveMaxBytes) + 1);
+        QFile::remove(path("large.tnh"));
     }
 };
 

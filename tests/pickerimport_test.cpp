@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,6 +27,7 @@
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 #include "portraits/core/PortraitWrite.h"
+#include "support/FaultyFileOps.h"
 #include "support/TestSupport.h"
 
 using namespace testing_support;
@@ -289,6 +291,175 @@ private slots:
                  qPrintable(answer.log.texts[0]));
         QCOMPARE(files.first(), QString("face-0000.png"));
         QCOMPARE(rgb(QImage(folder + "/face-0007.png")), slotColours(Archive(), 7));
+    }
+
+    // A failed 全部恢复 says the whole restore failed and why, not "头像 0".
+    void aFailedRestoreOfAllSaysWhatFailed() {
+        QVERIFY(filled(Qt::green).save(path("green.png")));
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        import(pic, path("green.png"), [](QDialog* d) { clickLater(d, "Btn_WritePic"); });
+        QCOMPARE(slotColours(archiveBytes(), 131), filled(Qt::green));
+        BoxLog log;
+        {
+            FaultyFileOps ops;
+            ops.failAt(FaultyFileOps::Op::Write, 1, FaultyFileOps::Fault::Corrupt);  // the archive's copy
+            BoxAnswerer yes(QMessageBox::Yes);
+            Find<QPushButton>(&pic, "Btn_RestoreAll")->click();
+            log = yes.log;
+        }
+        QCOMPARE(log.texts.size(), 2);  // the question, then what happened
+        const QString told = log.texts[1];
+        QVERIFY2(told.startsWith(QStringLiteral("全部恢复没有成功：写入后读回的头像库与原始头像库的备份不一致")),
+                 qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("原始头像库的备份没有改变")));
+        QVERIFY(!told.contains(QStringLiteral("头像 0")));
+        // On the disk: the .orig untouched; the archive its copy with the one byte the fault flipped.
+        Bytes expected = Archive();
+        expected[0] ^= 0xFF;
+        QCOMPARE(archiveBytes(), expected);
+        QCOMPARE(fixtures::ReadBytes(toFsPath(archivePath_ + ".orig")), Archive());
+        {
+            BoxAnswerer yes(QMessageBox::Yes);
+            Find<QPushButton>(&pic, "Btn_RestoreAll")->click();
+            QCOMPARE(yes.log.texts.size(), 1);
+        }
+        QCOMPARE(archiveBytes(), Archive());
+    }
+
+    // An archive over the size limit is too large, not "in use by the game".
+    void anArchiveTooLargeIsCalledSo() {
+        QVERIFY(filled(Qt::green).save(path("green.png")));
+        QVERIFY(QFile::resize(archivePath_, qint64(kPortraitArchiveMaxBytes) + 1));
+        const qint64 size = QFileInfo(archivePath_).size();
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        const BoxLog log = import(pic, path("green.png"), [](QDialog* d) { clickLater(d, "Btn_WritePic"); });
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY2(log.texts[0].startsWith(QStringLiteral("头像库文件大于 64 MB，不是游戏的头像库：")), qPrintable(log.texts[0]));
+        QVERIFY(!log.texts[0].contains(QStringLiteral("正被")));
+        QVERIFY(log.texts[0].contains(QStringLiteral("头像库没有改变")));
+        QCOMPARE(QFileInfo(archivePath_).size(), size);
+        const Bytes now = archiveBytes();
+        QVERIFY(std::equal(Archive().begin(), Archive().end(), now.begin()));
+        QVERIFY(!QFile::exists(archivePath_ + ".orig"));
+    }
+
+    // The file is in place, its folder could not be synced: said as it is.
+    void anExportWhoseFolderCannotBeSynced() {
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("131");
+        BoxLog log;
+        {
+            FaultyFileOps ops;
+            ops.failAt(FaultyFileOps::Op::SyncDir, 1);
+            BoxAnswerer answer;
+            answer.onDialog = [&](QWidget* w) {
+                if (w->objectName() == "ExportPicDialog") chooseFile(w, path("unsynced.png"));
+            };
+            pic.Btn_ExportPicClick();
+            log = answer.log;
+        }
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY2(log.texts[0].startsWith(QStringLiteral("图片文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：")),
+                 qPrintable(log.texts[0]));
+        QVERIFY(!log.texts[0].contains(QStringLiteral("无法写入")));
+        QCOMPARE(rgb(QImage(path("unsynced.png"))), slotColours(Archive(), 131));
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("*.tmp*")}, QDir::Files), QStringList());
+    }
+
+    // 导出全部头像 over files of the same names: asked first; No writes nothing.
+    void exportAllAsksBeforeReplacing() {
+        const QString folder = path("replace");
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray old7("not a portrait, seven"), old131("not a portrait, 131");
+        const auto put = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(folder + "/" + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        put("face-0007.png", old7);
+        put("face-0131.png", old131);
+        put("other.png", "someone else's");
+        const auto contents = [&] {
+            QMap<QString, QByteArray> out;
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+                QFile f(folder + "/" + name);
+                if (f.open(QIODevice::ReadOnly)) out[name] = f.readAll();
+            }
+            return out;
+        };
+        const auto before = contents();
+        TfrmPic pic(archive_.get());
+        const auto questionFor = [&](int count) {
+            return QStringLiteral("文件夹中已有 %1 个同名的头像图片：\n%2\n\n导出全部头像会替换这些文件。要替换吗？")
+                .arg(count)
+                .arg(QDir::toNativeSeparators(folder));
+        };
+        const QString question = questionFor(2);
+        const auto exportAll = [&](QMessageBox::StandardButton answer, const std::function<void(FaultyFileOps&)>& faults) {
+            FaultyFileOps ops;
+            if (faults) faults(ops);
+            BoxAnswerer answerer(answer);
+            answerer.onDialog = [&](QWidget* w) {
+                if (w->objectName() == "ExportAllDialog") chooseFile(w, folder);
+            };
+            answerer.onMessageBox = [](QMessageBox* box) {
+                if (box->icon() == QMessageBox::Question)
+                    QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            };
+            pic.Btn_ExportAllClick();
+            return std::make_pair(answerer.log, ops.log);
+        };
+
+        // No: the question only, and not a byte written.
+        auto [no, noOps] = exportAll(QMessageBox::No, {});
+        QCOMPARE(no.texts, QStringList{question});
+        QCOMPARE(contents(), before);
+        QCOMPARE(std::count_if(noOps.begin(), noOps.end(), [](const std::string& e) { return e.rfind("create", 0) == 0; }), 0);
+
+        // Yes, and the rename over face-0131.png fails: it stays as it was, whole; those before are written.
+        auto [failed, failedOps] = exportAll(QMessageBox::Yes, [](FaultyFileOps& ops) {
+            ops.failAt(FaultyFileOps::Op::Replace, 1, FaultyFileOps::Fault::Fail, "face-0131.png");
+        });
+        QCOMPARE(failed.texts.size(), 2);
+        QCOMPARE(failed.texts[0], question);
+        QCOMPARE(failed.texts[1], QStringLiteral("无法写入：\n%1\n\n已导出 %2 个头像到：\n%3")
+                                      .arg(QDir::toNativeSeparators(folder + "/face-0131.png"))
+                                      .arg(PortraitSlot(131))
+                                      .arg(QDir::toNativeSeparators(folder)));
+        auto now = contents();
+        QCOMPARE(now.value("face-0131.png"), old131);
+        QCOMPARE(now.value("other.png"), QByteArray("someone else's"));
+        QCOMPARE(rgb(QImage(folder + "/face-0007.png")), slotColours(Archive(), 7));
+        QCOMPARE(now.size(), PortraitSlot(131) + 2);  // the ones written, 0131 and other.png; no temporary file
+
+        // Each file went through a temporary file renamed over it.
+        const std::string seven = (toFsPath(folder) / "face-0007.png").string();
+        const int created = [&] {
+            for (std::size_t i = 0; i < failedOps.size(); ++i)
+                if (failedOps[i].rfind("create " + seven + ".tmp", 0) == 0) return int(i);
+            return -1;
+        }();
+        QVERIFY(created >= 0);
+        const auto replaced = std::find(failedOps.begin(), failedOps.end(), "replace " + seven);
+        QVERIFY(replaced != failedOps.end() && int(replaced - failedOps.begin()) > created);
+
+        // Yes, with a folder that cannot be synced once: all written, and that one is told.
+        auto [yes, yesOps] = exportAll(QMessageBox::Yes, [](FaultyFileOps& ops) {
+            ops.failAt(FaultyFileOps::Op::SyncDir, 5);
+        });
+        QCOMPARE(yes.texts.size(), 2);
+        QCOMPARE(yes.texts[0], questionFor(PortraitSlot(131) + 1));
+        QCOMPARE(yes.texts[1], QStringLiteral("已导出全部 %1 个头像到：\n%2\n\n其中 1 个文件已写入，但无法同步它们所在的文件夹，断电时它们可能丢失。")
+                                   .arg(kPortraitSlots)
+                                   .arg(QDir::toNativeSeparators(folder)));
+        now = contents();
+        QCOMPARE(now.size(), kPortraitSlots + 1);
+        QCOMPARE(rgb(QImage(folder + "/face-0131.png")), slotColours(Archive(), 131));
+        QCOMPARE(rgb(QImage(folder + "/face-1594.png")), slotColours(Archive(), 1594));
+        (void)yesOps;
     }
 
     // Through the person page: the picture written over the person's own

@@ -1,6 +1,7 @@
 // card export / import: one person carried to another save as an officer
 // card (*.tnhcard), written as set writes a save; the face goes into the
-// portrait archive as the portrait commands write it.
+// portrait archive after the save's backups and before the save, and is
+// put back when the save then cannot be written.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -94,8 +95,10 @@ int runExport(const CardArgs& a) {
 #endif
     }
     const std::string text = cards::writeCard(card);
-    if (!writeFileAtomically(a.paths[2], reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
-        complain(utf8Path(a.paths[2]) + ": cannot be written");
+    const ReplaceStep step =
+        replaceThroughTempFile(a.paths[2], reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (step != ReplaceStep::Done) {
+        complain(utf8Path(a.paths[2]) + ": " + (step == ReplaceStep::SyncDir ? notSyncedWhy() : "cannot be written"));
         return kTrouble;
     }
     std::cout << "person " << *p << " (" << card.name << ") written to " << utf8Path(a.paths[2])
@@ -169,21 +172,15 @@ int runImport(const CardArgs& a) {
     }
 
     std::vector<cards::SkippedItem> skipped;
-    const auto writeFace = [&]() -> bool {
+    // The face goes into the archive with the save, in the order that keeps them together.
+    PortraitsWithSave withFace;
 #ifdef VELMEDIT_PICTURES
-        if (!portrait) return true;
-        const PortraitWriteStatus w = writePortrait(*a.archive, *portrait, face);
-        if (w != PortraitWriteStatus::Ok) {
-            complain(utf8Path(*a.archive) + ": " + portraitWhy(w, *portrait) +
-                     (w == PortraitWriteStatus::ReadBackFailed ? "" : "; nothing written"));
-            return false;
-        }
-        std::cerr << "velmedit-cli: portrait " << *portrait << " of " << utf8Path(*a.archive)
-                  << " holds the card's face (the untouched archive is " << utf8Path(originalArchivePath(*a.archive))
-                  << ")\n";
+    if (portrait) {
+        withFace.archive = *a.archive;
+        withFace.portraits[*portrait] = face;
+        withFace.what = "the card's face";
+    }
 #endif
-        return true;
-    };
     return editSave(
         save, a.dryRun,
         [&](const SaveImage&, SaveImage& after) {
@@ -196,7 +193,7 @@ int runImport(const CardArgs& a) {
                 complain(utf8Path(cardPath) + ": " + s.label + " " + s.value + " not taken: " + s.reason);
             return true;
         },
-        writeFace);
+        &withFace);
 }
 
 }  // namespace

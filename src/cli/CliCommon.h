@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "portraits/core/SaveWithPortraits.h"
 #include "report/SaveDiff.h"
 #include "save/SaveFile.h"
 
@@ -25,16 +26,28 @@ bool printDifferences(const SaveImage& a, const SaveImage& b, const std::vector<
 // Makes the change to a copy of the save's image; false (after saying why)
 // when it is not taken.
 using Change = std::function<bool(const SaveImage& before, SaveImage& after)>;
-// Runs once the change is taken, before anything is written (not in a dry
-// run); false (after saying why) stops the edit with nothing written.
-using BeforeWrite = std::function<bool()>;
+
+// Portraits written together with the save (a card's face) into `archive`.
+struct PortraitsWithSave {
+    std::filesystem::path archive;
+    PortraitSet portraits;
+    std::string what;  // what they hold, for the message: "the card's face"
+};
 
 // Reads the save, changes it, prints what changed and, unless a dry run,
-// writes it the way the editor saves: the .bak through a synced temporary
-// file and a rename, the copy in the backup history, then the patched file,
-// synced and read back. Nothing is written when nothing changes. Returns the
-// exit status.
-int editSave(const std::filesystem::path& path, bool dryRun, const Change& change, const BeforeWrite& beforeWrite = {});
+// writes it the way the editor saves (writeSaveWithPortraits): every check,
+// then the .bak through a synced temporary file and a rename and the copy
+// in the backup history, then the portraits if any, then the patched file,
+// synced and read back; portraits are put back if the save then fails.
+// The save is not written when nothing in it changes. Returns the exit status.
+int editSave(const std::filesystem::path& path, bool dryRun, const Change& change,
+             const PortraitsWithSave* portraits = nullptr);
+// What went wrong in such a write, in the console's words: what was
+// written, what was not and what was put back.
+std::string writeTrouble(const SaveWithPortraitsResult& r, const std::filesystem::path& save,
+                         const std::filesystem::path& archive);
+// "portrait 131", "portraits 131, 767".
+std::string portraitsText(const std::vector<int>& numbers);
 
 // Both return -1 for arguments that do not fit (the usage is shown).
 // velmedit-cli set [--dry-run] FILE KIND WHERE SET

@@ -1,11 +1,11 @@
 // set and apply: an edit of one save, written as the editor writes it.
-#include <ctime>
 #include <functional>
 #include <memory>
 
 #include "batch/BatchTerms.h"
 #include "batch/SavePatch.h"
 #include "cli/CliCommon.h"
+#include "cli/PortraitCommands.h"
 #include "save/BackupHistory.h"
 #include "base/FileOps.h"
 #include "base/Paths.h"
@@ -27,7 +27,7 @@ bool takeDryRun(std::vector<std::filesystem::path>& rest) {
 
 }  // namespace
 
-int editSave(const std::filesystem::path& path, bool dryRun, const Change& change, const BeforeWrite& beforeWrite) {
+int editSave(const std::filesystem::path& path, bool dryRun, const Change& change, const PortraitsWithSave* portraits) {
     const std::string name = utf8Path(path);
     SaveWriter writer(path);
     std::vector<std::uint8_t> bytes;
@@ -43,32 +43,67 @@ int editSave(const std::filesystem::path& path, bool dryRun, const Change& chang
     if (!change(*before, *after)) return kTrouble;
     const std::vector<Difference> diffs = diffImages(*before, *after, false);
     if (dryRun) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
-    if (beforeWrite && !beforeWrite()) return kTrouble;
-    if (diffs.empty()) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
+    const bool withPortraits = portraits && !portraits->portraits.empty();
+    if (diffs.empty() && !withPortraits) return printDifferences(*before, *after, diffs) ? kSame : kTrouble;
 
-    if (!writer.writeBackup()) {
-        complain(name + ": cannot write the backup " + utf8Path(backupPathFor(path)) + "; nothing written");
+    const std::filesystem::path archive = withPortraits ? portraits->archive : std::filesystem::path();
+    const SaveWithPortraitsResult result =
+        writeSaveWithPortraits(writer, *after, archive, withPortraits ? portraits->portraits : PortraitSet{});
+    if (!result.ok()) {
+        complain(writeTrouble(result, path, archive));
         return kTrouble;
     }
-    const auto& original = writer.original();
-    if (addToHistory(path, original.data(), original.size(), std::time(nullptr)).empty()) {
-        complain(name + ": cannot keep the save in " + utf8Path(backupFolderFor(path)) + "; nothing written");
-        return kTrouble;
-    }
-    const SaveIoStatus written = writer.commit(*after, true);
-    if (written != SaveIoStatus::Ok) {
-        const bool untouched = written == SaveIoStatus::Changed || written == SaveIoStatus::OpenFailed ||
-                               written == SaveIoStatus::ReadFailed;
-        complain(name + ": " + why(written) +
-                 (untouched ? "; nothing written"
-                            : "; the save as it was is in " + utf8Path(backupPathFor(path))));
-        return kTrouble;
+    if (withPortraits) {
+        const bool one = result.written.size() == 1;
+        complain(portraitsText(result.written) + " of " + utf8Path(archive) + (one ? " holds " : " hold ") +
+                 portraits->what + " (the untouched archive is " + utf8Path(originalArchivePath(archive)) + ")");
     }
     // The edit is done: an output that is gone (a pipe closed early) does not undo it.
     printDifferences(*before, *after, diffs, "; " + name + " is written all the same");
     return kSame;
 }
 
+std::string portraitsText(const std::vector<int>& numbers) {
+    std::string text = numbers.size() == 1 ? "portrait " : "portraits ";
+    for (std::size_t i = 0; i < numbers.size(); ++i) text += (i ? ", " : "") + std::to_string(numbers[i]);
+    return text;
+}
+
+std::string writeTrouble(const SaveWithPortraitsResult& r, const std::filesystem::path& save,
+                         const std::filesystem::path& archive) {
+    using S = SaveWithPortraitsStatus;
+    const std::string name = utf8Path(save), archiveName = utf8Path(archive);
+    // What became of the portraits once the archive had been replaced.
+    const auto portraitsAfter = [&]() -> std::string {
+        if (!r.putBackTried) return {};
+        if (r.putBackStatus == PortraitWriteStatus::Ok)
+            return "; " + portraitsText(r.putBack) + ", written into " + archiveName + ", " +
+                   (r.putBack.size() == 1 ? "was" : "were") + " put back as before";
+        return "; " + portraitsText(r.written) + " of " + archiveName + " " + (r.written.size() == 1 ? "holds" : "hold") +
+               " the new pictures: putting the archive back failed (" +
+               portraitWhy(r.putBackStatus, r.written.empty() ? 0 : r.written.front()) +
+               "); `velmedit-cli portrait restore` puts the game's own pictures back from " +
+               utf8Path(originalArchivePath(archive));
+    };
+    switch (r.status) {
+    case S::Ok: return {};
+    case S::PortraitRefused: return archiveName + ": " + portraitWhy(r.portraits, r.portrait) + "; nothing written";
+    case S::SaveRefused: return name + ": " + why(r.save) + "; nothing written";
+    case S::BackupFailed: return name + ": cannot write the backup " + utf8Path(backupPathFor(save)) + "; nothing written";
+    case S::HistoryFailed:
+        return name + ": cannot keep the save in " + utf8Path(backupFolderFor(save)) + "; nothing written";
+    case S::PortraitsFailed:
+        if (r.portraits == PortraitWriteStatus::ReadBackFailed)
+            return archiveName + ": reads back other than written" + portraitsAfter() + "; " + name + " not written";
+        return archiveName + ": " + portraitWhy(r.portraits, r.portrait) + "; nothing written";
+    case S::SaveFailed:
+        if (r.saveTouched()) return name + ": " + why(r.save) + "; the save as it was is in " +
+                                    utf8Path(backupPathFor(save)) + portraitsAfter();
+        return name + ": " + why(r.save) + (r.putBackTried ? "; the save was not written" : "; nothing written") +
+               portraitsAfter();
+    }
+    return "unknown error";
+}
 
 int runSet(const std::vector<std::filesystem::path>& args) {
     std::vector<std::filesystem::path> rest(args.begin() + 1, args.end());

@@ -33,6 +33,8 @@ std::optional<int> parseNumber(const std::string& text) {
 
 std::string why(PortraitWriteStatus s, int n) { return portraitWhy(s, n); }
 
+std::string limitText() { return std::to_string(kPortraitArchiveMaxBytes >> 20) + " MiB"; }
+
 }  // namespace
 
 std::string portraitWhy(PortraitWriteStatus s, int n) {
@@ -53,8 +55,15 @@ std::string portraitWhy(PortraitWriteStatus s, int n) {
     case S::ReadBackFailed: return "portrait " + std::to_string(n) + " reads back other than written";
     case S::NoOriginal: return "no untouched copy (.orig) beside it: nothing was ever written";
     case S::OriginalTooShort: return "its .orig is too short to hold portrait " + std::to_string(n);
+    case S::ArchiveTooLarge: return "larger than " + limitText() + ", not the game's portrait archive";
+    case S::OriginalUnreadable: return "its untouched copy (.orig) cannot be read";
+    case S::OriginalTooLarge: return "its untouched copy (.orig) is larger than " + limitText();
     }
     return "unknown error";
+}
+
+std::string notSyncedWhy() {
+    return "written, but its folder could not be synced (the file may not survive a power cut)";
 }
 
 namespace {
@@ -98,6 +107,7 @@ std::string why(pictures::PictureStatus s) {
     case P::Damaged: return "not a picture that can be read (PNG, JPEG, BMP or GIF), or damaged";
     case P::CropOutside: return "the crop frame does not lie inside the picture";
     case P::WriteFailed: return "cannot be written";
+    case P::FolderNotSynced: return notSyncedWhy();
     }
     return "unknown error";
 }
@@ -179,6 +189,12 @@ int runPortrait(const std::vector<std::filesystem::path>& args) {
         const std::filesystem::path& archive = paths[0];
         if (all) {
             const PortraitWriteStatus s = restoreArchive(archive);
+            if (s == PortraitWriteStatus::ReadBackFailed) {
+                // About the whole archive, not one portrait.
+                complain(utf8Path(archive) + ": restored, it reads back other than its untouched copy " +
+                         utf8Path(originalArchivePath(archive)) + ", which is unchanged; restore again");
+                return kTrouble;
+            }
             if (s != PortraitWriteStatus::Ok) return refuse(archive, s, 0);
             std::cout << "every portrait restored from " << utf8Path(originalArchivePath(archive)) << '\n';
             return kSame;

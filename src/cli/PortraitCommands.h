@@ -15,5 +15,7 @@ namespace cli {
 int runPortrait(const std::vector<std::filesystem::path>& args);
 // Why a write of portrait n was refused, in the console program's words.
 std::string portraitWhy(PortraitWriteStatus s, int n);
+// A file in place whose folder could not be synced.
+std::string notSyncedWhy();
 
 }  // namespace cli

@@ -14,7 +14,9 @@
 #include <QRadialGradient>
 #include <QScreen>
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "base/Numbers.h"
 #include "picker/ImportPic.h"
@@ -356,7 +358,7 @@ void TfrmPic::Btn_RestoreAllClick() {
     const auto path = toFsPath(archive_->path());
     PortraitArchive* archive = archive_;
     const auto s = restoreArchive(path, {[archive] { archive->release(); }, [archive] { archive->reopen(); }});
-    if (s != PortraitWriteStatus::Ok) ui::showMessage(this, QString::fromStdString(portraitWriteMessage(s, path, 0)));
+    if (s != PortraitWriteStatus::Ok) ui::showMessage(this, QString::fromStdString(archiveRestoreMessage(s, path)));
     if (s == PortraitWriteStatus::Ok || s == PortraitWriteStatus::ReadBackFailed) afterWrite();
 }
 
@@ -403,7 +405,25 @@ void TfrmPic::Btn_ExportAllClick() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         folder = dialog.selectedFiles().first();
     }
-    int written = 0;
+    const QDir dir(folder);
+    const QString where = QDir::toNativeSeparators(folder);
+    const auto fileFor = [&dir](int n) {
+        return dir.filePath(QStringLiteral("face-%1.png").arg(n, 4, 10, QLatin1Char('0')));
+    };
+    // Files of the same names are replaced only when the player agrees.
+    int existing = 0;
+    for (int s = 0; s < kPortraitSlots; ++s) {
+        std::error_code ec;
+        const auto st = std::filesystem::symlink_status(toFsPath(fileFor(PortraitNumber(s))), ec);
+        if (!ec && st.type() != std::filesystem::file_type::not_found) ++existing;
+    }
+    if (existing > 0 &&
+        !ui::askYesNo(this, QStringLiteral("文件夹中已有 %1 个同名的头像图片：\n%2\n\n导出全部头像会替换这些文件。要替换吗？")
+                                .arg(existing)
+                                .arg(where))) {
+        return;
+    }
+    int written = 0, unsynced = 0;
     bool cancelled = false;
     QString failed;
     {
@@ -414,7 +434,6 @@ void TfrmPic::Btn_ExportAllClick() {
         progress.setMinimumDuration(0);
         progress.setAutoClose(false);
         progress.setAutoReset(false);
-        const QDir dir(folder);
         for (int s = 0; s < kPortraitSlots; ++s) {
             progress.setValue(s);  // lets 取消 be pressed
             if (progress.wasCanceled()) {
@@ -422,21 +441,31 @@ void TfrmPic::Btn_ExportAllClick() {
                 break;
             }
             const int n = PortraitNumber(s);
+            const QString name = fileFor(n);
             PortraitPixels portrait;
-            const QString name = dir.filePath(QStringLiteral("face-%1.png").arg(n, 4, 10, QLatin1Char('0')));
-            if (!archive_->Read(n, portrait) || !pictures::portraitImage(portrait).save(name, "PNG")) {
-                failed = QDir::toNativeSeparators(name);
+            if (!archive_->Read(n, portrait)) {
+                failed = QStringLiteral("无法从头像库读取头像 %1。").arg(n);
+                break;
+            }
+            // Each file through a synced temporary file: one that was there before is never left half written.
+            const auto saved = pictures::savePortraitPng(toFsPath(name), portrait, 1);
+            if (saved != pictures::PictureStatus::Ok && saved != pictures::PictureStatus::FolderNotSynced) {
+                failed = QStringLiteral("无法写入：\n%1").arg(QDir::toNativeSeparators(name));
                 break;
             }
             ++written;
+            if (saved == pictures::PictureStatus::FolderNotSynced) ++unsynced;
         }
         progress.setValue(kPortraitSlots);
     }
-    const QString where = QDir::toNativeSeparators(folder);
+    QString text;
     if (!failed.isEmpty())
-        ui::showMessage(this, QStringLiteral("无法写入：\n%1\n\n已导出 %2 个头像到：\n%3").arg(failed).arg(written).arg(where));
+        text = failed + QStringLiteral("\n\n已导出 %1 个头像到：\n%2").arg(written).arg(where);
     else if (cancelled)
-        ui::showMessage(this, QStringLiteral("已取消。已导出 %1 个头像到：\n%2").arg(written).arg(where));
+        text = QStringLiteral("已取消。已导出 %1 个头像到：\n%2").arg(written).arg(where);
     else
-        ui::showMessage(this, QStringLiteral("已导出全部 %1 个头像到：\n%2").arg(written).arg(where));
+        text = QStringLiteral("已导出全部 %1 个头像到：\n%2").arg(written).arg(where);
+    if (unsynced > 0)
+        text += QStringLiteral("\n\n其中 %1 个文件已写入，但无法同步它们所在的文件夹，断电时它们可能丢失。").arg(unsynced);
+    ui::showMessage(this, text);
 }

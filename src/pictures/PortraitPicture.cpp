@@ -138,9 +138,15 @@ PictureStatus savePortraitPng(const std::filesystem::path& path, const PortraitP
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "PNG")) return PictureStatus::WriteFailed;
-    return writeFileAtomically(path, reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size()))
-               ? PictureStatus::Ok
-               : PictureStatus::WriteFailed;
+    switch (replaceThroughTempFile(path, reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                   std::size_t(png.size()))) {
+    case ReplaceStep::Done: return PictureStatus::Ok;
+    case ReplaceStep::SyncDir: return PictureStatus::FolderNotSynced;
+    case ReplaceStep::Create:
+    case ReplaceStep::Write:
+    case ReplaceStep::Rename: break;
+    }
+    return PictureStatus::WriteFailed;
 }
 
 std::vector<std::uint8_t> portraitPng(const PortraitPixels& portrait) {
@@ -185,6 +191,8 @@ std::string pictureMessage(PictureStatus status, const std::filesystem::path& pa
         return "无法识别这个图片文件，它可能已损坏，或者不是 PNG、JPEG、BMP、GIF 图片：\n" + file;
     case PictureStatus::CropOutside: return "裁剪框不在图片之内。";
     case PictureStatus::WriteFailed: return "无法写入图片文件：\n" + file;
+    case PictureStatus::FolderNotSynced:
+        return "图片文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n" + file;
     }
     return {};
 }

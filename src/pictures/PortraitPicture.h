@@ -26,6 +26,7 @@ enum class PictureStatus {
     Damaged,        // not a picture Qt can decode
     CropOutside,    // the crop frame does not lie inside the picture
     WriteFailed,
+    FolderNotSynced,  // written and in place, but its folder could not be synced
 };
 
 struct CropRect {
@@ -49,7 +50,8 @@ PictureStatus portraitFromBytes(const std::uint8_t* data, std::size_t size, cons
 // The reduced picture in a slot's layout (unused palette entries black).
 PortraitPixels slotPicture(const ReducedPicture& reduced);
 
-// Saves a portrait as a PNG, `scale` times its size (nearest neighbour).
+// Saves a portrait as a PNG, `scale` times its size (nearest neighbour),
+// through a synced temporary file renamed over `path`.
 PictureStatus savePortraitPng(const std::filesystem::path& path, const PortraitPixels& portrait, int scale);
 
 // A portrait as the bytes of a 64 x 80 PNG in its own colours (an officer

@@ -119,9 +119,24 @@ bool SaveWriter::writeBackup() {
     return writeFileAtomically(backupPathFor(path_), original_.data(), original_.size());
 }
 
+std::vector<std::uint8_t> SaveWriter::patched(const SaveImage& img) const {
+    // Patch the file's own bytes so that everything the editor does not know
+    // goes back exactly as it was; the range written ends at kSaveMinSize,
+    // which the file is known to reach, so it never grows.
+    std::vector<std::uint8_t> meant(original_.begin(), original_.begin() + std::ptrdiff_t(kSaveMinSize));
+    storeImageToBytes(img, meant.data());
+    return meant;
+}
+
+bool SaveWriter::changes(const SaveImage& img) const {
+    if (!file_ || original_.size() < std::size_t(kSaveMinSize)) return true;
+    return !std::equal(original_.begin(), original_.begin() + std::ptrdiff_t(kSaveMinSize), patched(img).begin());
+}
+
 SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
     FileOps& ops = FileOps::current();
-    if (!file_) return SaveIoStatus::OpenFailed;
+    // Only after an open() that read a whole save.
+    if (!file_ || original_.size() < std::size_t(kSaveMinSize)) return SaveIoStatus::OpenFailed;
     const std::size_t range = std::size_t(kSaveMinSize);
     // Another program may have written the file while a question was open:
     // then the backup and the bytes kept would be stale.
@@ -131,11 +146,7 @@ SaveIoStatus SaveWriter::commit(const SaveImage& img, bool sync) {
     now.pop_back();
     if (now != original_) return SaveIoStatus::Changed;
 
-    // Patch the file's own bytes so that everything the editor does not know
-    // goes back exactly as it was; the range written ends at kSaveMinSize,
-    // which the file is known to reach, so it never grows.
-    std::vector<std::uint8_t> meant(original_.begin(), original_.begin() + std::ptrdiff_t(range));
-    storeImageToBytes(img, meant.data());
+    const std::vector<std::uint8_t> meant = patched(img);
     if (!ops.seek(file_, 0)) return SaveIoStatus::WriteFailed;
     if (ops.write(file_, meant.data(), range) != range) return SaveIoStatus::WriteFailed;
     if (!(sync ? ops.sync(file_) : ops.flush(file_))) return SaveIoStatus::WriteFailed;

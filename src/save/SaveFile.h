@@ -56,11 +56,14 @@ public:
     SaveWriter& operator=(const SaveWriter&) = delete;
 
     SaveIoStatus open();
+    const std::filesystem::path& path() const { return path_; }
     // The file as it was read by open().
     const std::vector<std::uint8_t>& original() const { return original_; }
     // Writes original() to `<file>.bak` through a synced temporary file and a
     // rename; an older backup survives any failure before the rename.
     bool writeBackup();
+    // Whether committing the image would change a byte of original().
+    bool changes(const SaveImage& img) const;
     // Patches the image into the file in place (never grows or truncates it).
     // Refuses, writing nothing, when the file no longer holds original().
     // With `sync` the data is on the disk and has been read back before Ok.
@@ -69,6 +72,9 @@ public:
     const std::vector<std::uint8_t>& saved() const { return saved_; }
 
 private:
+    // The first kSaveMinSize bytes of original() with the image patched in.
+    std::vector<std::uint8_t> patched(const SaveImage& img) const;
+
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
     std::vector<std::uint8_t> original_;

@@ -1,6 +1,7 @@
 // Writing portraits into the archive: only the slot changes, the untouched
 // archive is kept once, and every fault leaves every file as it was.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -220,4 +221,106 @@ TEST_CASE("a slot that reads back wrong is reported") {
     // The .orig still holds the untouched archive, so everything can go back.
     CHECK(restoreArchive(game.archive) == Status::Ok);
     CHECK(fixtures::ReadBytes(game.archive) == Archive());
+}
+
+TEST_CASE("an archive or .orig too large is called too large, not held by the game") {
+    struct Row {
+        const char* name;
+        bool origTooLarge;
+        std::function<Status(const std::filesystem::path&)> act;
+        Status status;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"write into a large archive", false, [](const auto& a) { return writePortrait(a, 131, picture(7)); },
+         Status::ArchiveTooLarge, "头像库文件大于 64 MB，不是游戏的头像库"},
+        {"restore one from a large .orig", true, [](const auto& a) { return restorePortrait(a, 131); },
+         Status::OriginalTooLarge, "原始头像库的备份大于 64 MB"},
+        {"restore all from a large .orig", true, [](const auto& a) { return restoreArchive(a); },
+         Status::OriginalTooLarge, "原始头像库的备份大于 64 MB"},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.name);
+        Game game;
+        const auto big = r.origTooLarge ? game.orig() : game.archive;
+        if (r.origTooLarge) REQUIRE(fixtures::WriteBytes(big, Archive()));
+        std::filesystem::resize_file(big, kPortraitArchiveMaxBytes + 1);
+        const auto before = game.files();
+        const Status s = r.act(game.archive);
+        CHECK(s == r.status);
+        const std::string told = portraitWriteMessage(s, game.archive, 131);
+        CHECK_MESSAGE(contains(told, r.told), told);
+        CHECK(!contains(told, "正被"));
+        CHECK(contains(told, "头像库没有改变"));
+        CHECK(game.files() == before);
+    }
+}
+
+TEST_CASE("an .orig that cannot be read is named, not the archive") {
+    Game game;
+    std::filesystem::create_directory(game.orig());  // a folder where the .orig should be
+    CHECK(restoreArchive(game.archive) == Status::OriginalUnreadable);
+    CHECK(restorePortrait(game.archive, 131) == Status::OriginalUnreadable);
+    const std::string told = archiveRestoreMessage(Status::OriginalUnreadable, game.archive);
+    CHECK(contains(told, "全部恢复没有成功"));
+    CHECK(contains(told, "无法读取原始头像库的备份"));
+    CHECK(contains(told, "grpfaces.tnh.orig"));
+    CHECK(fixtures::ReadBytes(game.archive) == Archive());
+}
+
+TEST_CASE("a failed restore of the whole archive says so, naming no portrait") {
+    Game game;
+    REQUIRE(writePortrait(game.archive, 131, picture(8)) == Status::Ok);
+    {
+        FaultyFileOps ops;
+        ops.failAt(FaultyFileOps::Op::Write, 1, FaultyFileOps::Fault::Corrupt);
+        const Status s = restoreArchive(game.archive);
+        REQUIRE(s == Status::ReadBackFailed);
+        const std::string told = archiveRestoreMessage(s, game.archive);
+        CHECK_MESSAGE(contains(told, "全部恢复没有成功：写入后读回的头像库与原始头像库的备份不一致"), told);
+        CHECK(contains(told, "原始头像库的备份没有改变"));
+        CHECK(!contains(told, "头像 0"));
+    }
+    // What is on the disk: the .orig untouched, the archive its copy but the flipped first byte.
+    Bytes expected = Archive();
+    expected[0] ^= 0xFF;
+    CHECK(fixtures::ReadBytes(game.archive) == expected);
+    CHECK(fixtures::ReadBytes(game.orig()) == Archive());
+    // Again, without the fault: the archive is whole again.
+    CHECK(restoreArchive(game.archive) == Status::Ok);
+    CHECK(fixtures::ReadBytes(game.archive) == Archive());
+    for (const Status s : {Status::FolderNotWritable, Status::DiskFull, Status::ArchiveInUse}) {
+        const std::string told = archiveRestoreMessage(s, game.archive);
+        CHECK(contains(told, "全部恢复没有成功"));
+        CHECK(contains(told, "头像库没有改变"));
+        CHECK(!contains(told, "头像 0"));
+    }
+}
+
+TEST_CASE("several portraits go in with one replace, or none does") {
+    Game game;
+    const PortraitSet three = {{0, picture(1)}, {767, picture(2)}, {1594, picture(3)}};
+    FaultyFileOps ops;
+    std::vector<std::uint8_t> before;
+    int refused = 99;
+    REQUIRE(writePortraits(game.archive, three, {}, &before, &refused) == Status::Ok);
+    CHECK(refused == -1);
+    CHECK(before == Archive());
+    CHECK(fixtures::ReadBytes(game.archive) ==
+          withPicture(withPicture(withPicture(Archive(), 0, picture(1)), 767, picture(2)), 1594, picture(3)));
+    CHECK(std::count(ops.log.begin(), ops.log.end(), "replace " + game.archive.string()) == 1);
+    CHECK(putArchiveBack(game.archive, before) == Status::Ok);
+    CHECK(fixtures::ReadBytes(game.archive) == Archive());
+
+    // A gap among them refuses them all, naming the gap.
+    const PortraitSet withGap = {{767, picture(2)}, {130, picture(4)}};
+    CHECK(checkPortraitsWrite(game.archive, withGap, &refused) == Status::Gap);
+    CHECK(refused == 130);
+    CHECK(writePortraits(game.archive, withGap, {}, nullptr, &refused) == Status::Gap);
+    CHECK(refused == 130);
+    CHECK(fixtures::ReadBytes(game.archive) == Archive());
+    // An archive that ends inside the last one.
+    std::filesystem::resize_file(game.archive, std::uintmax_t(portraitOffset(PortraitSlot(1594))));
+    CHECK(checkPortraitsWrite(game.archive, three, &refused) == Status::ArchiveTooShort);
+    CHECK(refused == 1594);
 }

@@ -16,18 +16,27 @@ using Status = PortraitWriteStatus;
 
 constexpr std::size_t kSlotBytes = std::size_t(kPortraitSlotBytes);
 constexpr std::size_t kPixelBytes = std::size_t(kPortraitWidth * kPortraitHeight);
-// Far above any archive of the game (some 9.5 MB); a larger file is not one.
-constexpr std::uint64_t kArchiveLimit = 64u << 20;
+constexpr std::uint64_t kArchiveLimit = kPortraitArchiveMaxBytes;
 
 constexpr int kGapsBelow = 678;
 
 std::int64_t slotOffset(int n) { return kPortraitArchiveStart + std::int64_t(kPortraitSlotBytes) * PortraitSlot(n); }
 
-Status readArchive(const std::filesystem::path& path, Bytes& out, Status missing) {
+Status readArchive(const std::filesystem::path& path, Bytes& out) {
     switch (readWholeFile(path, kArchiveLimit, out)) {
     case ReadStatus::Ok: return Status::Ok;
-    case ReadStatus::NotFound: return missing;
+    case ReadStatus::NotFound: return Status::ArchiveMissing;
+    case ReadStatus::TooLarge: return Status::ArchiveTooLarge;
     default: return Status::ArchiveUnreadable;
+    }
+}
+
+Status readOriginal(const std::filesystem::path& archive, Bytes& out) {
+    switch (readWholeFile(originalArchivePath(archive), kArchiveLimit, out)) {
+    case ReadStatus::Ok: return Status::Ok;
+    case ReadStatus::NotFound: return Status::NoOriginal;
+    case ReadStatus::TooLarge: return Status::OriginalTooLarge;
+    default: return Status::OriginalUnreadable;
     }
 }
 
@@ -70,20 +79,64 @@ Status keepOriginal(const std::filesystem::path& archive, const Bytes& bytes) {
     return replaceFile(orig, bytes, nullptr);
 }
 
-// Patches one slot of a copy of the archive, puts the copy in its place and
-// reads it back.
-Status patchSlot(const std::filesystem::path& archive, int n, const ArchiveHandle& handle,
-                 const std::function<Status(std::uint8_t* slot)>& patch) {
-    if (const Status s = checkPortraitNumber(n); s != Status::Ok) return s;
+using SlotPatch = std::function<Status(int n, std::uint8_t* slot)>;
+
+// Every number may be written; the archive, read whole into `bytes`, holds
+// every slot. `refused` gets the number a refusal is about (-1: the archive).
+Status readForSlots(const std::filesystem::path& archive, const std::vector<int>& numbers, Bytes& bytes,
+                    int* refused) {
+    for (const int n : numbers) {
+        if (refused) *refused = n;
+        if (const Status s = checkPortraitNumber(n); s != Status::Ok) return s;
+    }
+    if (refused) *refused = -1;
+    if (const Status s = readArchive(archive, bytes); s != Status::Ok) return s;
+    for (const int n : numbers) {
+        if (std::int64_t(bytes.size()) < slotOffset(n) + std::int64_t(kSlotBytes)) {
+            if (refused) *refused = n;
+            return Status::ArchiveTooShort;
+        }
+    }
+    return Status::Ok;
+}
+
+// Patches slots of a copy of the archive, puts the copy in its place and
+// reads it back. `before` gets the archive as it was read.
+Status patchSlots(const std::filesystem::path& archive, const std::vector<int>& numbers, const ArchiveHandle& handle,
+                  const SlotPatch& patch, Bytes* before = nullptr, int* refused = nullptr) {
     Bytes bytes;
-    if (const Status s = readArchive(archive, bytes, Status::ArchiveMissing); s != Status::Ok) return s;
-    const std::int64_t at = slotOffset(n);
-    if (std::int64_t(bytes.size()) < at + std::int64_t(kSlotBytes)) return Status::ArchiveTooShort;
+    if (const Status s = readForSlots(archive, numbers, bytes, refused); s != Status::Ok) return s;
     if (const Status s = keepOriginal(archive, bytes); s != Status::Ok) return s;
     Bytes patched = bytes;
-    if (const Status s = patch(patched.data() + at); s != Status::Ok) return s;
+    for (const int n : numbers)
+        if (const Status s = patch(n, patched.data() + slotOffset(n)); s != Status::Ok) return s;
+    if (before) *before = bytes;
     if (const Status s = replaceFile(archive, patched, &handle); s != Status::Ok) return s;
     return readsBack(archive, patched) ? Status::Ok : Status::ReadBackFailed;
+}
+
+Status patchSlot(const std::filesystem::path& archive, int n, const ArchiveHandle& handle,
+                 const std::function<Status(std::uint8_t* slot)>& patch) {
+    return patchSlots(archive, {n}, handle, [&patch](int, std::uint8_t* slot) { return patch(slot); });
+}
+
+void putPicture(const PortraitPixels& picture, std::uint8_t* slot) {
+    std::copy(picture.index.begin(), picture.index.end(), slot);
+    std::uint8_t* pal = slot + kPixelBytes;
+    for (std::size_t i = 0; i < 256; ++i) {
+        pal[4 * i] = std::uint8_t(picture.rgb[i]);
+        pal[4 * i + 1] = std::uint8_t(picture.rgb[i] >> 8);
+        pal[4 * i + 2] = std::uint8_t(picture.rgb[i] >> 16);
+        // pal[4 * i + 3]: the slot's own value stays.
+    }
+}
+
+std::string limitText() { return std::to_string(kArchiveLimit >> 20) + " MB"; }
+
+std::vector<int> numbersOf(const PortraitSet& pictures) {
+    std::vector<int> numbers;
+    for (const auto& [n, picture] : pictures) numbers.push_back(n);
+    return numbers;
 }
 
 }  // namespace
@@ -104,23 +157,38 @@ std::filesystem::path originalArchivePath(const std::filesystem::path& archive) 
 PortraitWriteStatus writePortrait(const std::filesystem::path& archive, int n, const PortraitPixels& picture,
                                   const ArchiveHandle& handle) {
     return patchSlot(archive, n, handle, [&picture](std::uint8_t* slot) {
-        std::copy(picture.index.begin(), picture.index.end(), slot);
-        std::uint8_t* pal = slot + kPixelBytes;
-        for (std::size_t i = 0; i < 256; ++i) {
-            pal[4 * i] = std::uint8_t(picture.rgb[i]);
-            pal[4 * i + 1] = std::uint8_t(picture.rgb[i] >> 8);
-            pal[4 * i + 2] = std::uint8_t(picture.rgb[i] >> 16);
-            // pal[4 * i + 3]: the slot's own value stays.
-        }
+        putPicture(picture, slot);
         return Status::Ok;
     });
+}
+
+PortraitWriteStatus writePortraits(const std::filesystem::path& archive, const PortraitSet& pictures,
+                                   const ArchiveHandle& handle, std::vector<std::uint8_t>* before, int* refused) {
+    return patchSlots(
+        archive, numbersOf(pictures), handle,
+        [&pictures](int n, std::uint8_t* slot) {
+            putPicture(pictures.at(n), slot);
+            return Status::Ok;
+        },
+        before, refused);
+}
+
+PortraitWriteStatus checkPortraitsWrite(const std::filesystem::path& archive, const PortraitSet& pictures,
+                                        int* refused) {
+    Bytes bytes;
+    return readForSlots(archive, numbersOf(pictures), bytes, refused);
+}
+
+PortraitWriteStatus putArchiveBack(const std::filesystem::path& archive, const std::vector<std::uint8_t>& bytes,
+                                   const ArchiveHandle& handle) {
+    if (const Status s = replaceFile(archive, bytes, &handle); s != Status::Ok) return s;
+    return readsBack(archive, bytes) ? Status::Ok : Status::ReadBackFailed;
 }
 
 PortraitWriteStatus restorePortrait(const std::filesystem::path& archive, int n, const ArchiveHandle& handle) {
     if (const Status s = checkPortraitNumber(n); s != Status::Ok) return s;
     Bytes orig;
-    if (const Status s = readArchive(originalArchivePath(archive), orig, Status::NoOriginal); s != Status::Ok)
-        return s;
+    if (const Status s = readOriginal(archive, orig); s != Status::Ok) return s;
     const std::int64_t at = slotOffset(n);
     if (std::int64_t(orig.size()) < at + std::int64_t(kSlotBytes)) return Status::OriginalTooShort;
     return patchSlot(archive, n, handle, [&](std::uint8_t* slot) {
@@ -131,10 +199,8 @@ PortraitWriteStatus restorePortrait(const std::filesystem::path& archive, int n,
 
 PortraitWriteStatus restoreArchive(const std::filesystem::path& archive, const ArchiveHandle& handle) {
     Bytes orig;
-    if (const Status s = readArchive(originalArchivePath(archive), orig, Status::NoOriginal); s != Status::Ok)
-        return s;
-    if (const Status s = replaceFile(archive, orig, &handle); s != Status::Ok) return s;
-    return readsBack(archive, orig) ? Status::Ok : Status::ReadBackFailed;
+    if (const Status s = readOriginal(archive, orig); s != Status::Ok) return s;
+    return putArchiveBack(archive, orig, handle);
 }
 
 std::string portraitWriteMessage(PortraitWriteStatus status, const std::filesystem::path& archive, int n) {
@@ -169,6 +235,39 @@ std::string portraitWriteMessage(PortraitWriteStatus status, const std::filesyst
                "\n\n还没有导入过图片，头像库就是原样。";
     case Status::OriginalTooShort:
         return "原始头像库的备份太短，其中没有头像 " + number + "：\n" + utf8Path(originalArchivePath(archive));
+    case Status::ArchiveTooLarge:
+        return "头像库文件大于 " + limitText() + "，不是游戏的头像库：\n" + file + "\n\n" + unchanged;
+    case Status::OriginalUnreadable:
+        return "无法读取原始头像库的备份：\n" + utf8Path(originalArchivePath(archive)) + "\n\n" + unchanged;
+    case Status::OriginalTooLarge:
+        return "原始头像库的备份大于 " + limitText() + "，不是游戏的头像库：\n" +
+               utf8Path(originalArchivePath(archive)) + "\n\n" + unchanged;
     }
     return unchanged;
+}
+
+std::string archiveRestoreMessage(PortraitWriteStatus status, const std::filesystem::path& archive) {
+    switch (status) {
+    case Status::Ok: return "头像库已全部恢复为游戏原来的图片。";
+    case Status::NoOriginal: return portraitWriteMessage(status, archive, 0);
+    case Status::ReadBackFailed:
+        return "全部恢复没有成功：写入后读回的头像库与原始头像库的备份不一致，头像库可能已损坏：\n" +
+               utf8Path(archive) + "\n\n原始头像库的备份没有改变：\n" + utf8Path(originalArchivePath(archive)) +
+               "\n\n请再试一次“全部恢复”。";
+    case Status::ArchiveMissing:
+    case Status::ArchiveUnreadable:
+    case Status::ArchiveTooLarge:
+    case Status::OriginalUnreadable:
+    case Status::OriginalTooLarge:
+    case Status::FolderNotWritable:
+    case Status::DiskFull:
+    case Status::ArchiveInUse:
+        // These name no portrait.
+        return "全部恢复没有成功。\n\n" + portraitWriteMessage(status, archive, 0);
+    case Status::OutOfRange:
+    case Status::Gap:
+    case Status::ArchiveTooShort:
+    case Status::OriginalTooShort: break;  // not of the whole archive
+    }
+    return "全部恢复没有成功：\n" + utf8Path(archive);
 }
