@@ -243,7 +243,7 @@ private slots:
         auto check = [&w](const QString& name) {
             QCOMPARE(Find<QListWidget>(w.get(), "ListBox_Force")->item(0)->text(), name);
             QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Force1")->itemText(0), name);
-            QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Force2")->currentText(), name);
+            QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Force2")->itemText(0), name);
             QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_ForceHost")->itemText(1), name);
             QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_GroupForce")->itemText(0), name);
             QVERIFY(Find<QListWidget>(w.get(), "ListBox_ForceRelation")->item(0)->text().startsWith(name + "("));
@@ -258,6 +258,7 @@ private slots:
         QCOMPARE(w->state().ForceRow, 2);
         QVERIFY(w->PersonName(655) != before);
         check(w->PersonName(655));
+        QCOMPARE(Find<QComboBox>(w.get(), "ComboBox_Force2")->currentIndex(), 0);  // the choice stays
         w->document().undo();
         check(before);
     }

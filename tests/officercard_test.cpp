@@ -31,6 +31,7 @@
 #include "portraits/core/PortraitData.h"
 #include "report/SaveDiff.h"
 #include "save/SaveFile.h"
+#include "support/FaultyFileOps.h"
 #include "support/TestSupport.h"
 #include "widgets/FsPath.h"
 
@@ -187,6 +188,25 @@ private slots:
         };
         Find<QPushButton>(w->personPage(), "Btn_ExportCard")->click();
         QCOMPARE(offered, QStringLiteral("李明.tnhcard"));
+    }
+
+    // A card in place whose folder could not be synced is said to be written.
+    void exportWhoseFolderIsNotSynced() {
+        auto w = window("A.tnh", 655);
+        const QString file = path("unsynced.tnhcard");
+        BoxLog log;
+        {
+            FaultyFileOps ops;
+            ops.failAt(FaultyFileOps::Op::SyncDir, 1);
+            log = exportCard(w.get(), file);
+        }
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY2(log.texts[0].startsWith(QStringLiteral("武将卡文件已写入，但无法同步它所在的文件夹")), qPrintable(log.texts[0]));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        cards::OfficerCard read;
+        std::string message;
+        QCOMPARE(int(cards::readCard(f.readAll().toStdString(), read, message)), int(cards::CardStatus::Ok));
     }
 
     void importPreviewsThenStoresOneStep() {

@@ -70,11 +70,16 @@ bool writeCardFile(const SaveImage& img, int p, const PortraitArchive* archive, 
     if (archive && archive->Read(shownPortrait(img.Face[p]), face)) card.picture = pictures::portraitPng(face);
     if (withPicture) *withPicture = !card.picture.empty();
     const std::string text = writeCard(card);
-    if (!writeFileAtomically(toFsPath(path), reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
+    switch (replaceThroughTempFile(toFsPath(path), reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
+    case ReplaceStep::Done: return true;
+    case ReplaceStep::SyncDir:
+        // In place: only its folder's entry may not survive a power cut.
+        message = QStringLiteral("武将卡文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n") + path;
+        return false;
+    default:
         message = QStringLiteral("无法写入武将卡文件：\n") + path;
         return false;
     }
-    return true;
 }
 
 QString cardFileName(const QString& personName) {
