@@ -39,21 +39,21 @@ void PortraitArchive::reopen() {
 QImage PortraitArchive::Portrait(int n) const {
     PortraitPixels px;
     if (!Read(n, px)) return {};
-    QImage img(kPortraitWidth, kPortraitHeight, QImage::Format_Indexed8);
-    QList<QRgb> table(256);
-    for (int i = 0; i < 256; ++i) table[i] = qRgb((px.rgb[size_t(i)] >> 16) & 0xFF,
-                                                  (px.rgb[size_t(i)] >> 8) & 0xFF,
-                                                  px.rgb[size_t(i)] & 0xFF);
-    img.setColorTable(table);
-    for (int y = 0; y < kPortraitHeight; ++y)
-        std::memcpy(img.scanLine(y), px.index.data() + y * kPortraitWidth, kPortraitWidth);
+    // Straight to the screen's format: a pixmap takes it without converting
+    // (the fourth palette byte carries no colour, so every pixel is opaque).
+    QImage img(kPortraitWidth, kPortraitHeight, QImage::Format_RGB32);
+    const std::uint8_t* index = px.index.data();
+    for (int y = 0; y < kPortraitHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < kPortraitWidth; ++x) line[x] = 0xFF000000u | (px.rgb[*index++] & 0xFFFFFFu);
+    }
     return img;
 }
 
 bool DrawPortrait(const PortraitArchive* archive, int n, QLabel* image) {
     if (!archive || !image) return false;
-    const QImage img = archive->Portrait(n);
+    QImage img = archive->Portrait(n);
     if (img.isNull()) return false;
-    image->setPixmap(QPixmap::fromImage(img));
+    image->setPixmap(QPixmap::fromImage(std::move(img)));
     return true;
 }

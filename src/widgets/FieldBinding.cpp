@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -66,10 +67,18 @@ void showValue(QComboBox* combo, const EntryMap& entries, const SaveImage& img, 
     combo->setCurrentIndex(combo->count() - 1);
 }
 
-void setHeld(QWidget* control, bool held) {
-    if (control->isEnabled() == held && (held || control->toolTip() == QString::fromUtf8(kNoSuchFieldTip))) return;
+const QString& noSuchFieldTip() {
+    static const QString tip = QString::fromUtf8(kNoSuchFieldTip);
+    return tip;
+}
+
+// The control's own state, whatever its group's; `boundTip` is the tooltip
+// it was bound with. Changed only when it changes: enabling a control is
+// much of the cost of showing a person.
+void setHeld(QWidget* control, bool held, const QString& boundTip) {
+    if (control->testAttribute(Qt::WA_ForceDisabled) == !held && (held || control->toolTip() == noSuchFieldTip())) return;
     control->setEnabled(held);
-    control->setToolTip(held ? control->property("boundToolTip").toString() : QString::fromUtf8(kNoSuchFieldTip));
+    control->setToolTip(held ? boundTip : noSuchFieldTip());
 }
 
 }  // namespace
@@ -210,17 +219,22 @@ void BoundBoxes::build(std::span<const Binding> table, int minWidth) {
     });
 }
 
-void BoundBoxes::mark(QWidget* control, const Field& f) {
+QString BoundBoxes::mark(QWidget* control, const Field& f) {
     // Names the field for tools and tests that walk every bound control.
     control->setProperty(kFieldProperty, QByteArray(f.name));
-    control->setProperty("boundToolTip", control->toolTip());
+    return control->toolTip();
 }
 
 void BoundBoxes::build(std::span<const Binding> table, const std::function<QLineEdit*(const char* name)>& makeBox) {
     for (const Binding& b : table) {
         const Field& f = catalogField(b.field);
         QLineEdit* box = makeBox(b.box);
-        mark(box, f);
+        // A number needs no shaping; laying out its text is most of the cost
+        // of showing a record. The rest of the font still follows the page's.
+        QFont font;
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        box->setFont(font);
+        boxTips_.push_back(mark(box, f));
         boxes_.push_back({box, &f});
         labels_.push_back(b.label ? namedLabel(b.label, pageLabel(f)) : new QLabel(pageLabel(f)));
     }
@@ -228,14 +242,12 @@ void BoundBoxes::build(std::span<const Binding> table, const std::function<QLine
 
 void BoundBoxes::bindChooser(QComboBox* combo, const char* field, EntryMap entries, StoreRule rule) {
     const Field& f = catalogField(field);
-    mark(combo, f);
-    choosers_.push_back({combo, &f, std::move(entries), std::move(rule), std::nullopt});
+    choosers_.push_back({combo, &f, std::move(entries), std::move(rule), mark(combo, f), std::nullopt});
 }
 
 void BoundBoxes::bindCheck(QCheckBox* box, const char* field, std::uint32_t bits) {
     const Field& f = catalogField(field);
-    mark(box, f);
-    checks_.push_back({box, &f, bits, std::nullopt});
+    checks_.push_back({box, &f, bits, mark(box, f), std::nullopt});
 }
 
 int BoundBoxes::indexOf(const char* field) const {
@@ -297,15 +309,15 @@ void BoundBoxes::showCheck(const Check& c, const SaveImage& img, int record) {
 void BoundBoxes::fill(const SaveImage& img, int record) const {
     shownTexts_.resize(boxes_.size());
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        setHeld(boxes_[i].box, holdsRecord(*boxes_[i].field, record));
+        setHeld(boxes_[i].box, holdsRecord(*boxes_[i].field, record), boxTips_[i]);
         showBox(i, img, record);
     }
     for (const Chooser& c : choosers_) {
-        setHeld(c.combo, holdsRecord(*c.field, record));
+        setHeld(c.combo, holdsRecord(*c.field, record), c.tip);
         showChooser(c, img, record);
     }
     for (const Check& c : checks_) {
-        setHeld(c.box, holdsRecord(*c.field, record));
+        setHeld(c.box, holdsRecord(*c.field, record), c.tip);
         showCheck(c, img, record);
     }
 }

@@ -13,6 +13,7 @@
 // others as the player left them. A field the record lacks (the short
 // records of persons 760..831) gets a disabled control and is never stored.
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -155,6 +156,7 @@ private:
         const Field* field;
         EntryMap entries;
         StoreRule rule;
+        QString tip;  // the tooltip it was bound with
         // The value shown: the entries of corps and forces move when their
         // lists are made anew, the value stays.
         mutable std::optional<std::int64_t> shown;
@@ -163,10 +165,12 @@ private:
         QCheckBox* box;
         const Field* field;
         std::uint32_t bits;
+        QString tip;
         mutable std::optional<bool> shown;
     };
     int indexOf(const char* field) const;
-    void mark(QWidget* control, const Field& f);
+    // Names the control's field; returns the tooltip it was bound with.
+    QString mark(QWidget* control, const Field& f);
     void showBox(std::size_t i, const SaveImage& img, int record) const;
     static void showChooser(const Chooser& c, const SaveImage& img, int record);
     static void showCheck(const Check& c, const SaveImage& img, int record);
@@ -174,6 +178,7 @@ private:
     static bool chooserChanged(const Chooser& c, const SaveImage& img, int record);
     static bool checkChanged(const Check& c, const SaveImage& img, int record);
     std::vector<FieldBox> boxes_;
+    std::vector<QString> boxTips_;             // per number box: its bound tooltip
     mutable std::vector<QString> shownTexts_;  // per number box
     std::vector<QLabel*> labels_;
     std::vector<Chooser> choosers_;
