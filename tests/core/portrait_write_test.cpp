@@ -10,7 +10,11 @@
 #include "fixtures/SaveBuilder.h"
 #include "portraits/core/PortraitWrite.h"
 #include "support/CoreTest.h"
+#include "support/PortraitBytes.h"
 #include "support/FaultyFileOps.h"
+
+using coretest::picture;
+using coretest::withPicture;
 
 namespace {
 
@@ -47,25 +51,6 @@ struct Game {
         return out;
     }
 };
-
-PortraitPixels picture(int seed) {
-    PortraitPixels p;
-    for (std::size_t i = 0; i < p.index.size(); ++i) p.index[i] = std::uint8_t((i * 13 + std::size_t(seed)) & 0xFF);
-    for (std::size_t i = 0; i < 256; ++i) p.rgb[i] = std::uint32_t(i * 0x010203u + std::uint32_t(seed)) & 0xFFFFFFu;
-    return p;
-}
-
-// The archive with `p` in portrait n's slot, fourth bytes as they were.
-Bytes withPicture(Bytes bytes, int n, const PortraitPixels& p) {
-    const auto at = std::size_t(portraitOffset(PortraitSlot(n)));
-    std::copy(p.index.begin(), p.index.end(), bytes.begin() + std::ptrdiff_t(at));
-    for (std::size_t i = 0; i < 256; ++i) {
-        bytes[at + 5120 + 4 * i] = std::uint8_t(p.rgb[i]);
-        bytes[at + 5120 + 4 * i + 1] = std::uint8_t(p.rgb[i] >> 8);
-        bytes[at + 5120 + 4 * i + 2] = std::uint8_t(p.rgb[i] >> 16);
-    }
-    return bytes;
-}
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

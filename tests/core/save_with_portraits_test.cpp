@@ -14,6 +14,7 @@
 #include "portraits/core/SaveWithPortraits.h"
 #include "save/BackupHistory.h"
 #include "support/CoreTest.h"
+#include "support/PortraitBytes.h"
 #include "support/FaultyFileOps.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,9 @@ using Op = FaultyFileOps::Op;
 using Fault = FaultyFileOps::Fault;
 using Status = SaveWithPortraitsStatus;
 
+using coretest::picture;
+using coretest::withPicture;
+
 namespace {
 
 const Bytes& Archive() {
@@ -31,22 +35,6 @@ const Bytes& Archive() {
 }
 const Bytes& Save() {
     static const Bytes bytes = fixtures::BuildDemoSave();
-    return bytes;
-}
-
-PortraitPixels picture(int seed) {
-    PortraitPixels p;
-    for (std::size_t i = 0; i < p.index.size(); ++i) p.index[i] = std::uint8_t((i * 7 + std::size_t(seed)) & 0xFF);
-    for (std::size_t i = 0; i < 256; ++i) p.rgb[i] = std::uint32_t(i * 0x030201u + std::uint32_t(seed)) & 0xFFFFFFu;
-    return p;
-}
-
-// The archive with `p` in portrait n's slot (the fourth palette bytes kept).
-Bytes withPicture(Bytes bytes, int n, const PortraitPixels& p) {
-    const auto at = std::size_t(portraitOffset(PortraitSlot(n)));
-    std::copy(p.index.begin(), p.index.end(), bytes.begin() + std::ptrdiff_t(at));
-    for (std::size_t i = 0; i < 256; ++i)
-        for (std::size_t k = 0; k < 3; ++k) bytes[at + 5120 + 4 * i + k] = std::uint8_t(p.rgb[i] >> (8 * k));
     return bytes;
 }
 
