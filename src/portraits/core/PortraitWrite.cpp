@@ -17,14 +17,13 @@ using Status = PortraitWriteStatus;
 constexpr std::size_t kSlotBytes = std::size_t(kPortraitSlotBytes);
 constexpr std::size_t kPixelBytes = std::size_t(kPortraitWidth * kPortraitHeight);
 // Far above any archive of the game (some 9.5 MB); a larger file is not one.
-constexpr std::uint64_t kArchiveLimit = 64u << 20;
 
 constexpr int kGapsBelow = 678;
 
 std::int64_t slotOffset(int n) { return kPortraitArchiveStart + std::int64_t(kPortraitSlotBytes) * PortraitSlot(n); }
 
 Status readArchive(const std::filesystem::path& path, Bytes& out, Status missing) {
-    switch (readWholeFile(path, kArchiveLimit, out)) {
+    switch (readWholeFile(path, kMaxArchiveBytes, out)) {
     case ReadStatus::Ok: return Status::Ok;
     case ReadStatus::NotFound: return missing;
     default: return Status::ArchiveUnreadable;
@@ -58,7 +57,7 @@ Status replaceFile(const std::filesystem::path& target, const Bytes& data, const
 // the slot (some 10 ms for the game's archive).
 bool readsBack(const std::filesystem::path& path, const Bytes& expected) {
     Bytes got;
-    return readWholeFile(path, kArchiveLimit, got) == ReadStatus::Ok && got == expected;
+    return readWholeFile(path, kMaxArchiveBytes, got) == ReadStatus::Ok && got == expected;
 }
 
 // Keeps the archive as it is now as the .orig, unless one is there already.

@@ -14,6 +14,9 @@
 
 #include "portraits/core/PortraitData.h"
 
+// The archive is read whole for a write; the game's is some 10 MB.
+constexpr std::uint64_t kMaxArchiveBytes = std::uint64_t(64) << 20;
+
 enum class PortraitWriteStatus {
     Ok,
     OutOfRange,         // not a portrait number 0..1594
