@@ -301,7 +301,8 @@ private:
             at_ = At::Record;
             return true;
         case At::Bytes:
-            if (!v.is_number_integer()) return false;
+            // A row longer than its field is refused whole, once read as a whole patch.
+            if (!v.is_number_integer() || bytes_.size() >= field_->width) return false;
             bytes_.push_back(std::move(v));
             return true;
         default: return false;
