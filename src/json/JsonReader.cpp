@@ -111,6 +111,7 @@ void Checks::Frame::begin(bool isArray) {
 }
 
 bool Checks::key(const std::string& k) {
+    ++events_;
     Frame& f = frames_[std::size_t(depth_ - 1)];
     const std::size_t count = f.ends.size();
     if (2 * (count + 1) > f.slots.size()) {

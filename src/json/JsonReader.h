@@ -78,34 +78,28 @@ class Checks {
 public:
     Checks(std::string_view text, const Limits& limits, Refusal& refusal);
 
-    // Every SAX event counts, so that a refusal can be found again.
-    void event() { ++events_; }
+    // Every SAX event counts (events_), so that a refusal can be found again.
     bool open(bool array) {
-        value();
+        ++events_;
+        element();
         if (++depth_ > limits_.maxDepth) return refuse(Fault::TooDeep);
         if (std::size_t(depth_) > frames_.size()) frames_.emplace_back();
         frames_[std::size_t(depth_ - 1)].begin(array);
         return true;
     }
     void close() {
+        ++events_;
         if (depth_ > 0) --depth_;
     }
     bool key(const std::string& k);
-    void value() {
-        if (depth_ > 0) {
-            Frame& f = frames_[std::size_t(depth_ - 1)];
-            if (f.array) ++f.index;
-        }
-    }
-    // Values that may name their object (Limits::nameKey).
-    void named(std::int64_t v) {
-        if (atName()) frames_[std::size_t(depth_ - 1)].name = std::to_string(v);
-    }
-    void named(std::uint64_t v) {
-        if (atName()) frames_[std::size_t(depth_ - 1)].name = std::to_string(v);
-    }
-    void named(const std::string& v) {
-        if (atName()) frames_[std::size_t(depth_ - 1)].name = brief(Value(v));
+    // A value that is no array or object; a number or text may name its object.
+    template <class T>
+    void scalar(const T& v) {
+        ++events_;
+        if (depth_ == 0) return;
+        Frame& f = frames_[std::size_t(depth_ - 1)];
+        if (f.array) ++f.index;
+        else if (f.atName) name(f, v);
     }
     // `read` bytes read when the parser stopped.
     bool notJson(const char* what, std::size_t read);
@@ -133,7 +127,14 @@ private:
         }
     };
 
-    bool atName() const { return depth_ > 0 && frames_[std::size_t(depth_ - 1)].atName; }
+    void element() {
+        if (depth_ > 0 && frames_[std::size_t(depth_ - 1)].array) ++frames_[std::size_t(depth_ - 1)].index;
+    }
+    static void name(Frame& f, std::int64_t v) { f.name = std::to_string(v); }
+    static void name(Frame& f, std::uint64_t v) { f.name = std::to_string(v); }
+    static void name(Frame& f, const std::string& v) { f.name = brief(Value(v)); }
+    template <class T>
+    static void name(Frame&, const T&) {}
     bool refuse(Fault fault, const std::string& key = {});
     std::string path() const;
 
@@ -159,65 +160,44 @@ public:
     Filter(Checks& checks, Handler& handler) : c_(checks), h_(handler) {}
 
     bool null() {
-        c_.event();
-        c_.value();
+        c_.scalar(nullptr);
         return pass(h_.null());
     }
     bool boolean(bool v) {
-        c_.event();
-        c_.value();
+        c_.scalar(v);
         return pass(h_.boolean(v));
     }
     bool number_integer(number_integer_t v) {
-        c_.event();
-        c_.value();
-        c_.named(std::int64_t(v));
+        c_.scalar(std::int64_t(v));
         return pass(h_.number_integer(v));
     }
     bool number_unsigned(number_unsigned_t v) {
-        c_.event();
-        c_.value();
-        c_.named(std::uint64_t(v));
+        c_.scalar(std::uint64_t(v));
         return pass(h_.number_unsigned(v));
     }
     bool number_float(number_float_t v, const string_t& s) {
-        c_.event();
-        c_.value();
+        c_.scalar(v);
         return pass(h_.number_float(v, s));
     }
     bool string(string_t& v) {
-        c_.event();
-        c_.value();
-        c_.named(v);
+        c_.scalar(v);
         return pass(h_.string(v));
     }
     bool binary(binary_t& v) {
-        c_.event();
-        c_.value();
+        c_.scalar(v);
         return pass(h_.binary(v));
     }
-    bool start_object(std::size_t n) {
-        c_.event();
-        return c_.open(false) && pass(h_.start_object(n));
-    }
-    bool start_array(std::size_t n) {
-        c_.event();
-        return c_.open(true) && pass(h_.start_array(n));
-    }
+    bool start_object(std::size_t n) { return c_.open(false) && pass(h_.start_object(n)); }
+    bool start_array(std::size_t n) { return c_.open(true) && pass(h_.start_array(n)); }
     bool end_object() {
-        c_.event();
         c_.close();
         return pass(h_.end_object());
     }
     bool end_array() {
-        c_.event();
         c_.close();
         return pass(h_.end_array());
     }
-    bool key(string_t& k) {
-        c_.event();
-        return c_.key(k) && pass(h_.key(k));
-    }
+    bool key(string_t& k) { return c_.key(k) && pass(h_.key(k)); }
     bool parse_error(std::size_t read, const std::string&, const nlohmann::detail::exception& e) {
         return c_.notJson(e.what(), read);
     }
