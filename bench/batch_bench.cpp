@@ -11,6 +11,7 @@
 
 #include "TwoCampaigns.h"
 #include "batch/BatchTerms.h"
+#include "batch/SavePatch.h"
 #include "fixtures/SaveBuilder.h"
 #include "report/SaveDiff.h"
 #include "report/SaveDump.h"
@@ -53,6 +54,24 @@ void BM_BatchPreviewRows(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(describeDifferences(*p.a, *after).size());
 }
 BENCHMARK(BM_BatchPreviewRows)->Unit(benchmark::kMillisecond);
+
+// The patch alone: a whole dump of a campaign that differs everywhere,
+// read as it streams by and stored into a campaign, in the process.
+void BM_ApplyWholeDump(benchmark::State& state) {
+    const Pair& p = pair();
+    std::ostringstream dump;
+    dumpJson(*p.b, dump);
+    const std::string json = dump.str();
+    auto img = std::make_unique<SaveImage>(*p.a);
+    for (auto _ : state) {
+        *img = *p.a;
+        std::string error;
+        if (!applyJsonPatch(json, *img, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(img->Tongshuai[17]);
+    }
+    state.counters["bytes"] = double(json.size());
+}
+BENCHMARK(BM_ApplyWholeDump)->Unit(benchmark::kMillisecond);
 
 // The whole process: start, read the patch (a whole dump of a campaign that
 // differs everywhere), apply, .bak, history copy, write, sync, read back.

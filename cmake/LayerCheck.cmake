@@ -6,9 +6,11 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(CORE base text save names report batch portraits/core installdir/core cards/core)
+set(CORE base json text save names report batch portraits/core installdir/core cards/core)
 
 set(allow_base "")
+# JSON from outside, read with the limits each format gives.
+set(allow_json "")
 set(allow_text base)
 set(allow_save base)
 # The names of persons read their fields from the image and through the codec.
@@ -17,9 +19,9 @@ set(allow_names base text save)
 set(allow_portraits/core base save)
 set(allow_installdir/core base)
 set(allow_report base text names save)
-set(allow_batch base text names save report)
+set(allow_batch base json text names save report)
 # Officer cards: a person's own values, read and written through the catalogue and the names.
-set(allow_cards/core base text names save)
+set(allow_cards/core base json text names save)
 set(allow_pictures ${CORE})
 set(allow_cli ${CORE} pictures)
 set(allow_widgets ${CORE})
@@ -31,7 +33,7 @@ set(allow_document ${CORE} widgets portraits)
 set(allow_cards ${CORE} pictures widgets portraits picker document)
 set(allow_pages ${CORE} pictures widgets portraits picker document cards)
 set(allow_app ${CORE} pictures widgets portraits installdir about picker document cards pages)
-set(ORDER base text save names portraits/core installdir/core report batch cards/core pictures cli widgets
+set(ORDER base json text save names portraits/core installdir/core report batch cards/core pictures cli widgets
           portraits installdir about picker document cards pages app)
 
 # Plain C++ folders: no Qt header either.

@@ -9,6 +9,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" std::size_t velmeditFuzzMaxLen();  // FUZZ_MAX_LEN of the target
 
 int main(int argc, char** argv) {
     std::vector<std::filesystem::path> inputs;
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // A copy of exactly the input's size, so reads past its end are caught by a sanitizer.
         std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+        // An input the format never takes would test what the program never reads.
+        if (data.size() > velmeditFuzzMaxLen()) {
+            std::fprintf(stderr, "%s: %zu bytes, more than the format takes (%zu)\n", p.string().c_str(), data.size(),
+                         velmeditFuzzMaxLen());
+            return 1;
+        }
         LLVMFuzzerTestOneInput(data.data(), data.size());
     }
     std::printf("%zu inputs replayed\n", inputs.size());

@@ -15,6 +15,8 @@
 #include "save/SaveFile.h"
 #include "text/Jislib.h"
 
+FUZZ_MAX_LEN(cards::kMaxCardBytes)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::unique_ptr<SaveImage> demo = [] {
         LoadCodeTable();

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "CodecChecks.h"
+#include "batch/SavePatch.h"
 #include "text/GbkText.h"
 #include "text/Jislib.h"
+
+// The longest text the codec is handed: a name given as text in a patch is
+// converted whole before its length is judged.
+FUZZ_MAX_LEN(kMaxPatchBytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     LoadCodeTable();

@@ -12,6 +12,10 @@
 extern const std::uint8_t kBuiltinCodeTable[];
 extern const std::size_t kBuiltinCodeTableSize;
 
+// The longest text the two bytes can give, and a change to every byte of a
+// table of the size the program takes.
+FUZZ_MAX_LEN(2 + 0xFFFF + 3 * kCodeTableBytes)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     std::size_t textSize = std::size_t(data[0]) | std::size_t(data[1]) << 8;

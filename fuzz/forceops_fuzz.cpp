@@ -45,6 +45,10 @@ void checkIndices(const SaveImage& img) {
 
 }  // namespace
 
+// A session's operations have no bound of their own: a script as long as the
+// largest save the program reads.
+FUZZ_MAX_LEN(kSaveMaxSize)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::uint8_t> demo = fixtures::BuildDemoSave();
     std::vector<std::uint8_t> file = demo;

@@ -34,6 +34,8 @@ void check(const pictures::PortraitSource& source) {
 
 }  // namespace
 
+FUZZ_MAX_LEN(pictures::kMaxPictureBytes)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pictures::ensurePictureFormats();
     pictures::PortraitSource source;

@@ -9,6 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "portraits/core/PortraitData.h"
+#include "portraits/core/PortraitWrite.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ void readFrom(const std::vector<std::uint8_t>& archive, int n) {
 }
 
 }  // namespace
+
+// The number, and the largest archive the program reads whole.
+FUZZ_MAX_LEN(4 + kPortraitArchiveMaxBytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;

@@ -56,6 +56,8 @@ void roundTrip(const std::vector<std::uint8_t>& file) {
 
 }  // namespace
 
+FUZZ_MAX_LEN(kSaveMaxSize)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     roundTrip(std::vector<std::uint8_t>(data, data + size));
     if (size >= 2) {

@@ -6,6 +6,9 @@
 #include "FuzzCheck.h"
 #include "installdir/InstallDirSources.h"
 
+// The settings file is cut to its first line; user.reg is read up to this.
+FUZZ_MAX_LEN(kWineRegistryMax)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString line = settingsLineFromBytes(bytes);

@@ -14,6 +14,13 @@
 #include "save/SaveFile.h"
 #include "text/Jislib.h"
 
+// The program sets no length on terms: the longest come through velmedit-cli
+// set, whose conditions and changes are one argument each, and Linux passes
+// at most 128 KiB in one argument (MAX_ARG_STRLEN); the window's boxes take
+// 32767 characters.
+constexpr std::size_t kArgumentMax = 128 * 1024;
+FUZZ_MAX_LEN(1 + kArgumentMax + 1 + kArgumentMax)
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::unique_ptr<SaveImage> demo = [] {
         LoadCodeTable();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer for SECONDS each (default 60). Needs clang and
+# UndefinedBehaviorSanitizer for SECONDS each (default 60), each at the
+# largest input its format takes (the target adds -max_len itself, from the
+# program's own limit: FUZZ_MAX_LEN in fuzz/*.cpp). Needs clang and
 # its runtime libraries (Debian: clang, libclang-rt-14-dev). New inputs go to
 # build/fuzz/corpus-NAME; the committed corpus in fuzz/corpus is only read.
 # A crash leaves its input in build/fuzz/crash-* and stops the script.
@@ -25,7 +27,7 @@ for t in $targets; do
   echo "== $t: $seconds s"
   (cd build/fuzz && "./fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
      -artifact_prefix="$PWD/crash-$t-" -print_final_stats=1 "../../$work" "../../fuzz/corpus/$t" 2>&1 |
-     grep -E "^(#[0-9]+ +DONE|Done|stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY|.*property failed)" || true)
+     grep -E "^(INFO: the format's largest input|#[0-9]+ +DONE|Done|stat::number_of_executed_units|stat::new_units_added|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY|.*property failed)" || true)
   if ls build/fuzz/crash-$t-* >/dev/null 2>&1; then
     echo "$t: crash inputs in build/fuzz/crash-$t-*" >&2
     exit 1

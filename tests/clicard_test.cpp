@@ -11,6 +11,7 @@
 
 #include <map>
 
+#include "png_claim.h"
 #include "portrait_colours.h"
 #include "widgets/FsPath.h"
 #include "cli_run.h"
@@ -159,6 +160,19 @@ private slots:
                                        << QStringList() << "最多只能保存两个汉字（或四个字母）";
         const QByteArray withPicture =
             head + j(", 'FacePicture': '") + png64(QImage(64, 80, QImage::Format_RGB32)).toLatin1() + "\"}";
+        // Nested deeper than a card can be, a key twice: refused before the card is read, with the place.
+        const QByteArray deep = QByteArray(300000, '[') + QByteArray(300000, ']');
+        QTest::newRow("nested too deep") << head + j(", 'Skills': ") + deep + "}" << QStringList() << "嵌套超过 4 层";
+        QTest::newRow("deep, then another key")
+            << j("{'format': ") + deep + j(", 'version': 1, 'name': '张三'}") << QStringList() << "嵌套超过 4 层";
+        QTest::newRow("key twice") << j("{'format': 'velmedit-card',\n 'name': '张三',\n 'name': '李四', 'version': 1}")
+                                   << QStringList() << "项目“name”出现了两次（第 3 行第 2 列）";
+        // A face whose header claims a large picture: refused by its size before it is decoded.
+        for (const int side : {8000, 60000})
+            QTest::newRow(qPrintable(QStringLiteral("face claiming %1 pixels").arg(side)))
+                << head + j(", 'FacePicture': '") + pngClaiming(side, side).toBase64() + "\"}"
+                << QStringList{"--archive", "grpfaces.tnh", "--portrait", "1300"}
+                << QStringLiteral("武将卡中的头像图片是 %1 × %1 像素，应为 64 × 80 的 PNG 图片。").arg(side);
         QTest::newRow("a gap") << withPicture << QStringList{"--archive", "grpfaces.tnh", "--portrait", "130"}
                                << "no picture of its own";
         QTest::newRow("portrait beyond") << withPicture << QStringList{"--archive", "grpfaces.tnh", "--portrait", "1595"}

@@ -271,6 +271,18 @@ private slots:
             << QStringList{"apply", "SAVE", "PATCH"}
             << QByteArray(R"({"persons":[{"id":17,"Tongshuai":{"a":1,"a":2},"Tongshuai":7}]})")
             << QStringLiteral(": persons[0] (id 17): Tongshuai: the key \"a\" is given twice\n");
+        QTest::newRow("twice, line and column")
+            << QStringList{"apply", "SAVE", "PATCH"} << QByteArray("{\"persons\":[{\"id\":17,\n \"Tongshuai\":88,\n \"id\":18}]}")
+            << QStringLiteral(": line 3, column 2: persons[0] (id 17): the key \"id\" is given twice\n");
+        // Nested deeper than a patch can be: refused before it is read, however deep.
+        const QByteArray deep = QByteArray(300000, '[') + QByteArray(300000, ']');
+        QTest::newRow("nested too deep")
+            << QStringList{"apply", "SAVE", "PATCH"} << QByteArray(R"({"game":{"Money":)") + deep + "}}"
+            << QStringLiteral(": line 1, column 22: game: Money[0][0][0][0]: arrays and objects nested more than 6 deep");
+        QTest::newRow("deep, then another key")
+            << QStringList{"apply", "SAVE", "PATCH"}
+            << QByteArray(R"({"persons":[{"id":17,"Tongshuai":)") + deep + R"(,"Wuli":1}]})"
+            << QStringLiteral(": line 1, column 37: persons[0] (id 17): Tongshuai[0][0][0]: arrays and objects nested more than 6 deep");
         QTest::newRow("not json") << QStringList{"apply", "SAVE", "PATCH"} << QByteArray(R"({"persons":[)")
                                   << QStringLiteral(": not JSON: ");
         QTest::newRow("no patch") << QStringList{"apply", "SAVE", "MISSING"} << QByteArray()

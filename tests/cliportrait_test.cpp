@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "png_claim.h"
 #include "portrait_colours.h"
 #include "widgets/FsPath.h"
 #include "cli_run.h"
@@ -164,6 +165,12 @@ private slots:
             junk.write("\x89PNG\r\n\x1a\nnot really a picture");
         }
         {
+            // A few bytes whose header claims 60000 x 60000: refused by that, before 14 GB are made.
+            QFile claim(path("claim.png"));
+            QVERIFY(claim.open(QIODevice::WriteOnly));
+            claim.write(pngClaiming(60000, 60000));
+        }
+        {
             QFile big(path("big.png"));
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize((50ll << 20) + 1));
@@ -184,6 +191,7 @@ private slots:
             {{"export", archive_, "677", path("o.png")}, "the game shows portrait 678"},
             {{"import", archive_, "1", path("junk.png")}, "not a picture that can be read"},
             {{"import", archive_, "1", path("wide.png")}, "wider or higher than 8000 pixels"},
+            {{"import", archive_, "1", path("claim.png")}, "wider or higher than 8000 pixels"},
             {{"import", archive_, "1", path("big.png")}, "larger than 50 MB"},
             {{"import", archive_, "1", path("none.png")}, "no such file"},
             {{"import", archive_, "1", ok, "--crop", "10,10,64,80"}, "does not lie inside"},

@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "png_claim.h"
 #include "portrait_colours.h"
 #include "app/Saveeditor.h"
 #include "cards/core/OfficerCard.h"
@@ -359,6 +360,11 @@ private slots:
         QTest::newRow("damaged picture")
             << head + j(", 'FacePicture': '") + QByteArray("\x89PNG\r\n\x1a\n....").toBase64() + "\"}"
             << QStringLiteral("头像图片已损坏");
+        QTest::newRow("key twice") << j("{'format': 'velmedit-card', 'version': 1,\n 'name': 'x', 'name': 'y'}")
+                                   << QStringLiteral("项目“name”出现了两次（第 2 行第 15 列）");
+        QTest::newRow("face claiming 60000 pixels")
+            << head + j(", 'FacePicture': '") + pngClaiming(60000, 60000).toBase64() + "\"}"
+            << QStringLiteral("武将卡中的头像图片是 60000 × 60000 像素，应为 64 × 80 的 PNG 图片。");
     }
     void refusalsChangeNothing() {
         QFETCH(QByteArray, card);
@@ -378,6 +384,61 @@ private slots:
         QVERIFY(!w->document().isModified());
         QCOMPARE(archiveBytes(), Archive());
         QVERIFY(!QFileInfo::exists(archive_ + ".orig"));
+    }
+
+    // A card nested hundreds of thousands deep (under 1 MB), through 导入武将卡… and
+    // dropped on the window: refused with the reason, and the campaign not yet
+    // saved stays as it was, still to be saved.
+    void aDeepCardLeavesTheUnsavedCampaign() {
+        const QByteArray deep = QByteArray(300000, '[') + QByteArray(300000, ']');
+        writeFile("deep.tnhcard", j("{'format': 'velmedit-card', 'version': 1, 'name': '张三', 'Skills': ") + deep + "}");
+        writeFile("deep-format.tnhcard", j("{'format': ") + deep + j(", 'version': 1, 'name': '张三'}"));
+        auto w = window("B.tnh", 700);
+        const Bytes onDisk = fixtures::ReadBytes(toFsPath(path("B.tnh")));
+        w->document().edit(QStringLiteral("修改"), QString(), [](SaveImage& img) {
+            img.Wuli[700] = 99;
+            return true;
+        });
+        QVERIFY(w->document().isModified());
+        const auto before = std::make_unique<SaveImage>(w->image());
+        const int steps = w->document().undoStack()->count();
+        const auto unchanged = [&] {
+            QVERIFY(std::memcmp(&w->image(), before.get(), sizeof(SaveImage)) == 0);
+            QVERIFY(w->document().isModified());
+            QCOMPARE(w->document().undoStack()->count(), steps);
+            QCOMPARE(fixtures::ReadBytes(toFsPath(path("B.tnh"))), onDisk);
+            QCOMPARE(archiveBytes(), Archive());
+        };
+
+        for (const char* card : {"deep.tnhcard", "deep-format.tnhcard"}) {
+            bool previewed = false;
+            const BoxLog log = importCard(w.get(), path(card), [](QDialog*, int) { return false; }, {},
+                                          QMessageBox::Ok, &previewed);
+            QVERIFY(!previewed);
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts[0].contains(QStringLiteral("嵌套超过 4 层")), qPrintable(log.texts[0]));
+            unchanged();
+        }
+
+        w->ShowPage(TForm_Main::PlayerTab);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path("deep.tnhcard"))});
+        QWidget* target = w->pageControl()->currentWidget();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        BoxAnswerer answerer;
+        bool previewed = false;
+        answerer.onDialog = [&](QWidget* d) {
+            if (d->objectName() == "Form_ImportCard") previewed = true;
+        };
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QTRY_COMPARE(answerer.log.texts.size(), 1);
+        QVERIFY2(answerer.log.texts[0].contains(QStringLiteral("嵌套超过 4 层")), qPrintable(answerer.log.texts[0]));
+        QVERIFY(!previewed);
+        unchanged();
     }
 
     void aNameTheGameCannotKeepIsRefused() {

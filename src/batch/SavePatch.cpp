@@ -1,19 +1,21 @@
 #include "batch/SavePatch.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
-#include <set>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
 
 #include "batch/FieldEdit.h"
+#include "json/JsonReader.h"
 #include "names/PersonNames.h"
 #include "save/FieldCatalog.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = json::Value;
+
+const json::Limits kPatchJson{kMaxPatchDepth, "id"};
 
 struct Fault {
     std::string where;
@@ -30,15 +32,12 @@ ValueRange numberRange(const Field& f) {
     return {std::min(accepted.min, raw.min), std::max(accepted.max, raw.max)};
 }
 
-std::string show(const Json& v) {
-    std::string s = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string show(const Json& v) { return json::brief(v); }
 
 class Patcher {
 public:
     explicit Patcher(SaveImage& img) : img_(img) {
-        for (const Field& f : fieldCatalog()) byName_[f.kind][f.name] = &f;
+        for (const Field& f : fieldCatalog()) byName_[std::size_t(f.kind)][f.name] = &f;
     }
 
     void kind(RecordKind k, const Json& v) {
@@ -68,7 +67,7 @@ public:
 
     // The field `key` names in a record of kind `k`; nullptr for none.
     const Field* field(RecordKind k, const std::string& key) {
-        const auto& fields = byName_[k];
+        const auto& fields = byName_[std::size_t(k)];
         const auto it = fields.find(key);
         return it == fields.end() || it->second->storage == Storage::EditorOnly ? nullptr : it->second;
     }
@@ -170,7 +169,7 @@ private:
 
     SaveImage& img_;
     std::unique_ptr<SaveImage> scratch_;
-    std::unordered_map<RecordKind, std::unordered_map<std::string, const Field*>> byName_;
+    std::array<std::unordered_map<std::string, const Field*>, kRecordKindCount> byName_;
 };
 
 bool kindNamed(const std::string& name, RecordKind& kind) {
@@ -184,12 +183,13 @@ bool kindNamed(const std::string& name, RecordKind& kind) {
 
 // Reads a patch as it streams by, storing each value as it comes, without
 // the whole document in memory (a dump is some 90 000 values). It takes
-// only the plain shape: records with their "id" first, each key once, every
-// value taken. Anything else makes it stop (false), and the patch is then
-// read whole, which names what is wrong or reads it as it is meant.
-class StreamReader : public nlohmann::json_sax<Json> {
+// only the plain shape: records with their "id" first, every value taken
+// (the reader has refused a key given twice before it comes here). Anything
+// else makes it stop (false), and the patch is then read whole, which names
+// what is wrong or reads it as it is meant.
+class StreamReader final : public nlohmann::json_sax<Json> {
 public:
-    explicit StreamReader(Patcher& patcher) : patcher_(patcher), seen_(fieldCatalog().size(), 0) {}
+    explicit StreamReader(Patcher& patcher) : patcher_(patcher) {}
     bool done() const { return at_ == At::Done; }
 
     bool null() override { return false; }
@@ -218,8 +218,7 @@ public:
     }
     bool key(string_t& k) override {
         if (at_ == At::Root) {
-            if (!kindNamed(k, kind_) || (kinds_ >> int(kind_) & 1)) return false;
-            kinds_ |= 1u << int(kind_);
+            if (!kindNamed(k, kind_)) return false;
             at_ = At::KindValue;
             return true;
         }
@@ -229,17 +228,12 @@ public:
             at_ = At::Id;
             return true;
         }
-        if (kind_ != RecordKind::Game && (k == "id" || k == "record")) {
-            if (k == "id" || recordSeen_) return false;
-            recordSeen_ = true;
+        if (kind_ != RecordKind::Game && k == "record") {
             at_ = At::Caption;
             return true;
         }
         field_ = patcher_.field(kind_, k);
         if (!field_ || !holdsRecord(*field_, record_)) return false;
-        unsigned& seen = seen_[std::size_t(field_ - fieldCatalog().data())];
-        if (seen == stamp_) return false;
-        seen = stamp_;
         key_ = std::move(k);
         at_ = At::Value;
         return true;
@@ -281,9 +275,7 @@ private:
     void beginRecord() {
         at_ = At::Record;
         awaitingId_ = true;
-        recordSeen_ = false;
         record_ = 0;
-        ++stamp_;
     }
 
     bool value(Json v) {
@@ -309,7 +301,8 @@ private:
             at_ = At::Record;
             return true;
         case At::Bytes:
-            if (!v.is_number_integer()) return false;
+            // A row longer than its field is refused whole, once read as a whole patch.
+            if (!v.is_number_integer() || bytes_.size() >= field_->width) return false;
             bytes_.push_back(std::move(v));
             return true;
         default: return false;
@@ -319,130 +312,46 @@ private:
     Patcher& patcher_;
     At at_ = At::Start;
     RecordKind kind_ = RecordKind::Game;
-    unsigned kinds_ = 0;        // the kinds met, a key each
     long index_ = -1;           // the record's place in its kind's array
     int record_ = 0;
-    bool awaitingId_ = false, recordSeen_ = false;
+    bool awaitingId_ = false;
     std::string place_, key_;
     const Field* field_ = nullptr;
     Json bytes_;
-    std::vector<unsigned> seen_;  // per catalogue field: the record it was last met in
-    unsigned stamp_ = 0;
 };
 
-// Finds the first key given twice in one object, at any depth: a whole
-// document keeps only one of the two values, which is not what the writer of
-// the patch said. The place is named as the patch's other faults are.
-class RepeatedKeys : public nlohmann::json_sax<Json> {
-public:
-    std::string found;  // "" while none
-
-    bool null() override { return value(); }
-    bool boolean(bool) override { return value(); }
-    bool number_integer(number_integer_t v) override {
-        if (!frames_.empty() && !frames_.back().array && frames_.back().key == "id") frames_.back().id = std::to_string(v);
-        return value();
-    }
-    bool number_unsigned(number_unsigned_t v) override { return number_integer(number_integer_t(v)); }
-    bool number_float(number_float_t, const string_t&) override { return value(); }
-    bool string(string_t&) override { return value(); }
-    bool binary(binary_t&) override { return value(); }
-    bool start_object(std::size_t) override {
-        value();
-        frames_.emplace_back().array = false;
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        value();
-        frames_.emplace_back().array = true;
-        return true;
-    }
-    bool end_object() override { return end(); }
-    bool end_array() override { return end(); }
-    bool key(string_t& k) override {
-        Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) {
-            found = place();
-            if (!found.empty()) found.append(": ");
-            found.append("the key ").append(show(Json(k))).append(" is given twice");
-            return false;
-        }
-        f.key = std::move(k);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    struct Frame {
-        bool array = false;
-        long index = -1;             // arrays: the element met last
-        std::string key;             // objects: the key met last
-        std::string id;              // objects: their "id", once met
-        std::set<std::string> keys;  // objects: every key met
-    };
-
-    bool value() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-        return true;
-    }
-    bool end() {
-        frames_.pop_back();
-        return true;
-    }
-    // "persons[3] (id 17): Tongshuai" for the object the key is in.
-    std::string place() const {
-        std::string at;
-        for (std::size_t i = 1; i < frames_.size(); ++i) {
-            const Frame& outer = frames_[i - 1];
-            if (outer.array) {
-                at.append("[").append(std::to_string(outer.index)).append("]");
-            } else {
-                if (!at.empty()) at.append(": ");
-                at.append(outer.key);
-            }
-            if (!frames_[i].array && !frames_[i].id.empty()) at.append(" (id ").append(frames_[i].id).append(")");
-        }
-        return at;
-    }
-
-    std::vector<Frame> frames_;
-};
+// What the reader refused, in the patch's words.
+std::string refusalText(const json::Refusal& r) {
+    std::string at = "line " + std::to_string(r.line) + ", column " + std::to_string(r.column) + ": ";
+    if (r.fault == json::Fault::NotJson) return "not JSON: " + r.detail;
+    if (!r.path.empty()) at += r.path + ": ";
+    if (r.fault == json::Fault::KeyTwice) return at + "the key " + show(Json(r.key)) + " is given twice";
+    return at + "arrays and objects nested more than " + std::to_string(kMaxPatchDepth) +
+           " deep (a patch needs 4: the patch, a kind's records, a record, a byte row)";
+}
 
 }  // namespace
 
 bool applyJsonPatch(std::string_view json, SaveImage& img, std::string& error, PatchOutcome* outcome) {
+    json::Refusal refusal;
     {
         auto work = std::make_unique<SaveImage>();
         std::memcpy(work.get(), &img, sizeof(SaveImage));
         Patcher patcher(*work);
         StreamReader reader(patcher);
-        bool taken = false;
-        try {
-            taken = Json::sax_parse(json.begin(), json.end(), &reader) && reader.done();
-        } catch (const Json::exception&) {
-            taken = false;
-        }
-        if (taken) {
+        if (json::stream(json, kPatchJson, reader, refusal) && reader.done()) {
             std::memcpy(&img, work.get(), sizeof(SaveImage));
             if (outcome) *outcome = patcher.outcome;
             return true;
         }
     }
-    // Not in the dump's plain shape: read whole, once no key is given twice.
-    RepeatedKeys repeated;
-    try {
-        Json::sax_parse(json.begin(), json.end(), &repeated);
-    } catch (const Json::exception&) {
-    }
-    if (!repeated.found.empty()) {
-        error = repeated.found;
-        return false;
-    }
+    // Not in the dump's plain shape: read whole, once no key is given twice
+    // and nothing nests deeper than a patch can.
+    const bool textFault = refusal.fault == json::Fault::NotJson || refusal.fault == json::Fault::TooDeep ||
+                           refusal.fault == json::Fault::KeyTwice;
     Json root;
-    try {
-        root = Json::parse(json.begin(), json.end());
-    } catch (const Json::exception& e) {
-        error = std::string("not JSON: ") + e.what();
+    if (textFault || !json::read(json, kPatchJson, root, refusal)) {
+        error = refusalText(refusal);
         return false;
     }
     if (!root.is_object()) {

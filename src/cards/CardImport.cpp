@@ -52,9 +52,9 @@ bool readCardFile(const QString& path, CardFile& out, QString& message) {
     }
     if (!out.card.picture.empty()) {
         PortraitPixels face;
-        if (pictures::cardPortrait(out.card.picture.data(), out.card.picture.size(), face) !=
+        if (pictures::cardPortrait(out.card.picture.data(), out.card.picture.size(), face, &why) !=
             pictures::PictureStatus::Ok) {
-            message = QStringLiteral("不能导入“%1”：\n武将卡中的头像图片已损坏（应为 64 × 80 的 PNG 图片）。").arg(name);
+            message = QStringLiteral("不能导入“%1”：\n").arg(name) + u8(why);
             return false;
         }
         out.face = face;

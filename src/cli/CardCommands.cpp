@@ -150,8 +150,9 @@ int runImport(const CardArgs& a) {
     PortraitPixels face;
     if (!card.picture.empty()) {
         pictures::ensurePictureFormats();
-        if (pictures::cardPortrait(card.picture.data(), card.picture.size(), face) != pictures::PictureStatus::Ok) {
-            complain(utf8Path(cardPath) + ": 武将卡中的头像图片已损坏（应为 64 × 80 的 PNG 图片）。");
+        if (pictures::cardPortrait(card.picture.data(), card.picture.size(), face, &message) !=
+            pictures::PictureStatus::Ok) {
+            complain(utf8Path(cardPath) + ": " + message);
             return kTrouble;
         }
     }

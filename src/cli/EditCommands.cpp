@@ -13,9 +13,6 @@
 namespace cli {
 namespace {
 
-// A patch is a dump at most: a few MiB.
-constexpr std::uint64_t kPatchMaxSize = std::uint64_t(64) << 20;
-
 // Takes "--dry-run" where it may stand (right after the command).
 bool takeDryRun(std::vector<std::filesystem::path>& rest) {
     if (!rest.empty() && rest.front() == "--dry-run") {
@@ -135,11 +132,11 @@ int runApply(const std::vector<std::filesystem::path>& args) {
     if (rest.size() != 2) return -1;
     // The patch is read whole before the save is opened.
     std::vector<std::uint8_t> patch;
-    const ReadStatus read = readWholeFile(rest[1], kPatchMaxSize, patch);
+    const ReadStatus read = readWholeFile(rest[1], kMaxPatchBytes, patch);
     if (read != ReadStatus::Ok) {
         complain(utf8Path(rest[1]) + ": " +
                  (read == ReadStatus::NotFound   ? "no such file"
-                  : read == ReadStatus::TooLarge ? "larger than 64 MiB, not a patch"
+                  : read == ReadStatus::TooLarge ? "larger than " + std::to_string(kMaxPatchBytes >> 20) + " MiB, not a patch"
                                                  : "cannot be read"));
         return kTrouble;
     }

@@ -19,9 +19,6 @@ namespace {
 
 const InstallDirSources* substituted = nullptr;
 
-// Wine's user.reg of a long-used prefix runs to a few MiB.
-constexpr std::uint64_t kWineRegistryMax = std::uint64_t(256) << 20;
-
 bool endsWithSeparator(const QString& path) {
     return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 class InstallDirSources {
 public:
@@ -53,6 +54,8 @@ bool writeSettingsFile(const InstallDirSources& sources, const QString& dir);
 QString resolvePathIgnoringCase(const QString& base, const QStringList& components);
 
 // Wine, for systems without the Windows registry.
+// Wine's user.reg of a long-used prefix runs to a few MiB; a larger file is not read.
+inline constexpr std::uint64_t kWineRegistryMax = std::uint64_t(256) << 20;
 // $WINEPREFIX, else ~/.wine.
 QString winePrefix();
 // Looks up value `name` of key `key` (relative to the file's root, as

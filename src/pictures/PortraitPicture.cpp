@@ -48,7 +48,12 @@ CropRect largestCentredFrame(int width, int height) {
     return c;
 }
 
-PictureStatus decodePicture(const std::uint8_t* data, std::size_t size, QImage& out) {
+namespace {
+
+// Decodes a picture once what its header says passes: no side above
+// kMaxPictureSide and, for a picture of one size only (`exact`), that size.
+// `said` is what the header says (invalid when it says nothing).
+PictureStatus decode(const std::uint8_t* data, std::size_t size, QImage& out, const QSize* exact, QSize* said) {
     if (size > kMaxPictureBytes) return PictureStatus::TooLargeFile;
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
@@ -57,15 +62,24 @@ PictureStatus decodePicture(const std::uint8_t* data, std::size_t size, QImage& 
     // What the header says is checked before any pixel is decoded; the
     // allocation limit stops a header that lies (8000 x 8000 x 4 bytes fit).
     QImageReader::setAllocationLimit(256);
-    const QSize said = reader.size();
-    if (said.isValid() && (said.width() > kMaxPictureSide || said.height() > kMaxPictureSide))
+    const QSize header = reader.size();
+    if (said) *said = header;
+    if (header.isValid() && (header.width() > kMaxPictureSide || header.height() > kMaxPictureSide))
         return PictureStatus::TooManyPixels;
+    if (exact && header != *exact) return PictureStatus::Damaged;
     reader.setAutoTransform(true);  // photographs stand as they were taken
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0) return PictureStatus::Damaged;
     if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide) return PictureStatus::TooManyPixels;
+    if (exact && image.size() != *exact) return PictureStatus::Damaged;
     out = std::move(image);
     return PictureStatus::Ok;
+}
+
+}  // namespace
+
+PictureStatus decodePicture(const std::uint8_t* data, std::size_t size, QImage& out) {
+    return decode(data, size, out, nullptr, nullptr);
 }
 
 PictureStatus readPicture(const std::filesystem::path& path, QImage& out) {
@@ -156,10 +170,20 @@ std::vector<std::uint8_t> portraitPng(const PortraitPixels& portrait) {
     return {png.begin(), png.end()};
 }
 
-PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPixels& out) {
+PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPixels& out, std::string* message) {
     QImage picture;
-    if (const PictureStatus s = decodePicture(png, size, picture); s != PictureStatus::Ok) return s;
-    if (picture.size() != QSize(W, H)) return PictureStatus::Damaged;
+    const QSize face(W, H);
+    QSize said;
+    if (const PictureStatus s = decode(png, size, picture, &face, &said); s != PictureStatus::Ok) {
+        if (message) {
+            const std::string wanted = "应为 " + std::to_string(W) + " × " + std::to_string(H) + " 的 PNG 图片";
+            *message = said.isValid() && said != face
+                           ? "武将卡中的头像图片是 " + std::to_string(said.width()) + " × " +
+                                 std::to_string(said.height()) + " 像素，" + wanted + "。"
+                           : "武将卡中的头像图片已损坏（" + wanted + "）。";
+        }
+        return s;
+    }
     if (picture.format() == QImage::Format_Indexed8 && picture.colorCount() <= 256) {
         // The slot's own indices and palette, as a card exported from a slot holds them.
         out = PortraitPixels{};

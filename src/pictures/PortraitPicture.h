@@ -59,8 +59,11 @@ PictureStatus savePortraitPng(const std::filesystem::path& path, const PortraitP
 std::vector<std::uint8_t> portraitPng(const PortraitPixels& portrait);
 // The face of an officer card: a 64 x 80 PNG. A picture with a palette
 // keeps its indices and colours exactly; any other is reduced to 256 colours.
-// Damaged (or of another size) is refused.
-PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPixels& out);
+// Damaged, or of another size (refused by what its header says, before any
+// pixel is decoded), it is refused and `message` says why in the player's
+// words (Chinese, UTF-8).
+PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPixels& out,
+                           std::string* message = nullptr);
 
 // What the player is told (UTF-8, Chinese).
 std::string pictureMessage(PictureStatus status, const std::filesystem::path& path);

@@ -114,6 +114,16 @@ TEST_CASE("a card that cannot be taken is refused, saying what is wrong") {
         {withKey(R"("FacePicture": "not base64!")"), CardStatus::BadPicture, "头像图片"},
         {withKey(R"("FacePicture": "R0lGODlhAQABAAAAACw=")"), CardStatus::BadPicture, "PNG"},  // a GIF
         {big, CardStatus::TooLarge, "大于 1 MB"},
+        // Nested deeper than a card can be: refused before it is read, however deep.
+        {withKey(R"("Skills": )" + std::string(300000, '[') + std::string(300000, ']')), CardStatus::NotACard,
+         "第 1 行第 70 列处数组和对象嵌套超过 4 层"},
+        {R"({"format": )" + std::string(300000, '[') + std::string(300000, ']') + R"(, "version": 1, "name": "张三"})",
+         CardStatus::NotACard, "嵌套超过 4 层"},
+        {withKey(R"("Skills": [[[["农业"]]]])"), CardStatus::NotACard, "嵌套超过 4 层"},
+        {withKey(R"("Skills": [[["农业"]]])"), CardStatus::BadValue, "特技 [[\"农业\"]] 不是游戏的特技"},
+        {"{\"format\": \"velmedit-card\",\n \"version\": 1,\n \"version\": 1, \"name\": \"张三\"}", CardStatus::BadValue,
+         "武将卡中的项目“version”出现了两次（第 3 行第 2 列）"},
+        {withKey(R"("Skills": [{"a": 1, "a": 2}])"), CardStatus::BadValue, "武将卡中“Skills[0]”里的项目“a”出现了两次"},
     };
     for (const Row& r : rows) {
         CAPTURE(r.text.substr(0, 120));

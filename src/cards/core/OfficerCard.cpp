@@ -1,10 +1,10 @@
 #include "cards/core/OfficerCard.h"
 
+#include "cards/core/CardJson.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
-#include <set>
 
 #include "names/NameLists.h"
 #include "names/PersonNames.h"
@@ -13,7 +13,7 @@
 namespace cards {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = json::Value;
 
 constexpr const char* kNumberFields[] = {"Gender",   "Tongshuai", "Wuli",     "Zhili",    "Zhengzhi", "Meili",
                                          "Xiangxing", "BornYear", "EnterYear", "DeadYear", "Story",    "Face"};
@@ -28,43 +28,26 @@ constexpr const char* kCompoundSurnames[] = {
 // Named bits of each skill byte (byte 5 names only its two lowest).
 std::uint8_t namedBits(int byte) { return byte < 5 ? 0xFF : 0x03; }
 
-// One key twice in an object: a parsed document keeps only one of the two.
-class RepeatedKeys : public nlohmann::json_sax<Json> {
-public:
-    std::string found;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override {
-        keys_.emplace_back();
-        return true;
-    }
-    bool end_object() override {
-        keys_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool key(string_t& k) override {
-        if (!keys_.back().insert(k).second) {
-            found = k;
-            return false;
-        }
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    std::vector<std::set<std::string>> keys_;
-};
-
 std::string inQuotes(const std::string& s) { return "“" + s + "”"; }
 
 std::string fieldName(const Field& f) { return inQuotes(f.label) + "（" + f.name + "）"; }
+
+std::string lineAndColumn(const json::Refusal& r) {
+    return "第 " + std::to_string(r.line) + " 行第 " + std::to_string(r.column) + " 列";
+}
+
+// What the reader refused, in the card's words.
+std::string refusalText(const json::Refusal& r) {
+    switch (r.fault) {
+    case json::Fault::KeyTwice:
+        return "武将卡中" + (r.path.empty() ? std::string() : inQuotes(r.path) + "里") + "的项目" + inQuotes(r.key) +
+               "出现了两次（" + lineAndColumn(r) + "）。";
+    case json::Fault::TooDeep:
+        return "这个文件不是武将卡：" + lineAndColumn(r) + "处数组和对象嵌套超过 " + std::to_string(kMaxCardDepth) +
+               " 层（武将卡只有 2 层：卡本身和特技列表）。";
+    default: return "这个文件不是武将卡（不是 JSON 文本，或已损坏：" + lineAndColumn(r) + "）。";
+    }
+}
 
 bool isCardNumber(std::string_view key) {
     return std::find(std::begin(kNumberFields), std::end(kNumberFields), key) != std::end(kNumberFields);
@@ -127,25 +110,24 @@ CardStatus readCard(std::string_view text, OfficerCard& out, std::string& messag
         message = "这个文件大于 1 MB，不是武将卡。";
         return CardStatus::TooLarge;
     }
-    RepeatedKeys repeated;
-    const bool wellFormed = Json::sax_parse(text.begin(), text.end(), &repeated, nlohmann::detail::input_format_t::json, true);
-    if (!repeated.found.empty()) {
-        message = "武将卡中的项目" + inQuotes(repeated.found) + "出现了两次。";
-        return CardStatus::BadValue;
+    Json doc;
+    json::Refusal refusal;
+    if (!json::read(text, kCardJsonLimits, doc, refusal)) {
+        message = refusalText(refusal);
+        return refusal.fault == json::Fault::KeyTwice ? CardStatus::BadValue : CardStatus::NotACard;
     }
-    if (!wellFormed) {
-        message = "这个文件不是武将卡（不是 JSON 文本，或已损坏）。";
-        return CardStatus::NotACard;
-    }
-    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    return readCardValue(doc, out, message);
+}
+
+CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& message) {
+    out = OfficerCard{};
     if (!doc.is_object() || !doc.contains("format")) {
         message = "这个文件不是武将卡（没有 \"format\": \"velmedit-card\"）。";
         return CardStatus::NotACard;
     }
     const Json& format = doc["format"];
     if (!format.is_string() || format.get<std::string>() != kFormatName) {
-        message = "这个文件不是武将卡：它的格式是 " + format.dump(-1, ' ', false, Json::error_handler_t::replace) +
-                  "，武将卡的格式是 \"velmedit-card\"。";
+        message = "这个文件不是武将卡：它的格式是 " + json::brief(format) + "，武将卡的格式是 \"velmedit-card\"。";
         return CardStatus::UnknownFormat;
     }
     const Json* version = doc.contains("version") ? &doc["version"] : nullptr;
@@ -190,7 +172,7 @@ CardStatus readCard(std::string_view text, OfficerCard& out, std::string& messag
             for (const Json& s : v) {
                 int byte = 0, bit = 0;
                 if (!s.is_string() || !findSkill(s.get<std::string>(), byte, bit)) {
-                    message = "武将卡中的特技 " + s.dump(-1, ' ', false, Json::error_handler_t::replace) + " 不是游戏的特技。";
+                    message = "武将卡中的特技 " + json::brief(s) + " 不是游戏的特技。";
                     return CardStatus::BadValue;
                 }
                 out.skills[std::size_t(byte)] |= std::uint8_t(0x80 >> bit);

@@ -24,6 +24,9 @@ constexpr const char* kFormatName = "velmedit-card";
 constexpr int kFormatVersion = 1;
 // A card is a few KiB (the face is a 64 x 80 PNG); anything much larger is no card.
 constexpr std::size_t kMaxCardBytes = std::size_t(1) << 20;
+// Arrays and objects inside one another: the card and its list of skills
+// are 2; a card nested deeper is refused before it is read.
+constexpr int kMaxCardDepth = 4;
 
 // The numbers a card may carry, by catalogue name (as `dump` names them),
 // in the order a card lists them. Face is among them; Skills is apart.
@@ -46,7 +49,7 @@ struct OfficerCard {
 enum class CardStatus {
     Ok,
     TooLarge,       // more than kMaxCardBytes
-    NotACard,       // not JSON, not an object, no format
+    NotACard,       // not JSON, nested too deep, not an object, no format
     UnknownFormat,  // "format" names another format
     NewerVersion,   // made by a newer program
     BadValue,       // a value of the wrong kind or out of its field's range, a key repeated or unknown

@@ -16,14 +16,13 @@ using Status = PortraitWriteStatus;
 
 constexpr std::size_t kSlotBytes = std::size_t(kPortraitSlotBytes);
 constexpr std::size_t kPixelBytes = std::size_t(kPortraitWidth * kPortraitHeight);
-constexpr std::uint64_t kArchiveLimit = kPortraitArchiveMaxBytes;
 
 constexpr int kGapsBelow = 678;
 
 std::int64_t slotOffset(int n) { return kPortraitArchiveStart + std::int64_t(kPortraitSlotBytes) * PortraitSlot(n); }
 
 Status readArchive(const std::filesystem::path& path, Bytes& out) {
-    switch (readWholeFile(path, kArchiveLimit, out)) {
+    switch (readWholeFile(path, kPortraitArchiveMaxBytes, out)) {
     case ReadStatus::Ok: return Status::Ok;
     case ReadStatus::NotFound: return Status::ArchiveMissing;
     case ReadStatus::TooLarge: return Status::ArchiveTooLarge;
@@ -32,7 +31,7 @@ Status readArchive(const std::filesystem::path& path, Bytes& out) {
 }
 
 Status readOriginal(const std::filesystem::path& archive, Bytes& out) {
-    switch (readWholeFile(originalArchivePath(archive), kArchiveLimit, out)) {
+    switch (readWholeFile(originalArchivePath(archive), kPortraitArchiveMaxBytes, out)) {
     case ReadStatus::Ok: return Status::Ok;
     case ReadStatus::NotFound: return Status::NoOriginal;
     case ReadStatus::TooLarge: return Status::OriginalTooLarge;
@@ -67,7 +66,7 @@ Status replaceFile(const std::filesystem::path& target, const Bytes& data, const
 // the slot (some 10 ms for the game's archive).
 bool readsBack(const std::filesystem::path& path, const Bytes& expected) {
     Bytes got;
-    return readWholeFile(path, kArchiveLimit, got) == ReadStatus::Ok && got == expected;
+    return readWholeFile(path, kPortraitArchiveMaxBytes, got) == ReadStatus::Ok && got == expected;
 }
 
 // Keeps the archive as it is now as the .orig, unless one is there already.
@@ -131,7 +130,7 @@ void putPicture(const PortraitPixels& picture, std::uint8_t* slot) {
     }
 }
 
-std::string limitText() { return std::to_string(kArchiveLimit >> 20) + " MB"; }
+std::string limitText() { return std::to_string(kPortraitArchiveMaxBytes >> 20) + " MB"; }
 
 std::vector<int> numbersOf(const PortraitSet& pictures) {
     std::vector<int> numbers;

@@ -34,7 +34,8 @@ enum class PortraitWriteStatus {
     OriginalTooLarge,   // the .orig is larger than kPortraitArchiveMaxBytes
 };
 
-// Far above any archive of the game (some 9.5 MB); a larger file is not one.
+// The archive is read whole for a write. Far above any archive of the game
+// (some 9.5 MB); a larger file is not one.
 inline constexpr std::uint64_t kPortraitArchiveMaxBytes = std::uint64_t(64) << 20;
 
 // Whether a picture may be written to portrait n: Ok, OutOfRange or Gap.
