@@ -436,7 +436,8 @@ private slots:
         QCOMPARE(now.size(), PortraitSlot(131) + 2);  // the ones written, 0131 and other.png; no temporary file
 
         // Each file went through a temporary file renamed over it.
-        const std::string seven = (toFsPath(folder) / "face-0007.png").string();
+        // Named as the export names it (Qt's separators), on Windows too.
+        const std::string seven = toFsPath(folder + "/face-0007.png").string();
         const int created = [&] {
             for (std::size_t i = 0; i < failedOps.size(); ++i)
                 if (failedOps[i].rfind("create " + seven + ".tmp", 0) == 0) return int(i);
