@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "picture_files.h"
 #include "png_claim.h"
 #include "portrait_colours.h"
 #include "widgets/FsPath.h"
@@ -148,6 +149,29 @@ private slots:
         QCOMPARE(slotColours(bytesOf(archive_), 5), red);
     }
 
+    void aLosslessWebpGoesInAsItsPngDoes() {
+        const QImage photo = photoLike(300, 200);
+        const QByteArray webp = losslessWebp(photo);
+        QVERIFY2(!webp.isEmpty(), "Qt's WebP plugin (qt6-image-formats-plugins) writes no lossless WebP");
+        QVERIFY(photo.save(path("photo.png")));
+        {
+            QFile f(path("photo.webp"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(webp) == webp.size());
+        }
+        QCOMPARE(RunCli({"portrait", "import", archive_, "767", path("photo.png")}).exitCode, 0);
+        const Run r = RunCli({"portrait", "import", archive_, "768", path("photo.webp")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.exitCode, 0);
+        const Bytes after = bytesOf(archive_);
+        const auto slot = [&](int n) {
+            const auto at = after.begin() + std::ptrdiff_t(portraitOffset(PortraitSlot(n)));
+            return Bytes(at, at + 6144);
+        };
+        QCOMPARE(slot(768), slot(767));
+        QVERIFY(slot(767) != Bytes(Archive().begin() + std::ptrdiff_t(portraitOffset(PortraitSlot(767))),
+                                   Archive().begin() + std::ptrdiff_t(portraitOffset(PortraitSlot(767)) + 6144)));
+    }
+
     void aDryRunWritesNothing() {
         QVERIFY(fewColours(64, 80, 10).save(path("ten.bmp")));
         const Run r = RunCli({"portrait", "import", "--dry-run", archive_, "131", path("ten.bmp")});
@@ -175,6 +199,13 @@ private slots:
             QVERIFY(big.open(QIODevice::WriteOnly));
             QVERIFY(big.resize((50ll << 20) + 1));
         }
+        // Phones' HEIC and the web's AVIF, known by their contents whatever their names.
+        for (const auto& [name, bytes] :
+             {std::pair{"phone.jpg", isoMediaPicture("heic", "mif1heic")}, std::pair{"web.png", isoMediaPicture("avif", "mif1avifmiaf")},
+              std::pair{"still.heif", isoMediaPicture("mif1", "mif1miaf")}, std::pair{"web2.webp", isoMediaPicture("mif1", "mif1avif")}}) {
+            QFile f(path(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
         Bytes shortArchive(Archive().begin(), Archive().end() - 1);
         QVERIFY(fixtures::WriteBytes(toFsPath(path("short.tnh")), shortArchive));
 
@@ -193,6 +224,10 @@ private slots:
             {{"import", archive_, "1", path("wide.png")}, "wider or higher than 8000 pixels"},
             {{"import", archive_, "1", path("claim.png")}, "wider or higher than 8000 pixels"},
             {{"import", archive_, "1", path("big.png")}, "larger than 50 MB"},
+            {{"import", archive_, "1", path("phone.jpg")}, "a HEIC photograph (as phones take them), which is not read: save it as JPEG or PNG first"},
+            {{"import", archive_, "1", path("still.heif")}, "a HEIC photograph"},
+            {{"import", archive_, "1", path("web.png")}, "an AVIF picture (as web pages carry them), which is not read: save it as JPEG or PNG first"},
+            {{"import", archive_, "1", path("web2.webp")}, "an AVIF picture"},
             {{"import", archive_, "1", path("none.png")}, "no such file"},
             {{"import", archive_, "1", ok, "--crop", "10,10,64,80"}, "does not lie inside"},
             {{"import", archive_, "1", ok, "--crop", "1,2,3"}, "--crop takes X,Y,W,H"},

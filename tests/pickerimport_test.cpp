@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "picture_files.h"
 #include "portrait_colours.h"
 #include "widgets/FsPath.h"
 #include "fixtures/PortraitArchiveBuilder.h"
@@ -166,6 +167,87 @@ private slots:
         Find<QLineEdit>(&pic, "Edit1")->setText("767");
         import(pic, path("few.bmp"), [](QDialog* d) { clickLater(d, "Btn_WritePic"); });
         QCOMPARE(slotColours(archiveBytes(), 767), few);
+    }
+
+    void aLosslessWebpGoesInAsItsPngDoes() {
+        const QImage photo = photoLike(300, 200);
+        const QByteArray webp = losslessWebp(photo);
+        QVERIFY2(!webp.isEmpty(), "Qt's WebP plugin (qt6-image-formats-plugins) writes no lossless WebP");
+        QVERIFY(photo.save(path("photo.png")));
+        {
+            QFile f(path("photo.webp"));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(webp) == webp.size());
+        }
+        TfrmPic pic(archive_.get());
+        const auto write = [](QDialog* d) { clickLater(d, "Btn_WritePic"); };
+        Find<QLineEdit>(&pic, "Edit1")->setText("767");
+        QCOMPARE(import(pic, path("photo.png"), write).texts, QStringList());
+        Find<QLineEdit>(&pic, "Edit1")->setText("768");
+        QCOMPARE(import(pic, path("photo.webp"), write).texts, QStringList());
+        const Bytes after = archiveBytes();
+        const auto slot = [&](const Bytes& archive, int n) {
+            const auto at = archive.begin() + std::ptrdiff_t(portraitOffset(PortraitSlot(n)));
+            return Bytes(at, at + 6144);
+        };
+        QCOMPARE(slot(after, 768), slot(after, 767));
+        QVERIFY(slot(after, 767) != slot(Archive(), 767));
+    }
+
+    void aHeicOrAvifPictureIsToldByName() {
+        // Named as something else: known by what it holds.
+        const QList<std::pair<QString, QByteArray>> files = {
+            {"phone.jpg", isoMediaPicture("heic", "mif1heic")}, {"web.png", isoMediaPicture("avif", "mif1avifmiaf")}};
+        const QStringList told = {QStringLiteral("这是 HEIC 格式的照片（手机常用），请先另存为 JPEG 或 PNG"),
+                                  QStringLiteral("这是 AVIF 格式的图片（网页常用），请先另存为 JPEG 或 PNG")};
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("767");
+        for (int i = 0; i < files.size(); ++i) {
+            QFile f(path(files[i].first));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(files[i].second) == files[i].second.size());
+            f.close();
+            bool dialogShown = false;
+            const BoxLog log = import(pic, path(files[i].first), [&](QDialog* d) {
+                dialogShown = true;
+                d->reject();
+            });
+            QVERIFY(!dialogShown);
+            QCOMPARE(log.texts, QStringList{told[i] + QStringLiteral("：\n") + QDir::toNativeSeparators(path(files[i].first))});
+        }
+        QCOMPARE(archiveBytes(), Archive());
+        QVERIFY(!QFile::exists(archivePath_ + ".orig"));
+    }
+
+    void aLargePhotographsPreviewIsCloseAndItsPortraitExact() {
+        // Larger than the working copy: the preview comes from the copy,
+        // the written portrait from the picture itself.
+        const QImage photo = photoLike(3000, 2000);
+        QVERIFY(photo.save(path("large.png")));
+        TfrmPic pic(archive_.get());
+        Find<QLineEdit>(&pic, "Edit1")->setText("767");
+        QImage preview;
+        QRect frame;
+        import(pic, path("large.png"), [&](QDialog* d) {
+            auto* view = Find<CropView>(d, "View_Crop");
+            // A large frame (from the copy) and then a small one (from the picture).
+            for (const QRect& f : {QRect(500, 100, 1200, 1500), QRect(1400, 800, 96, 120)}) {
+                view->setFrame(f);
+                QCOMPARE(view->frame(), f);
+                const QImage shownPreview = rgb(static_cast<TForm_ImportPic*>(d)->preview());
+                const auto full = pictures::portraitPixels(photo, f);
+                double diff = 0;
+                for (int y = 0; y < 80; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        const QRgb a = shownPreview.pixel(x, y), b = full[std::size_t(y * 64 + x)];
+                        diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                    }
+                QVERIFY2(diff / (64 * 80 * 3) < 3.0, qPrintable(QString::number(diff / (64 * 80 * 3))));
+            }
+            frame = view->frame();
+            clickLater(d, "Btn_WritePic");
+        });
+        const auto px = pictures::portraitPixels(photo, frame);
+        const PortraitPixels exact = pictures::slotPicture(reduceColours(px.data(), px.size()));
+        QCOMPARE(slotColours(archiveBytes(), 767), rgb(pictures::portraitImage(exact)));
     }
 
     void usedPortraitsAreMarkedAndAskedAbout() {

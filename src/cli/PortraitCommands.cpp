@@ -104,7 +104,9 @@ std::string why(pictures::PictureStatus s) {
     case P::Unreadable: return "cannot be read";
     case P::TooLargeFile: return "larger than 50 MB";
     case P::TooManyPixels: return "wider or higher than 8000 pixels";
-    case P::Damaged: return "not a picture that can be read (PNG, JPEG, BMP or GIF), or damaged";
+    case P::Damaged: return "not a picture that can be read (PNG, JPEG, WebP, BMP or GIF), or damaged";
+    case P::HeicPicture: return "a HEIC photograph (as phones take them), which is not read: save it as JPEG or PNG first";
+    case P::AvifPicture: return "an AVIF picture (as web pages carry them), which is not read: save it as JPEG or PNG first";
     case P::CropOutside: return "the crop frame does not lie inside the picture";
     case P::WriteFailed: return "cannot be written";
     case P::FolderNotSynced: return notSyncedWhy();

@@ -36,29 +36,30 @@ QImage indexedImage(const ReducedPicture& r) { return pictures::portraitImage(pi
 
 // ---- the crop view ----------------------------------------------------------
 
-CropView::CropView(const QImage& picture, QWidget* parent) : QWidget(parent), picture_(picture) {
+CropView::CropView(const pictures::WorkingPicture& picture, QWidget* parent)
+    : QWidget(parent), size_(picture.picture().size()) {
     setObjectName(QStringLiteral("View_Crop"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    scale_ = std::min(double(kViewSide) / picture_.width(), double(kViewSide) / picture_.height());
+    scale_ = std::min(double(kViewSide) / size_.width(), double(kViewSide) / size_.height());
     // Small pictures are enlarged by whole steps, so their pixels stay square.
     if (scale_ > 1) scale_ = std::floor(scale_);
-    const QSize shownSize(std::max(1, int(picture_.width() * scale_)), std::max(1, int(picture_.height() * scale_)));
-    shown_ = QPixmap::fromImage(picture_.scaled(shownSize, Qt::IgnoreAspectRatio,
-                                                scale_ > 1 ? Qt::FastTransformation : Qt::SmoothTransformation));
+    const QSize shownSize(std::max(1, int(size_.width() * scale_)), std::max(1, int(size_.height() * scale_)));
+    shown_ = QPixmap::fromImage(picture.working().scaled(
+        shownSize, Qt::IgnoreAspectRatio, scale_ > 1 ? Qt::FastTransformation : Qt::SmoothTransformation));
     setFixedSize(shownSize);
-    const auto c = pictures::largestCentredFrame(picture_.width(), picture_.height());
+    const auto c = pictures::largestCentredFrame(size_.width(), size_.height());
     frame_ = QRect(c.x, c.y, c.w, c.h);
 }
 
 QSize CropView::sizeHint() const { return shown_.size(); }
 
 void CropView::setFrame(const QRect& wanted) {
-    const auto largest = pictures::largestCentredFrame(picture_.width(), picture_.height());
+    const auto largest = pictures::largestCentredFrame(size_.width(), size_.height());
     const int width = std::clamp(wanted.width(), std::min(kMinFrameWidth, largest.w), largest.w);
-    const int height = std::min(heightFor(width), picture_.height());
-    const int x = std::clamp(wanted.x(), 0, picture_.width() - width);
-    const int y = std::clamp(wanted.y(), 0, picture_.height() - height);
+    const int height = std::min(heightFor(width), size_.height());
+    const int x = std::clamp(wanted.x(), 0, size_.width() - width);
+    const int y = std::clamp(wanted.y(), 0, size_.height() - height);
     const QRect next(x, y, width, height);
     if (next == frame_) return;
     frame_ = next;
@@ -225,7 +226,7 @@ TForm_ImportPic::TForm_ImportPic(const QImage& picture, int number, PortraitArch
 
 void TForm_ImportPic::updatePreview() {
     // Fewer refining rounds than the written picture: within a frame's time.
-    const auto px = pictures::portraitPixels(picture_, view_->frame());
+    const auto px = picture_.previewPixels(view_->frame());
     const ReducedPicture reduced = reduceColours(px.data(), px.size(), kPreviewReduce);
     preview_ = indexedImage(reduced);
     preview1_->setPixmap(QPixmap::fromImage(preview_));
@@ -250,7 +251,7 @@ void TForm_ImportPic::Btn_WritePicClick() {
                                 .arg(n).arg(who.size()).arg(who.join(QStringLiteral("、"))))) {
         return;
     }
-    const auto px = pictures::portraitPixels(picture_, view_->frame());
+    const auto px = pictures::portraitPixels(picture_.picture(), view_->frame());
     const PortraitPixels slot = pictures::slotPicture(reduceColours(px.data(), px.size()));
     PortraitArchive* archive = archive_;
     const PortraitWriteStatus s =

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "pictures/PictureQt.h"
+
 class QLabel;
 class QLineEdit;
 class PortraitArchive;
@@ -18,7 +20,9 @@ class PortraitArchive;
 class CropView : public QWidget {
     Q_OBJECT
 public:
-    CropView(const QImage& picture, QWidget* parent = nullptr);
+    // Shown from the picture's working copy: the picture's own size is only
+    // the frame's bounds.
+    CropView(const pictures::WorkingPicture& picture, QWidget* parent = nullptr);
     QRect frame() const { return frame_; }  // in the picture's pixels
     // Kept inside the picture and in the portrait's shape.
     void setFrame(const QRect& wanted);
@@ -40,7 +44,7 @@ private:
     QPointF toPicture(const QPointF& p) const;
     void resizeFrame(int width, const QPoint& anchor);
 
-    QImage picture_;
+    QSize size_;  // of the picture
     QPixmap shown_;
     double scale_ = 1;
     QRect frame_;
@@ -66,7 +70,9 @@ public:
 private:
     void updatePreview();
 
-    QImage picture_;
+    // Decoded once; the preview comes from its working copy, what is
+    // written from the picture itself.
+    pictures::WorkingPicture picture_;
     PortraitArchive* archive_;
     QMap<int, QStringList> users_;
     CropView* view_ = nullptr;

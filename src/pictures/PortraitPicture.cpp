@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/FileOps.h"
@@ -50,11 +51,30 @@ CropRect largestCentredFrame(int width, int height) {
 
 namespace {
 
+// HEIC and AVIF are both ISO media files: a first box "ftyp" naming brands.
+// Known by their contents, whatever the file is called, so that the player
+// is told what the picture is instead of that it is damaged.
+PictureStatus isoMediaPicture(const std::uint8_t* data, std::size_t size) {
+    if (size < 16 || std::memcmp(data + 4, "ftyp", 4) != 0) return PictureStatus::Ok;
+    const std::size_t box = std::min<std::size_t>(
+        size, (std::size_t(data[0]) << 24) | (std::size_t(data[1]) << 16) | (std::size_t(data[2]) << 8) | data[3]);
+    bool heic = false;
+    // The major brand, then the compatible ones after the minor version.
+    for (std::size_t at = 8; at + 4 <= box; at += at == 8 ? 8 : 4) {
+        const std::string brand(reinterpret_cast<const char*>(data + at), 4);
+        if (brand == "avif" || brand == "avis") return PictureStatus::AvifPicture;
+        for (const char* b : {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs", "mif1", "msf1"})
+            if (brand == b) heic = true;
+    }
+    return heic ? PictureStatus::HeicPicture : PictureStatus::Ok;
+}
+
 // Decodes a picture once what its header says passes: no side above
 // kMaxPictureSide and, for a picture of one size only (`exact`), that size.
 // `said` is what the header says (invalid when it says nothing).
 PictureStatus decode(const std::uint8_t* data, std::size_t size, QImage& out, const QSize* exact, QSize* said) {
     if (size > kMaxPictureBytes) return PictureStatus::TooLargeFile;
+    if (const PictureStatus s = isoMediaPicture(data, size); s != PictureStatus::Ok) return s;
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly)) return PictureStatus::Unreadable;
@@ -106,6 +126,30 @@ std::vector<std::uint32_t> portraitPixels(const QImage& picture, const QRect& fr
     for (int y = 0; y < H; ++y) std::memcpy(rgb.data() + y * W, part.constScanLine(y), W * sizeof(std::uint32_t));
     flattenOnto(rgb.data(), rgb.size(), 0x000000);
     return rgb;
+}
+
+WorkingPicture::WorkingPicture(const QImage& picture) : picture_(picture) {
+    if (picture_.isNull()) return;
+    const QSize size = picture_.size();
+    const QSize working = std::max(size.width(), size.height()) <= kWorkingSide
+                              ? size
+                              : size.scaled(kWorkingSide, kWorkingSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    working_ = (working == size ? picture_ : picture_.scaled(working, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    scaleX_ = double(working.width()) / size.width();
+    scaleY_ = double(working.height()) / size.height();
+}
+
+std::vector<std::uint32_t> WorkingPicture::previewPixels(const QRect& frame) const {
+    if (working_.size() == picture_.size()) return portraitPixels(working_, frame);
+    // Below two working pixels a portrait pixel the copy would blur the
+    // preview; such a frame is small enough in the picture to cut from it.
+    const QRect scaled = QRect(QPoint(int(std::lround(frame.left() * scaleX_)), int(std::lround(frame.top() * scaleY_))),
+                               QPoint(int(std::lround((frame.right() + 1) * scaleX_)) - 1,
+                                      int(std::lround((frame.bottom() + 1) * scaleY_)) - 1))
+                             .intersected(working_.rect());
+    if (scaled.width() < 2 * W || scaled.height() < 2 * H) return portraitPixels(picture_, frame);
+    return portraitPixels(working_, scaled);
 }
 
 QImage portraitImage(const PortraitPixels& portrait) {
@@ -212,7 +256,9 @@ std::string pictureMessage(PictureStatus status, const std::filesystem::path& pa
     case PictureStatus::TooLargeFile: return "图片文件大于 50 MB，不能导入：\n" + file;
     case PictureStatus::TooManyPixels: return "图片大于 8000 × 8000 像素，不能导入：\n" + file;
     case PictureStatus::Damaged:
-        return "无法识别这个图片文件，它可能已损坏，或者不是 PNG、JPEG、BMP、GIF 图片：\n" + file;
+        return "无法识别这个图片文件，它可能已损坏，或者不是 PNG、JPEG、WebP、BMP、GIF 图片：\n" + file;
+    case PictureStatus::HeicPicture: return "这是 HEIC 格式的照片（手机常用），请先另存为 JPEG 或 PNG：\n" + file;
+    case PictureStatus::AvifPicture: return "这是 AVIF 格式的图片（网页常用），请先另存为 JPEG 或 PNG：\n" + file;
     case PictureStatus::CropOutside: return "裁剪框不在图片之内。";
     case PictureStatus::WriteFailed: return "无法写入图片文件：\n" + file;
     case PictureStatus::FolderNotSynced:

@@ -24,6 +24,8 @@ enum class PictureStatus {
     TooLargeFile,   // more than 50 MB
     TooManyPixels,  // wider or higher than 8000 pixels
     Damaged,        // not a picture Qt can decode
+    HeicPicture,    // a HEIC (HEIF) photograph, as phones take them: not read, told by name
+    AvifPicture,    // an AVIF picture, as web pages carry them: likewise
     CropOutside,    // the crop frame does not lie inside the picture
     WriteFailed,
     FolderNotSynced,  // written and in place, but its folder could not be synced
