@@ -1,11 +1,15 @@
 // Any bytes as a picture to import, through the whole path: decode (Qt's
-// decoders, size limits first), crop (the default frame, and one taken from
-// the input's last eight bytes), scale, reduce to 256 colours, slot bytes.
+// decoders and plugins, HEIC and AVIF told apart, size limits first), crop
+// (the default frame, and one taken from the input's last eight bytes), the
+// crop dialog's preview from its working copy, scale, reduce to 256 colours,
+// slot bytes.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
 #include "FuzzCheck.h"
+#include "pictures/PictureQt.h"
 #include "pictures/PortraitPicture.h"
 
 namespace {
@@ -51,6 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (s == pictures::PictureStatus::Ok) {
             FUZZ_CHECK(crop.x >= 0 && crop.y >= 0 && crop.w > 0 && crop.h > 0);
             check(cropped);
+        }
+        if (s == pictures::PictureStatus::Ok) {
+            QImage picture;
+            FUZZ_CHECK(pictures::decodePicture(data, size, picture) == pictures::PictureStatus::Ok);
+            const pictures::WorkingPicture working(picture);
+            FUZZ_CHECK(working.working().width() <= std::max(picture.width(), pictures::WorkingPicture::kWorkingSide));
+            const auto preview = working.previewPixels(QRect(crop.x, crop.y, crop.w, crop.h));
+            FUZZ_CHECK(preview.size() == std::size_t(kPortraitWidth * kPortraitHeight));
+            for (std::uint32_t c : preview) FUZZ_CHECK((c >> 24) == 0xFF);
         }
         // A crop never turns a picture that decodes into one that does not.
         FUZZ_CHECK((s == pictures::PictureStatus::Ok || s == pictures::PictureStatus::CropOutside) ==

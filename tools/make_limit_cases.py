@@ -6,7 +6,7 @@ replay in ./test runs them.
     tools/make_limit_cases.py BUILD_DIR
 
 BUILD_DIR holds velmedit-cli, make_demo_save and make_portrait_archive (any
-configured build). Deep cases nest arrays and objects hundreds of thousands
+configured build). The WebP pictures come from Debian's `cwebp` (package webp). Deep cases nest arrays and objects hundreds of thousands
 deep (the formats that nest); large ones are as large as the format takes
 where that is small (a card, a code-table input), and otherwise a large
 realistic file of a few MiB (a whole dump as a patch, a save with a long
@@ -139,6 +139,39 @@ def main():
     small = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 80, 8, 2, 0, 0, 0)) +
              chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
     write("picture", "large-64x80-text.png", png_with_text(small, 2 * MIB))
+    picture_formats(small)
+
+
+def riff(kind, data):
+    return kind + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+
+def iso_media(major, compatible, rest=b"\x11" * 40):
+    brands = major + b"\0\0\0\0" + compatible
+    return (struct.pack(">I", 8 + len(brands)) + b"ftyp" + brands +
+            struct.pack(">I", 8 + len(rest)) + b"meta" + rest)
+
+
+def picture_formats(png):
+    """WebP as cwebp writes it (lossless, lossy, with transparency), one whose
+    header claims the largest canvas WebP has, and the first boxes of HEIC and
+    AVIF files (refused by name before any decoder sees them)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "in.png")
+        with open(src, "wb") as f:
+            f.write(png)
+        for name, args in (("lossless-64x80.webp", ["-lossless"]), ("lossy-64x80.webp", ["-q", "60"]),
+                           ("alpha-64x80.webp", ["-lossless", "-alpha_q", "50"])):
+            out = os.path.join(tmp, name)
+            run("cwebp", "-quiet", *args, src, "-o", out)
+            with open(out, "rb") as f:
+                write("picture", name, f.read())
+    side = 16384  # WebP's largest
+    vp8x = bytes([0, 0, 0, 0]) + (side - 1).to_bytes(3, "little") + (side - 1).to_bytes(3, "little")
+    write("picture", "large-claim-16384.webp", riff(b"RIFF", b"WEBP" + riff(b"VP8X", vp8x)))
+    write("picture", "phone.heic", iso_media(b"heic", b"mif1heic"))
+    write("picture", "web.avif", iso_media(b"avif", b"mif1avifmiaf"))
+    write("picture", "heif-brands-cut", iso_media(b"mif1", b"mif1hei")[:21])
 
 
 if __name__ == "__main__":
