@@ -80,6 +80,16 @@ struct Times {
     double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
+// The process's resident memory (Linux), in MB; 0 elsewhere.
+double residentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? resident * 4096.0 / 1e6 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +104,9 @@ int main(int argc, char** argv) {
     std::printf("%-22s %8s %8s %8s | %s\n", "picture", "JPEG MB", "decode", "open",
                 "per step, median / worst ms: keys, Shift+keys, wheel, drag | drag previews from the whole picture, median ms");
     for (const Picture& pic : pictures) {
-        const QByteArray jpeg = photoJpeg(pic.width, pic.height);
+        QByteArray jpeg = photoJpeg(pic.width, pic.height);
+        const double jpegMb = jpeg.size() / 1e6;
+        const double before = residentMb();
         auto t = Clock::now();
         QImage decoded;
         if (pictures::decodePicture(reinterpret_cast<const std::uint8_t*>(jpeg.constData()), std::size_t(jpeg.size()),
@@ -108,6 +120,11 @@ int main(int argc, char** argv) {
         dialog.show();
         QApplication::processEvents();
         const double openMs = msSince(t);
+        jpeg.clear();
+        jpeg.squeeze();
+        const double held = residentMb() - before;
+        const QImage working = pictures::WorkingPicture(decoded).working();
+        const double pictureMb = decoded.sizeInBytes() / 1e6, workingMb = working.sizeInBytes() / 1e6;
         CropView* view = dialog.cropView();
         auto* preview1 = dialog.findChild<QLabel*>(QStringLiteral("Image_Preview1"));
         auto* preview3 = dialog.findChild<QLabel*>(QStringLiteral("Image_Preview3"));
@@ -167,13 +184,15 @@ int main(int argc, char** argv) {
         QMouseEvent release(QEvent::MouseButtonRelease, grab, view->mapToGlobal(grab), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QApplication::sendEvent(view, &release);
-        std::printf("%-22s %8.1f %8.0f %8.0f |", pic.name, jpeg.size() / 1e6, decodeMs, openMs);
+        std::printf("%-22s %8.1f %8.0f %8.0f |", pic.name, jpegMb, decodeMs, openMs);
         for (Times* times : {&keys, &shiftKeys, &wheel, &drag}) {
             const double median = times->median();
             withinFrame = withinFrame && median <= 16.0;
             std::printf(" %5.1f / %5.1f", median, times->worst());
         }
         std::printf(" | from the whole picture: %.0f\n", whole.median());
+        std::printf("%-22s memory with the dialog open: %.0f MB more (the picture %.0f MB, its working copy %.1f MB)\n", "",
+                    held, pictureMb, workingMb);
     }
     std::printf("every median within a frame (16 ms): %s\n", withinFrame ? "yes" : "NO");
     return withinFrame ? 0 : 1;
