@@ -21,7 +21,7 @@ set(allow_installdir/core base)
 set(allow_report base text names save)
 set(allow_batch base json text names save report)
 # Officer cards: a person's own values, read and written through the catalogue and the names.
-set(allow_cards/core base json text names save)
+set(allow_cards/core base json text names save portraits/core)
 set(allow_pictures ${CORE})
 set(allow_cli ${CORE} pictures)
 set(allow_widgets ${CORE})

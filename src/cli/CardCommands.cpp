@@ -73,26 +73,9 @@ int runExport(const CardArgs& a) {
     }
     cards::OfficerCard card = cards::cardOfPerson(*img, *p);
     if (a.archive) {
-#ifdef VELMEDIT_PICTURES
-        // The face the person shows in the game.
-        const int n = shownPortrait(img->Face[*p]);
-        ScopedFile file;
-        const OpenStatus opened = FileOps::current().openExisting(*a.archive, false, file.f);
-        PortraitPixels face;
-        if (opened != OpenStatus::Ok || !readPortrait(file.f, n, face)) {
-            complain(utf8Path(*a.archive) + ": " +
-                     (opened == OpenStatus::NotFound ? "no such file"
-                      : opened != OpenStatus::Ok     ? "cannot be read"
-                                                     : "too short to hold portrait " + std::to_string(n)) +
-                     "; no card written");
-            return kTrouble;
-        }
-        pictures::ensurePictureFormats();
-        card.picture = pictures::portraitPng(face);
-#else
-        complain("this velmedit-cli was built without Qt and puts no faces on cards");
-        return kTrouble;
-#endif
+        std::vector<std::vector<std::uint8_t>> faces;
+        if (!facePictures(*a.archive, *img, {*p}, faces, "no card written")) return kTrouble;
+        card.picture = std::move(faces.front());
     }
     const std::string text = cards::writeCard(card);
     const ReplaceStep step =
@@ -198,6 +181,36 @@ int runImport(const CardArgs& a) {
 }
 
 }  // namespace
+
+bool facePictures(const std::filesystem::path& archive, const SaveImage& img, const std::vector<int>& persons,
+                  std::vector<std::vector<std::uint8_t>>& out, const std::string& aside) {
+#ifdef VELMEDIT_PICTURES
+    out.clear();
+    ScopedFile file;
+    const OpenStatus opened = FileOps::current().openExisting(archive, false, file.f);
+    if (opened != OpenStatus::Ok) {
+        complain(utf8Path(archive) + ": " + (opened == OpenStatus::NotFound ? "no such file" : "cannot be read") + "; " +
+                 aside);
+        return false;
+    }
+    pictures::ensurePictureFormats();
+    for (const int p : persons) {
+        // The face the person shows in the game.
+        const int n = shownPortrait(img.Face[p]);
+        PortraitPixels face;
+        if (!readPortrait(file.f, n, face)) {
+            complain(utf8Path(archive) + ": too short to hold portrait " + std::to_string(n) + "; " + aside);
+            return false;
+        }
+        out.push_back(pictures::portraitPng(face));
+    }
+    return true;
+#else
+    (void)archive, (void)img, (void)persons, (void)out, (void)aside;
+    complain("this velmedit-cli was built without Qt and puts no faces on cards");
+    return false;
+#endif
+}
 
 int runCard(const std::vector<std::filesystem::path>& args) {
     if (args.size() < 2) return -1;

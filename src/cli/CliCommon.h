@@ -49,6 +49,12 @@ std::string writeTrouble(const SaveWithPortraitsResult& r, const std::filesystem
 // "portrait 131", "portraits 131, 767".
 std::string portraitsText(const std::vector<int>& numbers);
 
+// The faces the persons show in the game, read from `archive` as PNG
+// pictures for their cards; false (told, ending with `aside`) when the
+// archive cannot give one.
+bool facePictures(const std::filesystem::path& archive, const SaveImage& img, const std::vector<int>& persons,
+                  std::vector<std::vector<std::uint8_t>>& out, const std::string& aside);
+
 // Both return -1 for arguments that do not fit (the usage is shown).
 // velmedit-cli set [--dry-run] FILE KIND WHERE SET
 int runSet(const std::vector<std::filesystem::path>& args);
@@ -56,5 +62,7 @@ int runSet(const std::vector<std::filesystem::path>& args);
 int runApply(const std::vector<std::filesystem::path>& args);
 // velmedit-cli card export|import ...
 int runCard(const std::vector<std::filesystem::path>& args);
+// velmedit-cli pack export|import ...
+int runPack(const std::vector<std::filesystem::path>& args);
 
 }  // namespace cli

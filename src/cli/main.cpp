@@ -12,6 +12,10 @@
 //   velmedit-cli card export|import ...
 //                                   a person as an officer card (*.tnhcard)
 //                                   and a card onto a person of a save
+//   velmedit-cli pack export|import ...
+//                                   officers chosen by batch terms as a pack
+//                                   (*.tnhpack), and a pack onto the free
+//                                   new-person slots of a save
 //   velmedit-cli --version          "velmedit-cli 0.9.0"
 // Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
@@ -59,6 +63,8 @@ const char* const kUsage =
     "       velmedit-cli portrait restore ARCHIVE N|--all\n"
     "       velmedit-cli card export SAVE PERSON OUT.tnhcard [--archive ARCHIVE]\n"
     "       velmedit-cli card import [--dry-run] SAVE PERSON CARD [--archive ARCHIVE --portrait N]\n"
+    "       velmedit-cli pack export SAVE OUT.tnhpack WHERE [--archive ARCHIVE]\n"
+    "       velmedit-cli pack import [--dry-run] SAVE PACK [--archive ARCHIVE] [--onto WHERE]\n"
     "       velmedit-cli --version\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
@@ -104,6 +110,10 @@ int run(const std::filesystem::path& programFolder, const std::vector<std::files
     }
     if (command == "card") {
         const int status = cli::runCard(args);
+        if (status >= 0) return status;
+    }
+    if (command == "pack") {
+        const int status = cli::runPack(args);
         if (status >= 0) return status;
     }
     if (command == "portrait") {
