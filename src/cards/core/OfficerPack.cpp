@@ -7,6 +7,7 @@
 #include "cards/core/CardJson.h"
 #include "json/JsonReader.h"
 #include "portraits/core/PortraitData.h"
+#include "portraits/core/PortraitWrite.h"
 
 namespace cards {
 
@@ -164,8 +165,10 @@ bool checkPlan(const OfficerPack& pack, const PackPlan& plan, std::string& messa
         }
         const int face = plan.portraits[i];
         if (face < 0) continue;
-        if (!hasOwnPortrait(face) || face >= kLastPortraitNumber) {
-            message = packCardName(pack, i) + "的头像不能写入头像 " + std::to_string(face) + "（没有自己的图片）。";
+        // The last portrait is every Face above it too: never one pack face's alone.
+        if (checkPortraitNumber(face) != PortraitWriteStatus::Ok || face == kLastPortraitNumber) {
+            message = packCardName(pack, i) + "的头像不能写入头像 " + std::to_string(face) +
+                      (face == kLastPortraitNumber ? "（它也是所有更大头像编号显示的图片）。" : "（没有自己的图片）。");
             return false;
         }
         if (pack.cards[i].picture.empty()) {
