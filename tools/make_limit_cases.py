@@ -83,6 +83,23 @@ def main():
         assert len(large.encode("utf-8")) <= CARD_MAX
         write("card", "large-face", large)
 
+        # ---- pack: three officers with faces, a cast of 110, nesting, refusals ------------
+        pack_path = os.path.join(tmp, "three.tnhpack")
+        run(cli, "pack", "export", save, pack_path, "序号>=17 序号<=19", "--archive", archive)
+        three = open(pack_path, encoding="utf-8").read()
+        write("pack", "three-with-faces", three)
+        run(cli, "pack", "export", save, pack_path, "序号>=0 序号<=109", "--archive", archive)
+        write("pack", "large-110-with-faces", open(pack_path, encoding="utf-8").read())
+        head = '{"format": "velmedit-pack", "version": 1, "name": "x", "cards": '
+        write("pack", "deep-nesting", head + "[" + deep + "]}")
+        write("pack", "deep-card-skills",
+              head + '[{"format": "velmedit-card", "version": 1, "name": "张三", "Skills": ' + deep + "}]}")
+        doc = json.loads(three)
+        write("pack", "newer-version", three.replace('"version": 1,', '"version": 2,', 1))
+        doc["cards"][1]["Wuli"] = 300
+        write("pack", "second-card-out-of-range", json.dumps(doc, ensure_ascii=False, indent=2))
+        write("pack", "a-card-not-a-pack", open(card_path, encoding="utf-8").read())
+
         # ---- patch: nesting, and a whole dump of a campaign that differs everywhere -----
         write("patch", "deep-nesting", '{"game": {"Money": ' + deep + "}}")
         write("patch", "deep-member-then-key", '{"persons": [{"id": 17, "Tongshuai": ' + deep + ', "Wuli": 1}]}')
