@@ -137,7 +137,12 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
     if (t == QEvent::Drop) {
         // After the drag has ended: the question and the load may show boxes.
         const bool card = path.endsWith(QStringLiteral(".tnhcard"), Qt::CaseInsensitive);
-        QTimer::singleShot(0, this, [this, path, card] { card ? OpenDroppedCard(path) : OpenDroppedFile(path); });
+        const bool pack = path.endsWith(QStringLiteral(".tnhpack"), Qt::CaseInsensitive);
+        QTimer::singleShot(0, this, [this, path, card, pack] {
+            if (card) OpenDroppedCard(path);
+            else if (pack) ImportPackFile(path);
+            else OpenDroppedFile(path);
+        });
     }
     return true;
 }

@@ -129,6 +129,9 @@ void TForm_Main::buildMenu() {
     connect(reviewAction_, &QAction::toggled, this, &TForm_Main::Menu_ReviewBeforeSaveClick);
     add(file, "Menu_Compare", QStringLiteral("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
     add(file, "Menu_Restore", QStringLiteral("恢复备份(&B)…"), QKeySequence(), &TForm_Main::Menu_RestoreClick);
+    file->addSeparator();
+    add(file, "Menu_ExportPack", QStringLiteral("导出武将包…"), QKeySequence(), &TForm_Main::Menu_ExportPackClick);
+    add(file, "Menu_ImportPack", QStringLiteral("导入武将包…"), QKeySequence(), &TForm_Main::Menu_ImportPackClick);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
     QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);

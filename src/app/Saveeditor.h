@@ -68,6 +68,9 @@ public:
     // An officer card (*.tnhcard) dropped on the window: its import onto the
     // person page's person, after the preview.
     void OpenDroppedCard(const QString& path);
+    // 导入武将包: the pack read and checked whole, its plan made, then the
+    // preview; refused (told) when it cannot land.
+    void ImportPackFile(const QString& path);
 
     // Before a command throws the campaign away (close, open, reload, a
     // recent file): when it is modified, asks whether to save it, naming the
@@ -89,6 +92,8 @@ public:
     void Menu_HelpClick();
     void Menu_ChangesClick();
     void Menu_BatchClick();
+    void Menu_ExportPackClick();  // 导出武将包…
+    void Menu_ImportPackClick();  // 导入武将包…
     void Menu_CompareClick();
     void Menu_RestoreClick();
     void Menu_ReviewBeforeSaveClick(bool checked);

@@ -1,0 +1,68 @@
+// 文件 › 导出武将包… and 导入武将包… (and a pack dropped on the window).
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStatusBar>
+
+#include "app/Saveeditor.h"
+#include "app/WindowText.h"
+#include "cards/PackDialogs.h"
+#include "document/SaveDocument.h"
+#include "widgets/PageCommon.h"
+
+using windowtext::kNoFileMessage;
+
+void TForm_Main::Menu_ExportPackClick() {
+    if (!document_->isLoaded()) {
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
+        return;
+    }
+    TForm_ExportPack dialog(*document_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    statusBar()->showMessage(QStringLiteral("已导出武将包：%1 人 → %2")
+                                 .arg(dialog.chosen().size())
+                                 .arg(QDir::toNativeSeparators(dialog.writtenPath())));
+}
+
+void TForm_Main::Menu_ImportPackClick() {
+    if (!document_->isLoaded()) {
+        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
+        return;
+    }
+    QString chosen;
+    {
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("OpenPackDialog"));
+        dialog.setWindowTitle(QStringLiteral("导入武将包"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters({QStringLiteral("武将包 (*.tnhpack)"), QStringLiteral("所有文件 (*)")});
+        const QString folder = QFileInfo(document_->path()).absolutePath();
+        dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QDir::homePath());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        chosen = dialog.selectedFiles().first();
+    }
+    ImportPackFile(chosen);
+}
+
+void TForm_Main::ImportPackFile(const QString& path) {
+    if (!document_->isLoaded()) {
+        ui::showMessage(this, QStringLiteral("请先打开存档，再导入武将包。"));
+        return;
+    }
+    cards::PackFile pack;
+    QString message;
+    if (!cards::readPackFile(path, pack, message)) {
+        ui::showMessage(this, message);
+        return;
+    }
+    // Refused before the preview when it cannot land: too few free slots or unused portraits.
+    cards::PackPlan plan;
+    std::string why;
+    if (!cards::planPack(pack.pack, document_->image(), nullptr, document_->portraitArchive() != nullptr, plan, why)) {
+        ui::showMessage(this, QStringLiteral("不能导入“%1”：\n").arg(QFileInfo(path).fileName()) + QString::fromStdString(why));
+        return;
+    }
+    TForm_ImportPack dialog(*document_, pack, this);
+    dialog.exec();
+}
