@@ -54,6 +54,7 @@ in_sys sh -ec '
   test -f /usr/share/applications/velmedit.desktop
   test -f /usr/share/mime/packages/velmedit.xml
   grep -q "application/x-velmedit-card" /usr/share/mime/packages/velmedit.xml
+  grep -q "application/x-velmedit-pack" /usr/share/mime/packages/velmedit.xml
   test -f /usr/share/icons/hicolor/scalable/apps/velmedit.svg
   for size in 16 24 32 48 64 128 256; do test -s /usr/share/icons/hicolor/${size}x${size}/apps/velmedit.png; done
   grep -q "^License: GPL-3.0-or-later" /usr/share/doc/velmedit/copyright
@@ -67,6 +68,9 @@ in_sys sh -ec '
   # A person carried to another save as an officer card.
   velmedit-cli card export A.tnh 17 yuan.tnhcard
   velmedit-cli card import B.tnh 700 yuan.tnhcard
+  # A cast carried as a pack onto the free new-person slots.
+  velmedit-cli pack export A.tnh cast.tnhpack "序号>=17 序号<=19"
+  velmedit-cli pack import B.tnh cast.tnhpack
   # The editor starts and keeps running with the save open until stopped.
   rc=0; QT_QPA_PLATFORM=offscreen timeout 8 velmedit /tmp/A.tnh >editor.log 2>&1 || rc=$?
   cat editor.log

@@ -13,10 +13,12 @@
 #include "app/ChangesDialog.h"
 #include "app/RestoreDialog.h"
 #include "app/Saveeditor.h"
+#include "cards/PackDialogs.h"
 #include "document/SaveDocument.h"
 #include "installdir/Installdir.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
+#include "support/TestSupport.h"
 #include "text/Jislib.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: shoot_pages OUTDIR [SAVE]\n");
         return 2;
     }
-    LoadCodeTable();
+    // The tests' game folder and settings: no question of where the game is.
+    testing_support::PrepareGameFolder();
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QTemporaryDir tmp;
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
     {
         // The save just edited, saved: its backups as 恢复备份 lists them.
         w.WriteSaveFile();
-        TForm_Restore restore(listBackups(save.toStdString()), &w.image());
+        TForm_Restore restore(listBackups(save.toStdString()), w.image());
         restore.show();
         app.processEvents();
         restore.grab().save(QStringLiteral("%1/restore.png").arg(out));
@@ -76,6 +79,28 @@ int main(int argc, char** argv) {
         QTreeView* tv = dialog.folderTree();
         const QRect r = tv->visualRect(tv->currentIndex());
         std::printf("rect %d,%d %dx%d expanded-parent %d\n", r.x(), r.y(), r.width(), r.height(), tv->isExpanded(tv->currentIndex().parent()));
+    }
+    {
+        // The officer packs' dialogs, with a portrait archive for the faces.
+        QDir().mkpath(tmp.path() + "/game/grp");
+        fixtures::WritePortraitArchive((tmp.path() + "/game/grp/grpfaces.tnh").toStdString());
+        w.OpenPortraitArchive(tmp.path() + "/game");
+        TForm_ExportPack exporter(w.document());
+        exporter.show();
+        app.processEvents();
+        exporter.grab().save(QStringLiteral("%1/exportpack.png").arg(out));
+        cards::PackFile pack;
+        QString message;
+        const QString packPath = tmp.path() + "/cast.tnhpack";
+        if (!cards::writePackFile(w.image(), {17, 18, 19, 300}, w.document().portraitArchive(), "cast", packPath, message) ||
+            !cards::readPackFile(packPath, pack, message)) {
+            std::fprintf(stderr, "pack: %s\n", qPrintable(message));
+            return 1;
+        }
+        TForm_ImportPack importer(w.document(), pack);
+        importer.show();
+        app.processEvents();
+        importer.grab().save(QStringLiteral("%1/importpack.png").arg(out));
     }
     return 0;
 }
