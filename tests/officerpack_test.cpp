@@ -34,6 +34,7 @@
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 #include "save/SaveFile.h"
+#include "support/FaultyFileOps.h"
 #include "support/TestSupport.h"
 #include "widgets/FsPath.h"
 
@@ -281,6 +282,32 @@ private slots:
         QCOMPARE(w->document().undoStack()->count(), steps);
         QCOMPARE(archiveBytes(), Archive());
         QVERIFY(!QFileInfo::exists(archive_ + ".orig"));
+    }
+
+    // The archive cannot be replaced (the game holds it open, say): the
+    // faces are not written, so neither is the campaign changed.
+    void anArchiveThatCannotBeWrittenChangesNothing() {
+        auto w = window("B.tnh");
+        cards::OfficerPack pack;
+        pack.name = "x";
+        for (const int p : {17, 18}) {
+            pack.cards.push_back(cards::cardOfPerson(w->image(), p));
+            PortraitPixels face;
+            QVERIFY(w->document().portraitArchive()->Read(shownPortrait(w->image().Face[p]), face));
+            pack.cards.back().picture = pictures::portraitPng(face);
+        }
+        writeFile("faces.tnhpack", QByteArray::fromStdString(cards::writePack(pack)));
+        const auto before = std::make_unique<SaveImage>(w->image());
+        const int steps = w->document().undoStack()->count();
+        FaultyFileOps ops;
+        ops.failAt(FaultyFileOps::Op::Replace, 1);
+        const BoxLog log = importPack(w.get(), path("faces.tnhpack"), [](QDialog* d) { clickLater(d, "Btn_PackApply"); });
+        QCOMPARE(log.texts.size(), 1);
+        QVERIFY2(log.texts[0].contains(QStringLiteral("无法替换头像库文件")) && log.texts[0].contains(QStringLiteral("头像库没有改变")),
+                 qPrintable(log.texts[0]));
+        QVERIFY(std::memcmp(&w->image(), before.get(), sizeof(SaveImage)) == 0);
+        QCOMPARE(w->document().undoStack()->count(), steps);
+        QCOMPARE(archiveBytes(), Archive());
     }
 
     void aPackDroppedOnTheWindow() {
