@@ -48,6 +48,20 @@ int pictureNumber(int face) {
     return n < 0 ? -1 : PortraitNumber(PortraitSlot(n));
 }
 
+std::vector<int> unusedPortraits(std::span<const int> faces, int count, int from) {
+    std::vector<int> found;
+    if (count <= 0) return found;
+    std::vector<bool> used(std::size_t(kPortraitSlots), false);  // by slot
+    for (const int face : faces)
+        if (const int n = pictureNumber(face); n >= 0) used[std::size_t(PortraitSlot(n))] = true;
+    // The last slot (number 1594) stands for every Face above 1593: never offered.
+    for (int s = std::max(0, PortraitSlot(from)); s < kPortraitSlots - 1 && int(found.size()) < count; ++s) {
+        const int n = PortraitNumber(s);
+        if (n >= from && !used[std::size_t(s)]) found.push_back(n);
+    }
+    return found;
+}
+
 int PortraitNumber(int s) {
     // Wide enough for every slot; numbers past the int range saturate (no
     // picture lives there).

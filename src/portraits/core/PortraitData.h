@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
+#include <vector>
 
 constexpr int kPortraitSlots = 1542;        // slots 0..1541
 constexpr int kLastPortraitNumber = 1594;   // slot 1541
@@ -25,6 +27,11 @@ bool hasOwnPortrait(int face);
 // number's, a number above the last the last one's. Who uses a portrait is
 // counted by this number.
 int pictureNumber(int face);
+// Portraits a new picture may take, lowest first, from `from` on: numbers
+// with a picture of their own (never a gap number, nor the last one, which
+// every Face above it shows) whose picture no Face in `faces` shows. At most
+// `count` of them; fewer when the archive runs out.
+std::vector<int> unusedPortraits(std::span<const int> faces, int count, int from = 0);
 long portraitOffset(int slot);   // 37260 + 6144 * slot
 
 struct PortraitPixels {
