@@ -47,8 +47,8 @@ OutsidePicture pictureFromMime(const QMimeData* mime, PictureCarrier carrier) {
     }
     // A picture's bytes (a browser's image/png): its size is checked before
     // it is decoded. The first kind that decodes is taken; when none does,
-    // the first refusal is told (a picture too large is never decoded
-    // another way).
+    // the first refusal is told, and the same picture as another program
+    // decoded it is not taken instead.
     if (mime) {
         std::optional<pictures::PictureStatus> failed;
         for (const QString& format : mime->formats()) {
