@@ -7,12 +7,14 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
 
 #include "app/Saveeditor.h"
 #include "fixtures/PortraitArchiveBuilder.h"
+#include "fixtures/SaveBuilder.h"
 #include "installdir/InstallDirSources.h"
 #include "installdir/Installdir.h"
 #include "portraits/PortraitArchive.h"
@@ -104,6 +106,26 @@ void selectFolder(TForm_InstallDir* dialog, const QString& path) {
     const QModelIndex index = model->index(path);
     QVERIFY(index.isValid());
     tree->setCurrentIndex(index);
+}
+
+// The folder the dialog's tree has selected, as a path of this system.
+QString selectedFolder(TForm_InstallDir* dialog) {
+    QTreeView* tree = Find<QTreeView>(dialog, "ShellTreeView_InstallDir");
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    return tree->currentIndex().isValid() ? canonical(model->filePath(tree->currentIndex())) : QString();
+}
+
+// A demo save at `path` (its folders made).
+QString writeSave(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    fixtures::WriteBytes(ToPath(path), fixtures::BuildDemoSave());
+    return path;
+}
+
+// A game folder: grp/grpfaces.tnh (synthetic), its names in `grp` and `archive`.
+void makeGame(const QString& folder, const QString& grp = "grp", const QString& archive = "grpfaces.tnh") {
+    QDir().mkpath(folder + '/' + grp);
+    QVERIFY(fixtures::WritePortraitArchive(ToPath(folder + '/' + grp + '/' + archive)));
 }
 
 // A path that can never be created, not even by root: below a plain file.
@@ -450,6 +472,152 @@ private slots:
         QCOMPARE(tree->currentIndex(), b);
         dialog.Btn_OkClick();
         QCOMPARE(dialog.ChosenDir, QDir::toNativeSeparators(work.path() + "/b"));
+    }
+
+    // A save opened at start from the game's folder (or a folder inside it)
+    // names the game when nothing else does: stored as if chosen, said in
+    // the status bar, and no question. Elsewhere the question comes, opened
+    // at the save's folder.
+    void aSaveAtStartNamesTheGame_data() {
+        QTest::addColumn<QString>("save");   // below the work folder
+        QTest::addColumn<QString>("game");   // the folder found; empty: the question
+        QTest::addColumn<QByteArray>("userReg");
+        const QByteArray noKey = userRegWith("");
+        const QByteArray keyOnly = userRegWith(kInstallKeyHeader + "\n\"Other\"=\"x\"\n");
+        QTest::newRow("in the game folder") << "game/Save001.tnh" << "game" << noKey;
+        QTest::newRow("in a folder inside it") << "game/save/Save001.tnh" << "game" << noKey;
+        QTest::newRow("names in other case") << "Other Game/SAVE001.TNH" << "Other Game" << noKey;
+        QTest::newRow("no user.reg at all") << "game/Save001.tnh" << "game" << QByteArray();
+        QTest::newRow("registry key without the value") << "game/Save001.tnh" << "game" << keyOnly;
+        QTest::newRow("two folders down: asked") << "game/a/b/Save001.tnh" << "" << noKey;
+        QTest::newRow("elsewhere: asked") << "saves/Save001.tnh" << "" << noKey;
+    }
+    void aSaveAtStartNamesTheGame() {
+        QFETCH(QString, save);
+        QFETCH(QString, game);
+        QFETCH(QByteArray, userReg);
+        WinePrefixDir prefix(userReg);
+        QTemporaryDir work;
+        makeGame(work.path() + "/game");
+        makeGame(work.path() + "/Other Game", "GRP", "GrpFaces.TNH");
+        const QString savePath = writeSave(work.path() + '/' + save);
+        TestSources sources;
+        sources.folders = {work.path() + "/exe"};
+        sources.treeRoot = work.path();
+        SourcesGuard guard(&sources);
+
+        QString askedAt = "<not asked>";
+        BoxAnswerer answerer;
+        answerer.onDialog = [&](QWidget* d) {
+            if (auto* dialog = qobject_cast<TForm_InstallDir*>(d)) {
+                askedAt = selectedFolder(dialog);
+                Find<QPushButton>(dialog, "Btn_Cancel")->click();
+            }
+        };
+        TForm_Main w(savePath);
+        QVERIFY(answerer.log.texts.isEmpty());
+        if (game.isEmpty()) {
+            QCOMPARE(askedAt, canonical(QFileInfo(savePath).absolutePath()));
+            QVERIFY(!w.portraitArchive());
+            QCOMPARE(readFile(work.path() + "/exe/velmedit.ini"), QByteArray("<missing>"));
+            QCOMPARE(w.statusBar()->currentMessage(), QString());
+        } else {
+            QCOMPARE(askedAt, QStringLiteral("<not asked>"));
+            const QString dir = QDir::toNativeSeparators(work.path() + '/' + game);
+            QVERIFY(w.portraitArchive());
+            QCOMPARE(QFileInfo(w.portraitArchive()->path()).canonicalPath(),
+                     canonical(work.path() + '/' + game + (game == "game" ? "/grp" : "/GRP")));
+            QCOMPARE(readFile(work.path() + "/exe/velmedit.ini"), dir.toUtf8());  // as if chosen
+            QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("存档在天衡录的安装目录中，以后从这里读取头像：") + dir);
+        }
+    }
+
+    // A save opened later names the game when it is still not known, and
+    // never overrides a folder that is; the menu's question starts at the
+    // open save's folder when no folder is remembered.
+    void aSaveOpenedLaterNamesTheGame() {
+        WinePrefixDir prefix(userRegWith(""));
+        QTemporaryDir work;
+        makeGame(work.path() + "/game");
+        makeGame(work.path() + "/other");
+        const QString elsewhere = writeSave(work.path() + "/saves/Save002.tnh");
+        const QString inGame = writeSave(work.path() + "/game/save/Save001.tnh");
+        const QString inOther = writeSave(work.path() + "/other/Save003.tnh");
+        TestSources sources;
+        sources.folders = {work.path() + "/exe"};
+        sources.treeRoot = work.path();
+        SourcesGuard guard(&sources);
+        const QString ini = work.path() + "/exe/velmedit.ini";
+
+        QStringList askedAt;
+        BoxAnswerer answerer;
+        answerer.onDialog = [&](QWidget* d) {
+            if (auto* dialog = qobject_cast<TForm_InstallDir*>(d)) {
+                askedAt << selectedFolder(dialog);
+                Find<QPushButton>(dialog, "Btn_Cancel")->click();
+            }
+        };
+        TForm_Main w;
+        QCOMPARE(askedAt.size(), 1);  // no save: the question as before
+        QVERIFY(!w.portraitArchive());
+
+        // A save without the game around it: nothing found, nothing asked.
+        w.OpenSaveFile(elsewhere);
+        QCOMPARE(w.document().state().SavePath, elsewhere);
+        QVERIFY(!w.portraitArchive());
+        QCOMPARE(readFile(ini), QByteArray("<missing>"));
+        QCOMPARE(askedAt.size(), 1);
+        // 设置安装目录 then starts at the open save's folder.
+        Find<QAction>(&w, "I1")->trigger();
+        QCOMPARE(askedAt.size(), 2);
+        QCOMPARE(askedAt[1], canonical(work.path() + "/saves"));
+        QCOMPARE(answerer.log.texts, QStringList{QStringLiteral("无法定位安装路径,可能无法显示头像!")});
+
+        // A save in a folder inside the game's: found, stored, said.
+        w.OpenSaveFile(inGame);
+        const QString game = QDir::toNativeSeparators(work.path() + "/game");
+        QVERIFY(w.portraitArchive());
+        QCOMPARE(w.portraitArchive()->path(), QDir::toNativeSeparators(work.path() + "/game/grp/grpfaces.tnh"));
+        QCOMPARE(readFile(ini), game.toUtf8());
+        QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("存档在天衡录的安装目录中，以后从这里读取头像：") + game);
+
+        // Known now: another game's save changes nothing.
+        w.statusBar()->clearMessage();
+        w.OpenSaveFile(inOther);
+        QCOMPARE(w.portraitArchive()->path(), QDir::toNativeSeparators(work.path() + "/game/grp/grpfaces.tnh"));
+        QCOMPARE(readFile(ini), game.toUtf8());
+        QCOMPARE(w.statusBar()->currentMessage(), QString());
+        // The menu's question starts at the remembered folder, not the save's.
+        Find<QAction>(&w, "I1")->trigger();
+        QCOMPARE(askedAt.size(), 3);
+        QCOMPARE(askedAt[2], canonical(work.path() + "/game"));
+    }
+
+    // A remembered folder found, a settings file that cannot be written: the
+    // folder serves this run, and the status bar says it will not be kept.
+    void aFoundFolderThatCannotBeStored() {
+        WinePrefixDir prefix(userRegWith(""));
+        QTemporaryDir work;
+        makeGame(work.path() + "/game");
+        const QString save = writeSave(work.path() + "/game/Save001.tnh");
+        TestSources sources;
+        sources.folders = {unwritableFolder(work)};
+        sources.treeRoot = work.path();
+        SourcesGuard guard(&sources);
+        BoxAnswerer answerer;
+        bool asked = false;
+        answerer.onDialog = [&](QWidget* d) {
+            if (auto* dialog = qobject_cast<TForm_InstallDir*>(d)) {
+                asked = true;
+                Find<QPushButton>(dialog, "Btn_Cancel")->click();
+            }
+        };
+        TForm_Main w(save);
+        QVERIFY(!asked);
+        QVERIFY(answerer.log.texts.isEmpty());
+        QVERIFY(w.portraitArchive());
+        QVERIFY2(w.statusBar()->currentMessage().contains(QStringLiteral("无法写入配置文件")),
+                 qPrintable(w.statusBar()->currentMessage()));
     }
 
     // The menu command: Cancel gives the message and leaves no archive open;

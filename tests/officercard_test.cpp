@@ -302,6 +302,7 @@ private slots:
 
         const int target = 1300;
         bool keptFirst = false, writeChosen = false, unusedFirst = false;
+        QString openedAt;
         QString note;
         QStringList faceRow;
         BoxLog log = importCard(
@@ -322,6 +323,7 @@ private slots:
             },
             [&](TfrmPic* pic) {
                 unusedFirst = Find<QCheckBox>(pic, "CB_UnusedOnly")->isChecked();
+                openedAt = Find<QLineEdit>(pic, "Edit1")->text();
                 Find<QLineEdit>(pic, "Edit1")->setText(QString::number(target));
                 pic->Button1Click();
                 pic->ImageClick(PortraitSlot(target) - pic->PageStart + 1);
@@ -329,6 +331,7 @@ private slots:
         QCOMPARE(log.texts, QStringList());
         QVERIFY(keptFirst);
         QVERIFY(unusedFirst);  // the free portraits offered first
+        QCOMPARE(openedAt, QString::number(pictureNumber(before->Face[120])));  // at the person's own face
         QVERIFY(writeChosen);
         QVERIFY2(note.contains(QStringLiteral("不能用“撤销”收回")), qPrintable(note));
         QCOMPARE(faceRow.value(2), QString::number(target));

@@ -725,6 +725,53 @@ private slots:
         QVERIFY(!w->personPage()->hasUnconfirmedEdits());
     }
 
+    // The picker opens where the person is: the page of the face in the
+    // 头像 box (stored or typed), that portrait selected and marked; a click
+    // on it hands it back.
+    void pickerOpensAtThePersonsFace_data() {
+        QTest::addColumn<int>("face");       // stored
+        QTest::addColumn<QString>("typed");  // into 头像 first; empty: left as filled
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("pageStart");
+        QTest::newRow("own portrait") << 767 << "" << "767" << 714;
+        QTest::newRow("a gap: the picture it shows") << 130 << "" << "131" << 126;
+        QTest::newRow("above the last: the last") << 2000 << "" << "1594" << 1533;
+        QTest::newRow("typed, not confirmed") << 17 << "200" << "200" << 189;
+        QTest::newRow("no number in the box: the stored face") << 300 << "x" << "300" << 294;
+    }
+    void pickerOpensAtThePersonsFace() {
+        QFETCH(int, face);
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(int, pageStart);
+        auto w = CampaignWindow();
+        w->image().Face[17] = std::uint16_t(face);
+        showPerson(w.get(), 17);
+        if (!typed.isEmpty()) edit(w.get(), "Edit_MFace")->setText(typed);
+        QString box;
+        int start = -1;
+        bool marked = false;
+        BoxAnswerer answer;
+        answer.onDialog = [&](QWidget* dlg) {
+            auto* pic = qobject_cast<TfrmPic*>(dlg);
+            if (!pic) return;
+            box = Find<QLineEdit>(pic, "Edit1")->text();
+            start = pic->PageStart;
+            const int s = PortraitSlot(box.toInt());
+            QWidget* cell = s == kPortraitSlots - 1 ? Find<QWidget>(pic, "imgEgg")
+                                                    : Find<QWidget>(pic, QStringLiteral("Image%1").arg(s - start + 1).toLatin1().constData());
+            auto* mark = Find<QLabel>(pic, "Label_Selection");
+            marked = !mark->isHidden() && mark->geometry().center() == cell->geometry().center();
+            if (s == kPortraitSlots - 1) pic->reject();
+            else QTest::mouseClick(cell, Qt::LeftButton);
+        };
+        QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
+        QCOMPARE(box, selected);
+        QCOMPARE(start, pageStart);
+        QVERIFY(marked);
+        if (selected != "1594") QCOMPARE(edit(w.get(), "Edit_MFace")->text(), selected);
+    }
+
     // Who uses a portrait, as the picker opened from the page marks it: every
     // person 0..831 counts (800 among them), a gap face counts for the
     // picture it shows, and 只看未使用的 hides the portraits so used.

@@ -126,8 +126,8 @@ private slots:
 
     void layout() {
         TfrmPic pic(archive_.get());
-        // The archive's own commands take a strip below the grid's panel.
-        QCOMPARE(pic.size(), QSize(513, 358 + 34));
+        // The archive's own commands take a strip of two rows below the grid's panel.
+        QCOMPARE(pic.size(), QSize(513, 358 + 64));
         QVERIFY(pic.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(Find<QWidget>(&pic, "Panel1")->geometry(), QRect(0, 0, 513, 358));
         const int lefts[] = {8, 80, 152, 224, 296, 368, 440}, tops[] = {8, 112, 224}, numberTops[] = {93, 197, 309};

@@ -268,7 +268,13 @@ private slots:
         Find<QCheckBox>(&pic, "CB_UnusedOnly")->setChecked(false);
         QVERIFY(!Find<QLabel>(&pic, "Image5")->isHidden());
 
-        const auto write = [](QDialog* d) { clickLater(d, "Btn_WritePic"); };
+        // A used portrait is not offered (the first free one is); the player types it.
+        const auto write = [](QDialog* d) {
+            auto* number = Find<QLineEdit>(d, "Edit_PicNumber");
+            QCOMPARE(number->text(), QStringLiteral("0"));
+            number->setText("131");
+            clickLater(d, "Btn_WritePic");
+        };
         const QString question = QStringLiteral("头像 131 正被 2 名武将使用：曹操、曹丕。导入后他们的头像也会改变。");
         const BoxLog no = import(pic, path("green.png"), write, QMessageBox::No);
         QCOMPARE(no.texts, QStringList{question});
@@ -569,7 +575,7 @@ private slots:
             if (auto* pic = qobject_cast<TfrmPic*>(d)) {
                 if (!started) {
                     started = true;
-                    Find<QLineEdit>(pic, "Edit1")->setText(face);
+                    QCOMPARE(Find<QLineEdit>(pic, "Edit1")->text(), face);  // opened at the person's face
                     clickLater(pic, "Btn_ImportPic");
                 } else if (written) {
                     seenWhileOpen = shown(w.get(), "Image_Face");
@@ -582,6 +588,8 @@ private slots:
                 // the message says why; the test stops here instead of waiting.
                 if (written) return qobject_cast<QDialog*>(d)->reject();
                 written = true;
+                // The person's own face is in use: not offered, typed.
+                Find<QLineEdit>(d, "Edit_PicNumber")->setText(face);
                 clickLater(d, "Btn_WritePic");
             }
         };

@@ -147,6 +147,8 @@ void TForm_Main::OpenSaveFile(const QString& path) {
     adoptImage(std::move(fresh));
     updateCaption();
     rememberRecent(path);
+    // A save in the game's folder tells where the game is, when nothing else has.
+    if (!gameFolderKnown()) adoptGameFolderOfSave(path);
 }
 
 void TForm_Main::R1Click() {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QScreen>
@@ -25,6 +26,7 @@
 #include "pages/PersonPage.h"
 #include "pages/PersonSearchPage.h"
 #include "pages/PlayerPage.h"
+#include "installdir/InstallDirSources.h"
 #include "installdir/Installdir.h"
 #include "portraits/PortraitArchive.h"
 #include "save/SaveFile.h"
@@ -40,7 +42,17 @@ const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化�
 
 using windowtext::fileNameOf;
 
-TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new SaveDocument(this)) {
+namespace {
+
+// The folder a save lies in; empty for no save.
+QString saveFolderOf(const QString& save) { return save.isEmpty() ? QString() : QFileInfo(save).absolutePath(); }
+
+}  // namespace
+
+TForm_Main::TForm_Main(QWidget* parent) : TForm_Main(QString(), parent) {}
+
+TForm_Main::TForm_Main(const QString& startupSave, QWidget* parent)
+    : QMainWindow(parent), document_(new SaveDocument(this)) {
     setObjectName(QStringLiteral("Form_Main"));
     setWindowTitle(QString::fromUtf8(kInitialCaption));
 
@@ -94,8 +106,15 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent), document_(new Sav
     setMinimumSize(minimumSizeHint().expandedTo(QSize(592, 447)));
     resize(minimumSize());
 
-    OpenPortraitArchive(lookupInstallDirAtStartup(this));
+    // The game's folder: the registry, the settings file, the folder of a
+    // save opened at start, and only then the question.
+    QString installDir;
+    const bool answered = knownInstallDir(installDir);
+    if (!installDir.isEmpty()) OpenPortraitArchive(installDir);
+    else if (!adoptGameFolderOfSave(startupSave))
+        OpenPortraitArchive(answered ? QString() : askInstallDir(this, saveFolderOf(startupSave)));
     ResetEditorState();
+    OpenAtStartup(startupSave);
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -200,6 +219,7 @@ void TForm_Main::I1Click() {
     QString path;
     {
         TForm_InstallDir dialog(this);
+        dialog.setStartFolder(saveFolderOf(document_->state().SavePath));
         dialog.exec();
         installDir_ = dialog.ChosenDir;
         if (!dialog.ChosenDir.isEmpty()) path = archivePathFor(dialog.ChosenDir);
@@ -216,6 +236,25 @@ bool TForm_Main::DrawPortrait(int n, QLabel* image) { return ::DrawPortrait(docu
 void TForm_Main::Menu_HelpClick() {
     TForm_Help help(this);
     help.exec();
+}
+
+bool TForm_Main::gameFolderKnown() const {
+    if (!installDir_.isEmpty()) return true;
+    QString dir;
+    knownInstallDir(dir);
+    return !dir.isEmpty();
+}
+
+bool TForm_Main::adoptGameFolderOfSave(const QString& save) {
+    const QString game = gameFolderOfSave(save);
+    if (game.isEmpty()) return false;
+    const bool stored = writeSettingsFile(InstallDirSources::current(), game);
+    OpenPortraitArchive(game);
+    statusBar()->showMessage(stored ? QStringLiteral("存档在天衡录的安装目录中，以后从这里读取头像：%1").arg(game)
+                                    : QStringLiteral("存档在天衡录的安装目录中，本次从这里读取头像：%1"
+                                                     "（无法写入配置文件，下次启动时不会记得）")
+                                          .arg(game));
+    return true;
 }
 
 void TForm_Main::OpenPortraitArchive(const QString& installDir) {

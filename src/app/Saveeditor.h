@@ -34,6 +34,10 @@ class TForm_Main : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm_Main(QWidget* parent = nullptr);
+    // With a save to open at start (OpenAtStartup): when the game's folder is
+    // not known, the save's folder is tried before the folder dialog asks,
+    // and the dialog starts there.
+    explicit TForm_Main(const QString& startupSave, QWidget* parent = nullptr);
     ~TForm_Main() override;
 
     SaveDocument& document() { return *document_; }
@@ -177,6 +181,13 @@ private:
     void rebuildRecentMenu();
     // Where the open dialog starts: the folder of the last save, else the game's.
     QString openDialogFolder() const;
+    // Whether the game's folder is known: found at start or chosen, or named
+    // by the registry or the settings file.
+    bool gameFolderKnown() const;
+    // When `save` lies in the game's folder (gameFolderOfSave): that folder
+    // becomes the game's, stored in the settings file as if chosen, its
+    // archive opened and the status bar says so. False when it does not.
+    bool adoptGameFolderOfSave(const QString& save);
     // Shows a changes list; true when it was closed with 保存.
     bool runChangesDialog(class TForm_Changes& dialog);
 

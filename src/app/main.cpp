@@ -49,12 +49,11 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     try {
         loadProgramCodeTable();
-        TForm_Main Form_Main;
+        // velmedit FILE: that save is opened at start (and its folder may be the game's).
+        const QStringList args = QCoreApplication::arguments();
+        TForm_Main Form_Main(args.size() > 1 ? args.at(1) : QString());
         QSettings settings;
         Form_Main.RestoreWindowSettings(settings);  // else centred on the desktop
-        // velmedit FILE: that save is opened at start.
-        const QStringList args = QCoreApplication::arguments();
-        if (args.size() > 1) Form_Main.OpenAtStartup(args.at(1));
         Form_Main.show();
         const int result = app.exec();
         Form_Main.SaveWindowSettings(settings);

@@ -307,6 +307,8 @@ void TForm_ImportCard::Btn_CardChooseFaceClick() {
         TfrmPic dlg(doc_.portraitArchive(), this);
         dlg.setPortraitUsers(doc_.portraitUsers(person_));
         dlg.setUnusedOnly(true);  // the free portraits first
+        // Opens at the portrait chosen before, else at the person's own.
+        dlg.selectPortrait(writeNumber_ >= 0 ? writeNumber_ : int(doc_.image().Face[person_]));
         connect(&dlg, &TfrmPic::portraitsWritten, &doc_, &SaveDocument::portraitsChanged);
         dlg.exec();
         slot = dlg.ChosenSlot;

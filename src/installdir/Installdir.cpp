@@ -95,7 +95,7 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     resize(360, 420);
 
     ChosenDir = readSettingsFile(sources_);
-    showChosenDir();
+    showFolder(ChosenDir);
 
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
@@ -106,10 +106,15 @@ TForm_InstallDir::~TForm_InstallDir() {
     delete model_;
 }
 
-// Opens the tree at the folder the settings file names, selected, so that OK keeps it.
-void TForm_InstallDir::showChosenDir() {
-    if (ChosenDir.isEmpty() || !QFileInfo(ChosenDir).isDir()) return;
-    const QModelIndex index = model_->index(QDir::fromNativeSeparators(ChosenDir));
+void TForm_InstallDir::setStartFolder(const QString& folder) {
+    if (!ChosenDir.isEmpty() && QFileInfo(ChosenDir).isDir()) return;
+    showFolder(folder);
+}
+
+// Opens the tree at `folder` (the one the settings file names), selected, so that OK keeps it.
+void TForm_InstallDir::showFolder(const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    const QModelIndex index = model_->index(QDir::fromNativeSeparators(QFileInfo(folder).absoluteFilePath()));
     if (!index.isValid()) return;
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree_->expand(up);
     tree_->setCurrentIndex(index);
@@ -165,11 +170,35 @@ QString archivePathFor(const QString& installDir) {
     return resolvePathIgnoringCase(installDir, {QStringLiteral("grp"), QStringLiteral("grpfaces.tnh")});
 }
 
-QString lookupInstallDirAtStartup(QWidget* parent) {
+bool knownInstallDir(QString& dir) {
     const InstallDirSources& sources = InstallDirSources::current();
-    QString dir;
-    if (sources.readRegistry(dir)) return dir;
-    TForm_InstallDir dialog(sources, parent);
-    if (dialog.ChosenDir.isEmpty()) dialog.exec();
+    dir.clear();
+    if (sources.readRegistry(dir)) return true;
+    dir = readSettingsFile(sources);
+    return !dir.isEmpty();
+}
+
+QString askInstallDir(QWidget* parent, const QString& startFolder) {
+    TForm_InstallDir dialog(InstallDirSources::current(), parent);
+    // The settings file may name a folder by now (another editor running).
+    if (!dialog.ChosenDir.isEmpty()) return dialog.ChosenDir;
+    dialog.setStartFolder(startFolder);
+    dialog.exec();
     return dialog.ChosenDir;
+}
+
+QString lookupInstallDirAtStartup(QWidget* parent) {
+    QString dir;
+    if (knownInstallDir(dir)) return dir;
+    return askInstallDir(parent);
+}
+
+QString gameFolderOfSave(const QString& savePath) {
+    if (savePath.isEmpty()) return QString();
+    QDir folder = QFileInfo(savePath).absoluteDir();
+    for (int up = 0; up < 2; ++up) {
+        if (QFileInfo(archivePathFor(folder.absolutePath())).isFile()) return QDir::toNativeSeparators(folder.absolutePath());
+        if (!folder.cdUp()) break;
+    }
+    return QString();
 }

@@ -26,6 +26,10 @@ public:
     void Btn_OkClick();
     void Btn_CancelClick();
 
+    // Opens the tree at `folder` (selected, so that OK takes it) when the
+    // settings file names no folder that is there.
+    void setStartFolder(const QString& folder);
+
     QTreeView* folderTree() const { return tree_; }
     QFileSystemModel* folderModel() const { return model_; }
 
@@ -35,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void showChosenDir();
+    void showFolder(const QString& folder);
     void scrollToCurrent();
 
     const InstallDirSources& sources_;
@@ -50,3 +54,16 @@ private:
 QString archivePathFor(const QString& installDir);
 // The start-up look-up: registry, then settings file, then the dialog.
 QString lookupInstallDirAtStartup(QWidget* parent);
+// The look-up without the dialog: the registry, then the settings file. False
+// when neither answers (no registry key, no folder in the settings file);
+// true with an empty `dir` for a registry key without the value.
+bool knownInstallDir(QString& dir);
+// The dialog of the start-up look-up, opened at `startFolder` when the
+// settings file names none; its chosen directory.
+QString askInstallDir(QWidget* parent, const QString& startFolder = QString());
+// The game's folder a save lies in: the save's own folder, else the one
+// above it (saves kept in a folder of their own inside the game's), when it
+// holds grp\grpfaces.tnh; with the system's separators. Nothing higher is
+// searched, where a stray grp folder could pass for the game's. Empty when
+// neither holds the archive.
+QString gameFolderOfSave(const QString& savePath);

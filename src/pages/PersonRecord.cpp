@@ -174,6 +174,11 @@ void PersonPage::Image_FaceClick() {
         TfrmPic dlg(doc_.portraitArchive(), this);
         // Which faces the persons of this save use, and a write shown at once.
         dlg.setPortraitUsers(doc_.portraitUsers());
+        // Opens where the person is: the face in the box, else the stored one.
+        const std::optional<qint64> typed = ui::typedNumber(numbers_.box("Face")->text());
+        const int p = doc_.state().CurrentPerson;
+        if (typed && *typed >= 0 && *typed <= 0xFFFF) dlg.selectPortrait(int(*typed));
+        else if (p >= 0 && p < kPersonCount) dlg.selectPortrait(doc_.image().Face[p]);
         connect(&dlg, &TfrmPic::portraitsWritten, &doc_, &SaveDocument::portraitsChanged);
         dlg.exec();
         slot = dlg.ChosenSlot;

@@ -1,10 +1,16 @@
 #include "picker/Pic.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -12,7 +18,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -20,6 +28,7 @@
 
 #include "base/Numbers.h"
 #include "picker/ImportPic.h"
+#include "picker/OutsidePicture.h"
 #include "pictures/PictureQt.h"
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
@@ -34,9 +43,13 @@ constexpr int kColumnLeft[7] = {8, 80, 152, 224, 296, 368, 440};
 constexpr int kRowTop[3] = {8, 112, 224};
 constexpr int kNumberTop[3] = {93, 197, 309};
 constexpr int kFrameMargin = 5;
+constexpr int kMarkMargin = 3;  // the selection's mark, inside the hover frame
 constexpr int kEggSlot = kPortraitSlots - 1;  // 1541, number 1594
-// Below the grid's panel, a strip for the archive's own commands.
-constexpr int kStripHeight = 34;
+// Below the grid's panel, a strip for the archive's own commands: two rows.
+constexpr int kStripHeight = 64;
+constexpr int kStripRowTop[2] = {5, 34};
+constexpr int kStripButtonHeight = 25;
+constexpr int kStripGap = 6;
 
 QPoint cellPos(int k) { return QPoint(kColumnLeft[k % 7], kRowTop[k / 7]); }
 
@@ -97,7 +110,17 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(0, 0, 513, 358);
 
-    // The hover frame lies beneath the cells: around a cell only its border shows.
+    // The selection's mark and the hover frame lie beneath the cells: around
+    // a cell only their borders show, the hover frame over the mark.
+    selection_ = new QLabel(panel);
+    selection_->setObjectName(QStringLiteral("Label_Selection"));
+    selection_->setGeometry(0, 0, 64 + 2 * kMarkMargin, 80 + 2 * kMarkMargin);
+    selection_->setAutoFillBackground(true);
+    QPalette blue = selection_->palette();
+    blue.setColor(QPalette::Window, QColor(0, 80, 220));
+    selection_->setPalette(blue);
+    selection_->hide();
+
     hoverFrame_ = new ClickLabel(QString(), panel);
     hoverFrame_->setObjectName(QStringLiteral("Label23"));
     hoverFrame_->setGeometry(0, 0, 64 + 2 * kFrameMargin, 80 + 2 * kFrameMargin);
@@ -141,6 +164,11 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     edit_->setObjectName(QStringLiteral("Edit1"));
     edit_->setGeometry(38, 328, 56, 21);
     connect(edit_, &QLineEdit::returnPressed, this, &TfrmPic::Button1Click);
+    connect(edit_, &QLineEdit::textChanged, this, &TfrmPic::showSelection);
+    // A drop on the box is a picture for the import, not text; Ctrl+V in it
+    // pastes a picture when the clipboard holds one.
+    edit_->setAcceptDrops(false);
+    edit_->installEventFilter(this);
 
     struct ButtonDef {
         const char* name;
@@ -170,26 +198,44 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     strip->setObjectName(QStringLiteral("Panel2"));
     strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
     strip->setGeometry(0, 358, 513, kStripHeight);
-    unusedOnly_ = new QCheckBox(QStringLiteral("只看未使用的"), strip);
-    unusedOnly_->setObjectName(QStringLiteral("CB_UnusedOnly"));
-    unusedOnly_->setGeometry(8, 6, 96, 22);
-    connect(unusedOnly_, &QCheckBox::toggled, this, [this] { fillGrid(); });
+    // Pictures in (and back out to the game's own) above, pictures out and
+    // the view below; the buttons of one width, wide enough for every caption.
     const ButtonDef archiveButtons[] = {
-        {"Btn_ImportPic", u"导入图片…", QRect(106, 4, 76, 25), &TfrmPic::Btn_ImportPicClick},
-        {"Btn_RestorePic", u"恢复原图", QRect(184, 4, 64, 25), &TfrmPic::Btn_RestorePicClick},
-        {"Btn_RestoreAll", u"全部恢复", QRect(250, 4, 64, 25), &TfrmPic::Btn_RestoreAllClick},
-        {"Btn_ExportPic", u"导出图片…", QRect(316, 4, 76, 25), &TfrmPic::Btn_ExportPicClick},
-        {"Btn_ExportAll", u"导出全部头像…", QRect(394, 4, 110, 25), &TfrmPic::Btn_ExportAllClick},
+        {"Btn_ImportPic", u"导入图片…", QRect(), &TfrmPic::Btn_ImportPicClick},
+        {"Btn_PastePic", u"粘贴图片", QRect(), &TfrmPic::Btn_PastePicClick},
+        {"Btn_RestorePic", u"恢复原图", QRect(), &TfrmPic::Btn_RestorePicClick},
+        {"Btn_RestoreAll", u"全部恢复", QRect(), &TfrmPic::Btn_RestoreAllClick},
+        {"Btn_ExportPic", u"导出图片…", QRect(), &TfrmPic::Btn_ExportPicClick},
+        {"Btn_ExportAll", u"导出全部头像…", QRect(), &TfrmPic::Btn_ExportAllClick},
     };
+    std::vector<QPushButton*> stripButtons;
+    int buttonWidth = 76;
     for (const ButtonDef& def : archiveButtons) {
         auto* button = new QPushButton(QString::fromUtf16(def.caption), strip);
         button->setObjectName(QString::fromLatin1(def.name));
-        button->setGeometry(def.geometry);
         button->setAutoDefault(false);
         button->setEnabled(archive_ != nullptr);
         connect(button, &QPushButton::clicked, this, def.handler);
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+        stripButtons.push_back(button);
     }
+    constexpr int kPerRow = 4;
+    buttonWidth = std::min(buttonWidth, (513 - 2 * 8 - (kPerRow - 1) * kStripGap) / kPerRow);
+    for (std::size_t i = 0; i < stripButtons.size(); ++i) {
+        const int column = int(i) % kPerRow, row = int(i) / kPerRow;
+        stripButtons[i]->setGeometry(8 + column * (buttonWidth + kStripGap), kStripRowTop[row], buttonWidth,
+                                     kStripButtonHeight);
+    }
+    stripButtons[0]->setToolTip(QStringLiteral("也可以把图片文件拖到这里"));
+    stripButtons[1]->setToolTip(QStringLiteral("导入剪贴板中的图片（Ctrl+V）；也可以把网页上的图片拖到这里"));
+    unusedOnly_ = new QCheckBox(QStringLiteral("只看未使用的"), strip);
+    unusedOnly_->setObjectName(QStringLiteral("CB_UnusedOnly"));
+    const int boxLeft = 8 + 2 * (buttonWidth + kStripGap) + kStripGap;
+    unusedOnly_->setGeometry(boxLeft, kStripRowTop[1] + (kStripButtonHeight - 22) / 2,
+                             std::min(513 - 8 - boxLeft, std::max(96, unusedOnly_->sizeHint().width())), 22);
+    connect(unusedOnly_, &QCheckBox::toggled, this, [this] { fillGrid(); });
 
+    setAcceptDrops(true);
     if (archive_) {
         PageStart = 0;
         fillGrid();
@@ -229,6 +275,7 @@ void TfrmPic::fillGrid() {
             }
         }
     }
+    showSelection();
 }
 
 void TfrmPic::goToPage(int start) {
@@ -271,6 +318,36 @@ void TfrmPic::ImageClick(int cell) {
     accept();
 }
 
+void TfrmPic::selectPortrait(int face) {
+    const int n = pictureNumber(face);
+    if (n < 0) return;
+    edit_->setText(QString::number(n));
+    // Without an archive nothing is drawn, and a cell keeps naming its slot.
+    if (!archive_) return;
+    const int s = PortraitSlot(n);
+    goToPage(s - s % kCells);
+}
+
+std::optional<int> TfrmPic::typedNumber() const {
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d"));
+    const QString text = edit_->text();
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    return leadingNumber(text);
+}
+
+void TfrmPic::showSelection() {
+    selection_->hide();
+    const std::optional<int> n = typedNumber();
+    if (!archive_ || !n) return;
+    // The cell GO would show it in: a gap number's picture is the next number's.
+    const int s = PortraitSlot(*n);
+    if (s < PageStart || s >= PageStart + kCells || s > kEggSlot) return;
+    const QWidget* cell = s == kEggSlot ? static_cast<QWidget*>(egg_) : images_[std::size_t(s - PageStart)];
+    if (cell->isHidden()) return;  // 只看未使用的 hides it
+    selection_->move(cell->pos() - QPoint(kMarkMargin, kMarkMargin));
+    selection_->show();
+}
+
 void TfrmPic::imgEggClick() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("抗议"), QStringLiteral("不要点了！没看到我没有编号吗？"),
                     QMessageBox::Ok, this);
@@ -284,6 +361,21 @@ void TfrmPic::setUnusedOnly(bool on) { unusedOnly_->setChecked(on); }
 void TfrmPic::setPortraitUsers(const QMap<int, QStringList>& users) {
     users_ = users;
     if (archive_) fillGrid();
+}
+
+int TfrmPic::importNumber() const {
+    std::vector<int> used;
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+        if (!it.value().isEmpty()) used.push_back(it.key());
+    const std::optional<int> selected = typedNumber();
+    if (selected) {
+        // Taken when it is itself the first free portrait from it on.
+        const std::vector<int> free = unusedPortraits(used, 1, *selected);
+        if (!free.empty() && free.front() == *selected) return *selected;
+    }
+    if (const std::vector<int> free = unusedPortraits(used, 1); !free.empty()) return free.front();
+    // Every portrait in use: the player chooses in the import dialog.
+    return selected ? *selected : PortraitNumber(PageStart);
 }
 
 int TfrmPic::chosenNumber(const QString& purpose) {
@@ -314,7 +406,9 @@ void TfrmPic::Btn_ImportPicClick() {
         dialog.setWindowTitle(QStringLiteral("导入图片"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setNameFilter(QStringLiteral("图片 (*.png *.jpg *.jpeg *.bmp *.gif)"));
+        QStringList patterns;
+        for (const QString& suffix : pictures::readablePictureSuffixes()) patterns << QStringLiteral("*.") + suffix;
+        dialog.setNameFilters({QStringLiteral("图片 (%1)").arg(patterns.join(' ')), QStringLiteral("所有文件 (*)")});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
     }
@@ -324,19 +418,75 @@ void TfrmPic::Btn_ImportPicClick() {
         ui::showMessage(this, QString::fromStdString(pictures::pictureMessage(s, path)));
         return;
     }
-    const QString typed = edit_->text().trimmed();
-    const int number = typed.isEmpty() ? PortraitNumber(PageStart) : leadingNumber(typed);
+    importPicture(picture);
+}
+
+void TfrmPic::Btn_PastePicClick() {
+    if (!archive_) return;
+    const OutsidePicture got = pictureFromMime(QGuiApplication::clipboard()->mimeData(), PictureCarrier::Clipboard);
+    if (got.picture.isNull()) {
+        ui::showMessage(this, got.refusal);
+        return;
+    }
+    importPicture(got.picture);
+}
+
+void TfrmPic::importPicture(const QImage& picture) {
     int written = -1;
     {
-        TForm_ImportPic dialog(picture, number, archive_, users_, this);
+        TForm_ImportPic dialog(picture, importNumber(), archive_, users_, this);
         if (dialog.exec() == QDialog::Accepted) written = dialog.WrittenNumber;
     }
     if (written < 0) return;
-    const int s = PortraitSlot(written);
-    PageStart = s - s % kCells;
-    hoverFrame_->hide();
-    egg_->hide();
+    // The new face, selected on its page.
+    selectPortrait(written);
     afterWrite();
+}
+
+void TfrmPic::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste)) {
+        Btn_PastePicClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool TfrmPic::eventFilter(QObject* watched, QEvent* e) {
+    // In the 转到 box Ctrl+V pastes typed text, unless the clipboard holds a picture.
+    if (watched == edit_ && e->type() == QEvent::KeyPress && archive_ &&
+        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste) &&
+        offersPicture(QGuiApplication::clipboard()->mimeData())) {
+        Btn_PastePicClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// Whatever is dragged in is taken, so that a drop of something unusable is
+// told, not silently refused. A copy, never a move: the source keeps its file.
+void TfrmPic::dragEnterEvent(QDragEnterEvent* e) {
+    if (!archive_ || !(e->possibleActions() & Qt::CopyAction)) return;
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+
+void TfrmPic::dragMoveEvent(QDragMoveEvent* e) {
+    if (!archive_ || !(e->possibleActions() & Qt::CopyAction)) return;
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+}
+
+void TfrmPic::dropEvent(QDropEvent* e) {
+    if (!archive_) return;
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    // Read now, while the drag's data is there; the dialogs come after the
+    // drag has ended.
+    const OutsidePicture got = pictureFromMime(e->mimeData(), PictureCarrier::Drop);
+    QTimer::singleShot(0, this, [this, got] {
+        if (got.picture.isNull()) ui::showMessage(this, got.refusal);
+        else importPicture(got.picture);
+    });
 }
 
 void TfrmPic::Btn_RestorePicClick() {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <filesystem>
 
 #include "pictures/PortraitPicture.h"
@@ -14,6 +15,15 @@ namespace pictures {
 // decoding it.
 PictureStatus readPicture(const std::filesystem::path& path, QImage& out);
 PictureStatus decodePicture(const std::uint8_t* data, std::size_t size, QImage& out);
+
+// A picture decoded elsewhere (the clipboard's, a drag's) under the limits a
+// file's picture meets: Damaged when null, TooManyPixels when a side is
+// larger than kMaxPictureSide.
+PictureStatus checkDecodedPicture(const QImage& picture);
+
+// The file name suffixes (lower case, no dot) of every picture format the
+// program can read, the common ones first: "png", "jpg", "jpeg", "bmp", ...
+QStringList readablePictureSuffixes();
 
 // The frame of `picture` scaled to 64 x 80 (0xFFRRGGBB, row by row), as
 // portraitFromFile makes it.

@@ -163,3 +163,51 @@ TEST_CASE("the face shown and whose picture it is") {
     for (int n = 0; n <= kLastPortraitNumber; ++n)
         if (!kGaps.count(n)) CHECK(pictureNumber(n) == n);
 }
+
+// The free places for new pictures: lowest first, never a gap number or the
+// last one, none whose picture some Face shows (a gap face uses the next
+// number's picture, a Face above 1593 the last one's).
+TEST_CASE("portraits no face uses") {
+    struct Row {
+        const char* name;
+        std::vector<int> faces;
+        int count, from;
+        std::vector<int> expected;
+    };
+    std::vector<int> allBut1593;
+    for (int s = 0; s < kPortraitSlots - 2; ++s) allBut1593.push_back(PortraitNumber(s));
+    const Row rows[] = {
+        {"none used", {}, 3, 0, {0, 1, 2}},
+        {"used ones skipped", {0, 2, 2, 5}, 4, 0, {1, 3, 4, 6}},
+        {"none asked", {}, 0, 0, {}},
+        {"a negative count", {}, -2, 0, {}},
+        {"from a number", {}, 2, 126, {126, 127}},
+        {"from a used number", {126}, 1, 126, {127}},
+        {"gaps are no places", {129}, 3, 129, {131, 132, 134}},
+        {"from a gap", {}, 1, 130, {131}},
+        {"a gap face uses the next picture", {130, 133}, 2, 129, {129, 132}},
+        {"a face above the last uses no own picture", {1600, 65535, 1594}, 1, 1593, {1593}},
+        {"the last one is never offered", {}, 5, 1592, {1592, 1593}},
+        {"past the last", {}, 1, 1594, {}},
+        {"from below zero", {0}, 1, -40, {1}},
+        {"all taken but one", allBut1593, 3, 0, {1593}},
+        {"all taken", [] { std::vector<int> all; for (int n = 0; n < 1594; ++n) all.push_back(n); return all; }(), 1, 0, {}},
+        {"after 677, the gaps' end", {678, 679}, 2, 670, {670, 680}},
+    };
+    for (const Row& r : rows) {
+        CAPTURE(r.name);
+        CHECK(unusedPortraits(r.faces, r.count, r.from) == r.expected);
+    }
+    // Officer packs ask for several: every one free, distinct and ascending.
+    const std::vector<int> faces = {0, 1, 131, 767};
+    const std::vector<int> many = unusedPortraits(faces, 1000);
+    CHECK(many.size() == 1000u);
+    CHECK(std::is_sorted(many.begin(), many.end()));
+    CHECK(std::adjacent_find(many.begin(), many.end()) == many.end());
+    for (const int n : many) {
+        CAPTURE(n);
+        CHECK(kGaps.count(n) == 0);
+        CHECK(hasOwnPortrait(n));
+        CHECK(std::find(faces.begin(), faces.end(), n) == faces.end());
+    }
+}
