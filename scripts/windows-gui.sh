@@ -4,9 +4,11 @@
 # Windows, runs every test program under Wine (offscreen, on a virtual X
 # display, in a private prefix), starts the editor on the demo save and
 # checks its caption, and lays out and zips the player's folder, then opens
-# a save from the unzipped folder in a fresh prefix. Fails when anything fails.
+# a save and imports a WebP portrait from the unzipped folder in a fresh
+# prefix. Fails when anything fails.
 #   scripts/windows-gui.sh            (everything lands in build-win/)
-# Environment: VELMEDIT_CACHE (default ~/.cache/velmedit) holds Qt for Windows;
+# Environment: VELMEDIT_CACHE (default ~/.cache/velmedit) holds Qt for Windows
+# and its WebP plugin;
 # VELMEDIT_WIN_TESTS="a_test b_test" runs only those test programs.
 set -eu
 cd "$(dirname "$0")/.."
@@ -25,6 +27,9 @@ fail() { echo "windows-gui: $*" >&2; exit 1; }
 qt=$(scripts/windows-qt.sh "$cache")
 qt_ready=$(date +%s)
 log "Qt for Windows in $qt ($((qt_ready - started)) s)"
+webp=$(scripts/windows-webp.sh "$cache")
+webp_ready=$(date +%s)
+log "its WebP plugin in $webp ($((webp_ready - qt_ready)) s)"
 
 # ---- cross-build ----------------------------------------------------------
 wine=$(command -v wine64 || true)
@@ -42,7 +47,7 @@ cmake -S . -B "$build" -G Ninja \
   { cat "$out/configure.log" >&2; fail "configure failed"; }
 cmake --build "$build" -j "$jobs" >"$out/build.log" 2>&1 || { grep -E "error|FAILED" -A5 "$out/build.log" | head -n 60 >&2; fail "build failed"; }
 built=$(date +%s)
-log "cross-built in $((built - qt_ready)) s"
+log "cross-built in $((built - webp_ready)) s"
 
 # ---- Wine -----------------------------------------------------------------
 export WINEDEBUG=-all
@@ -91,7 +96,9 @@ new_prefix "$WINEPREFIX"
 libgcc=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 WINEPATH="$("$wine" winepath -w "$qt/bin" 2>/dev/null | tr -d '\r');$("$wine" winepath -w "$libgcc" 2>/dev/null | tr -d '\r');$("$wine" winepath -w /usr/x86_64-w64-mingw32/lib 2>/dev/null | tr -d '\r')"
 export WINEPATH
-export QT_PLUGIN_PATH="$("$wine" winepath -w "$qt/plugins" 2>/dev/null | tr -d '\r')"
+# Qt's plugins and the WebP plugin, as the player's folder has them.
+QT_PLUGIN_PATH="$("$wine" winepath -w "$qt/plugins" 2>/dev/null | tr -d '\r');$("$wine" winepath -w "$webp/plugins" 2>/dev/null | tr -d '\r')"
+export QT_PLUGIN_PATH
 # The offscreen platform on Windows reads fonts from this folder only.
 fonts="$out/fonts"
 mkdir -p "$fonts"
@@ -166,8 +173,10 @@ cp "$qt/bin/Qt6Core.dll" "$qt/bin/Qt6Gui.dll" "$qt/bin/Qt6Widgets.dll" "$folder/
 cp "$libgcc/libstdc++-6.dll" "$libgcc/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$folder/"
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/plugins/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/plugins/styles/"
-# Pictures imported as portraits: PNG and BMP are in Qt6Gui, JPEG and GIF plugins.
-cp "$qt/plugins/imageformats/qjpeg.dll" "$qt/plugins/imageformats/qgif.dll" "$folder/plugins/imageformats/"
+# Pictures imported as portraits: PNG and BMP are in Qt6Gui, JPEG and GIF
+# plugins of qtbase, WebP (pictures saved from web pages) qtimageformats' plugin.
+cp "$qt/plugins/imageformats/qjpeg.dll" "$qt/plugins/imageformats/qgif.dll" "$webp/plugins/imageformats/qwebp.dll" \
+  "$folder/plugins/imageformats/"
 cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qtbase_zh_TW.qm "$folder/translations/"
 cp src/resources/guide.html "$folder/"
 # Notepad reads UTF-8 with a byte-order mark; lines end as Windows ends them.
@@ -180,17 +189,27 @@ mkdir -p "$lic"
 qt_version=$(sed -n 's/^#define QT_VERSION_STR "\(.*\)"/\1/p' "$qt/include/QtCore/qconfig.h")
 [ -n "$qt_version" ] || fail "no Qt version in $qt/include/QtCore/qconfig.h"
 qt_debian=$(sed -n 's/^debian_version=//p' scripts/windows-qt.sh)
+imageformats_debian=$(sed -n 's/^debian_version=//p' scripts/windows-webp.sh)
+libwebp_debian=$(sed -n 's/^libwebp_debian_version=//p' scripts/windows-webp.sh)
+libwebp_patches=$(sed -n 's/^libwebp_patches="\(.*\)"$/\1/p' scripts/windows-webp.sh)
+[ -n "$imageformats_debian" ] && [ -n "$libwebp_debian" ] && [ -n "$libwebp_patches" ] ||
+  fail "no versions or patches in scripts/windows-webp.sh"
 gcc_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 mingw_version=$(dpkg-query -W -f='${Version}' mingw-w64-common)
 windows_text() {  # SOURCE DEST: CRLF line ends, the build's facts filled in
   sed -e "s/@VERSION@/$version/g" -e "s/@QT_VERSION@/$qt_version/g" -e "s/@QT_MINOR@/${qt_version%.*}/g" \
       -e "s/@QT_DEBIAN_VERSION@/$qt_debian/g" -e "s/@QT_DEBIAN_VERSION_URL@/${qt_debian//+/%2B}/g" \
+      -e "s/@IMAGEFORMATS_DEBIAN_VERSION@/$imageformats_debian/g" \
+      -e "s/@IMAGEFORMATS_DEBIAN_VERSION_URL@/${imageformats_debian//+/%2B}/g" \
+      -e "s/@LIBWEBP_VERSION@/${libwebp_debian%%-*}/g" -e "s/@LIBWEBP_DEBIAN_VERSION@/$libwebp_debian/g" \
+      -e "s/@LIBWEBP_DEBIAN_VERSION_URL@/${libwebp_debian//+/%2B}/g" -e "s/@LIBWEBP_PATCHES@/${libwebp_patches// / and }/g" \
       -e "s/@GCC_VERSION@/$gcc_version/g" -e "s/@MINGW_VERSION@/$mingw_version/g" -e 's/\r\?$/\r/' "$1" >"$2"
 }
 windows_text LICENSE "$lic/velmedit-GPL-3.0.txt"
 for f in README Qt MinGW-w64; do windows_text "packaging/windows/licenses/$f.txt" "$lic/$f.txt"; done
 windows_text /usr/share/common-licenses/LGPL-3 "$lic/Qt-LGPL-3.0.txt"
 windows_text /usr/share/doc/libqt6core6/copyright "$lic/Qt-Debian-copyright.txt"
+for f in "$webp"/licenses/*; do windows_text "$f" "$lic/${f##*/}"; done
 windows_text /usr/share/doc/gcc-mingw-w64-base/copyright "$lic/MinGW-w64-gcc-copyright.txt"
 windows_text /usr/share/doc/mingw-w64-common/copyright "$lic/MinGW-w64-runtime-copyright.txt"
 cp scripts/qt-windows/windows-plugin-directwrite3-needs-direct2d.patch "$lic/qt-windows-plugin-directwrite3-needs-direct2d.patch"
@@ -232,7 +251,10 @@ for want in "velmedit-GPL-3.0.txt:GNU GENERAL PUBLIC LICENSE" "Qt-LGPL-3.0.txt:G
             "Qt.txt:Qt $qt_version" "Qt.txt:snapshot.debian.org/package/qt6-base/" "Qt-Debian-copyright.txt:Files:" \
             "qt-windows-plugin-directwrite3-needs-direct2d.patch:---" "MinGW-w64.txt:libwinpthread-1.dll" \
             "MinGW-w64-gcc-copyright.txt:GCC RUNTIME LIBRARY EXCEPTION" "MinGW-w64-runtime-copyright.txt:winpthreads" \
-            "README.txt:velmedit-GPL-3.0.txt"; do
+            "README.txt:velmedit-GPL-3.0.txt" "README.txt:libwebp-PATENTS.txt" \
+            "Qt.txt:snapshot.debian.org/package/qt6-imageformats/" "Qt.txt:CVE-2023-4863.patch" \
+            "libwebp-COPYING.txt:Copyright (c) 2010, Google Inc." "libwebp-PATENTS.txt:Additional IP Rights Grant" \
+            "Qt-imageformats-Debian-copyright.txt:Files: src/3rdparty/libwebp/*"; do
   f=${want%%:*}
   [ -s "$app/licenses/$f" ] || fail "licenses\\$f missing from the zip"
   grep -qF -e "${want#*:}" "$app/licenses/$f" || fail "licenses\\$f does not say \"${want#*:}\""
@@ -256,6 +278,37 @@ printf '\x78' | dd of="$demo/Save002.tnh" bs=1 seek=$((59677 + 87 * 17 + 37)) co
 grep -q "$(printf '统率\t')" "$player/diff.txt" || { cat "$player/diff.txt" >&2; fail "velmedit-cli.exe diff: no 统率 line"; }
 log "velmedit-cli.exe diff from the folder: $(head -n1 "$player/diff.txt")"
 
+# A portrait from a picture saved from a web page, through the folder's own
+# WebP plugin: one picture as lossless WebP and as PNG (drawn here, both
+# written by ImageMagick, the WebP through the host's libwebp), each imported
+# into its own copy of the synthetic portrait archive. The two archives must
+# come out byte for byte the same, and other than before.
+pics="$player/portraits"
+mkdir -p "$pics/png" "$pics/webp"
+(cd "$pics" && WINEPATH=$build_winepath "$wine" "$build/make_portrait_archive.exe" Portraits.tnh >/dev/null 2>&1) ||
+  fail "make_portrait_archive.exe failed"
+# Every pixel of its own colour on one axis: many colours, halved on the way to 64 x 80.
+convert -size 128x160 xc: -channel R -fx 'i/w' -channel G -fx 'j/h' -channel B -fx '((i*7+j*13)%32)/31' +channel \
+  -depth 8 "PNG24:$pics/face.png" || fail "ImageMagick cannot draw the test picture"
+convert "$pics/face.png" -define webp:lossless=true "$pics/face.webp" || fail "ImageMagick cannot write WebP"
+[ "$(head -c 4 "$pics/face.webp")$(dd if="$pics/face.webp" bs=1 skip=8 count=8 status=none)" = "RIFFWEBPVP8L" ] ||
+  fail "face.webp is not a lossless WebP picture"
+same=$(compare -metric AE "$pics/face.png" "$pics/face.webp" null: 2>&1 || true)
+[ "$same" = 0 ] || fail "face.webp differs from face.png in $same pixels"
+for kind in png webp; do
+  cp "$pics/Portraits.tnh" "$pics/$kind/"
+  (cd "$pics/$kind" && "$wine" "$app/velmedit-cli.exe" portrait import Portraits.tnh 131 "../face.$kind" \
+    >"$pics/$kind.out" 2>"$pics/$kind.err") ||
+    { cat "$pics/$kind.err" >&2; fail "velmedit-cli.exe portrait import of face.$kind failed"; }
+  grep -q "^portrait 131 .*; written" "$pics/$kind.out" ||
+    { cat "$pics/$kind.out" "$pics/$kind.err" >&2; fail "velmedit-cli.exe portrait import of face.$kind: no \"written\""; }
+  cmp -s "$pics/Portraits.tnh" "$pics/$kind/Portraits.tnh.orig" || fail "the untouched copy beside $kind/Portraits.tnh differs"
+done
+if cmp -s "$pics/Portraits.tnh" "$pics/webp/Portraits.tnh"; then fail "importing face.webp left the archive as it was"; fi
+cmp "$pics/png/Portraits.tnh" "$pics/webp/Portraits.tnh" >&2 ||
+  fail "face.webp and face.png, the same picture, made different archives"
+log "velmedit-cli.exe portrait import of a WebP picture from the folder, as of the same PNG: $(tr -d '\r' <"$pics/webp.out")"
+
 # The editor from the folder, the save given as its argument. No game is
 # installed in this prefix: the first start asks for the game's folder.
 shot="$out/velmedit-wine.png"
@@ -277,4 +330,4 @@ wait "$editor" 2>/dev/null || true  # stopped with its prefix
 log "velmedit.exe from the zip opened the save: \"$caption\"; screenshot $shot"
 
 ended=$(date +%s)
-log "passed (Qt $((qt_ready - started)) s, build $((built - qt_ready)) s, tests $((tests_ended - tests_began)) s, total $((ended - started)) s)"
+log "passed (Qt $((qt_ready - started)) s, WebP plugin $((webp_ready - qt_ready)) s, build $((built - webp_ready)) s, tests $((tests_ended - tests_began)) s, total $((ended - started)) s)"

@@ -59,16 +59,8 @@ rm -rf "$work" "$prefix" && mkdir -p "$work"
 # The steps run in a shell of their own so that any failing one stops it.
 get_source() {
   set -eu
+  "$root/scripts/debian-source.sh" "$work" "qt6-base=$debian_version"
   cd "$work"
-  # A private apt configuration with a deb-src entry for the system's own mirror.
-  mkdir -p apt/lists/partial apt/cache/archives/partial
-  mirror=$(sed -nE 's/^(URIs:[[:space:]]*|deb[[:space:]]+(\[[^]]*\][[:space:]]+)?)(https?:\/\/[^ ]*debian\/?)([[:space:]].*)?$/\3/p' \
-           /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null | grep -v security | head -n1)
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] ${mirror:-http://deb.debian.org/debian} bookworm main" >apt/sources.list
-  opts=(-o Dir::Etc::SourceList="$work/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
-        -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" -o APT::Sandbox::User=root)
-  apt-get "${opts[@]}" update -q
-  apt-get "${opts[@]}" source --download-only "qt6-base=$debian_version"
   # Debian's security fixes and architecture detection; its packaging
   # patches (system libraries, Linux ports) are not for this target.
   dpkg-source --no-check --skip-patches -x qt6-base_*.dsc src
