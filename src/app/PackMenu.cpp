@@ -6,6 +6,7 @@
 
 #include "app/Saveeditor.h"
 #include "app/WindowText.h"
+#include "cards/CardImport.h"
 #include "cards/PackDialogs.h"
 #include "document/SaveDocument.h"
 #include "widgets/PageCommon.h"
@@ -37,8 +38,7 @@ void TForm_Main::Menu_ImportPackClick() {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters({QStringLiteral("武将包 (*.tnhpack)"), QStringLiteral("所有文件 (*)")});
-        const QString folder = QFileInfo(document_->path()).absolutePath();
-        dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QDir::homePath());
+        dialog.setDirectory(cards::startFolder(*document_));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
     }

@@ -1,6 +1,7 @@
 #include "cards/CardImport.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,13 +83,21 @@ bool writeCardFile(const SaveImage& img, int p, const PortraitArchive* archive, 
     }
 }
 
-QString cardFileName(const QString& personName) {
-    QString name = personName.trimmed();
+QString safeFileName(const QString& name, const QString& fallback) {
+    QString out = name.trimmed();
     static const QString refused = QStringLiteral("\\/:*?\"<>|");
-    for (QChar& c : name)
+    for (QChar& c : out)
         if (refused.contains(c) || c.unicode() < 0x20) c = QLatin1Char('_');
-    if (name.isEmpty()) name = QStringLiteral("武将");
-    return name + QStringLiteral(".tnhcard");
+    return out.isEmpty() ? fallback : out;
+}
+
+QString cardFileName(const QString& personName) {
+    return safeFileName(personName, QStringLiteral("武将")) + QStringLiteral(".tnhcard");
+}
+
+QString startFolder(const SaveDocument& doc) {
+    const QString folder = QFileInfo(doc.path()).absolutePath();
+    return !doc.path().isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 }  // namespace cards

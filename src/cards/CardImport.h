@@ -41,6 +41,11 @@ bool writeCardFile(const SaveImage& img, int p, const PortraitArchive* archive, 
 // A file name for person p's card: the name as the lists show it, without
 // the characters file systems refuse, and the suffix.
 QString cardFileName(const QString& personName);
+// A name as a file's name (no suffix): the characters file systems refuse
+// become "_"; `fallback` when nothing is left.
+QString safeFileName(const QString& name, const QString& fallback);
+// Where the card and pack dialogs start: the open save's folder, else home.
+QString startFolder(const SaveDocument& doc);
 
 }  // namespace cards
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "base/FileOps.h"
+#include "cards/CardImport.h"
 #include "batch/BatchTerms.h"
 #include "document/SaveDocument.h"
 #include "pictures/PackFaces.h"
@@ -84,12 +85,6 @@ QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(
 bool isFreeSlot(const SaveImage& img, int p) {
     return p >= kNewPersonFirst && p < kNewPersonFirst + kNewPersonCount && img.Xing[p - kNewPersonFirst][0] == 0 &&
            img.Ming[p - kNewPersonFirst][0] == 0;
-}
-
-// Where the pack dialogs start: the folder of the open save.
-QString packFolder(const SaveDocument& doc) {
-    const QString folder = QFileInfo(doc.path()).absolutePath();
-    return !doc.path().isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 QLabel* redLabel(const char* name) {
@@ -217,12 +212,8 @@ void TForm_ExportPack::Btn_PackExportClick() {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(QStringLiteral("武将包 (*.tnhpack)"));
         dialog.setDefaultSuffix(QStringLiteral("tnhpack"));
-        dialog.setDirectory(packFolder(doc_));
-        // The file is named as cards are: without the characters file systems refuse.
-        QString file = name;
-        for (QChar& c : file)
-            if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 0x20) c = QLatin1Char('_');
-        dialog.selectFile(file + QStringLiteral(".tnhpack"));
+        dialog.setDirectory(cards::startFolder(doc_));
+        dialog.selectFile(cards::safeFileName(name, QStringLiteral("武将包")) + QStringLiteral(".tnhpack"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         path = dialog.selectedFiles().first();
     }

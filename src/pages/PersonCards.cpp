@@ -13,12 +13,6 @@ namespace {
 
 const QString kCardFilter = QStringLiteral("武将卡 (*.tnhcard)");
 
-// Where the card dialogs start: the folder of the open save.
-QString cardFolder(const SaveDocument& doc) {
-    const QString folder = QFileInfo(doc.path()).absolutePath();
-    return !doc.path().isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
-
 }  // namespace
 
 void PersonPage::Btn_ExportCardClick() {
@@ -37,7 +31,7 @@ void PersonPage::Btn_ExportCardClick() {
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilter(kCardFilter);
         dialog.setDefaultSuffix(QStringLiteral("tnhcard"));
-        dialog.setDirectory(cardFolder(doc_));
+        dialog.setDirectory(cards::startFolder(doc_));
         dialog.selectFile(cards::cardFileName(doc_.PersonName(p)));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
@@ -64,7 +58,7 @@ void PersonPage::Btn_ImportCardClick() {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setNameFilters({kCardFilter, QStringLiteral("所有文件 (*)")});
-        dialog.setDirectory(cardFolder(doc_));
+        dialog.setDirectory(cards::startFolder(doc_));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
     }
