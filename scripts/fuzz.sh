@@ -6,6 +6,7 @@
 # its runtime libraries (Debian: clang, libclang-rt-14-dev). New inputs go to
 # build/fuzz/corpus-NAME; the committed corpus in fuzz/corpus is only read.
 # A crash leaves its input in build/fuzz/crash-* and stops the script.
+# FUZZ_TARGETS="pack picture" runs only those.
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -17,7 +18,7 @@ flags="-fsanitize=address,undefined -fsanitize=fuzzer-no-link -fno-sanitize-reco
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DVELMEDIT_TESTS=OFF -DVELMEDIT_FUZZ=ON >/dev/null
-targets="save codec codetable portrait forceops settings terms patch picture card"
+targets="${FUZZ_TARGETS:-save codec codetable portrait forceops settings terms patch picture card pack}"
 for t in $targets; do cmake --build build/fuzz --target "${t}_fuzz" -j "$(nproc)"; done
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
