@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "document/EditorState.h"
 #include "document/SaveDocument.h"
@@ -172,6 +173,12 @@ private:
     // The file dialog of the open command, and opening what it gives.
     void chooseAndOpen();
     void onPageChanged(int index);
+    // Ctrl+PgDown/PgUp and Ctrl+1…8 from any control of the window.
+    void buildPageKeys();
+    // A page chosen from the keyboard: shown, the focus on its first control.
+    void showPageByKey(int index);
+    // Tab follows a page's reading order from its first showing (laid out then).
+    void orderPageOnFirstShow(QWidget* page);
     void rememberRecent(const QString& path);
     void forgetRecent(const QString& path);
     void rebuildRecentMenu();
@@ -198,6 +205,7 @@ private:
     ArmyPage* armyPage_ = nullptr;
     FortPage* fortPage_ = nullptr;
     bool shownOnce_ = false;
+    std::vector<QWidget*> orderedPages_;
     QMenu* recentMenu_ = nullptr;
     QString startupFile_;
     QString installDir_;
