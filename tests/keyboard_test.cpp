@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "app/BatchDialog.h"
+#include "app/ChangesDialog.h"
 #include "app/Saveeditor.h"
 #include "support/TestSupport.h"
 #include "widgets/ClickLabel.h"
@@ -196,6 +198,19 @@ private slots:
             for (QWidget* c : pages->widget(i)->findChildren<QWidget*>())
                 if (isInput(c) && !c->isHidden() && c->accessibleName().trimmed().isEmpty()) nameless << nameOf(c);
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1Char(' '))));
+    }
+
+    // The dialogs of the edit menu name their boxes and lists too.
+    void dialogInputsHaveNames() {
+        auto w = OpenDemo();
+        TForm_Batch batch(w->document(), w.get());
+        TForm_Changes changes(w->image(), w->image(), TForm_Changes::Mode::View, QString(), w.get());
+        QStringList nameless;
+        for (QDialog* d : {static_cast<QDialog*>(&batch), static_cast<QDialog*>(&changes)})
+            for (QWidget* c : d->findChildren<QWidget*>())
+                if (isInput(c) && !c->isHidden() && c->accessibleName().trimmed().isEmpty()) nameless << nameOf(c);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1Char(' '))));
+        QCOMPARE(Find<QLineEdit>(&batch, "Edit_BatchWhere")->accessibleName(), QStringLiteral("条件"));
     }
 
     // A name is its label's text without the colon; where the label alone
