@@ -16,6 +16,7 @@
 #include "save/ForceOps.h"
 #include "report/SaveDiff.h"
 #include "widgets/PageCommon.h"
+#include "widgets/KeyboardOrder.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -98,6 +99,9 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
     layout->addWidget(preview_, 1);
     layout->addLayout(buttons);
     resize(720, 480);
+    // The boxes take their labels' names; the list shows the preview.
+    preview_->setAccessibleName(preview->text());
+    ui::nameInputs(this);
 
     connect(preview, &QPushButton::clicked, this, &TForm_Batch::Btn_BatchPreviewClick);
     connect(apply, &QPushButton::clicked, this, &TForm_Batch::Btn_BatchApplyClick);

@@ -28,6 +28,7 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
 
     list_ = new ReportList(this);
     list_->setObjectName(QStringLiteral("ListView_Changes"));
+    list_->setAccessibleName(windowTitle());  // the dialog's one list
     list_->setTextCaptions(true);
     using K = ReportList::Kind;
     list_->setColumns({QStringLiteral("对象"), QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值")},

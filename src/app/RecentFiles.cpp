@@ -111,6 +111,7 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
     // A drop on a text box or a list of this window opens the save too,
     // instead of pasting its path.
     const QEvent::Type t = e->type();
+    if (t == QEvent::Show && watched->isWidgetType()) orderPageOnFirstShow(static_cast<QWidget*>(watched));
     if (t == QEvent::ShortcutOverride) {
         // Ctrl+Z and Ctrl+Y in a text box with nothing of its own to undo or
         // redo go to the document's history, as the status bar promises:

@@ -31,6 +31,7 @@
 #include "portraits/PortraitArchive.h"
 #include "save/SaveFile.h"
 #include "save/ForceOps.h"
+#include "widgets/KeyboardOrder.h"
 #include "widgets/PageCommon.h"
 
 namespace {
@@ -86,6 +87,8 @@ TForm_Main::TForm_Main(const QString& startupSave, QWidget* parent)
     pageControl_->addTab(fortPage_, QStringLiteral("  地域修改  "));
     pageControl_->setCurrentIndex(PlayerTab);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm_Main::onPageChanged);
+    for (int i = 0; i < pageControl_->count(); ++i) ui::nameInputs(pageControl_->widget(i));
+    buildPageKeys();
     connect(&doc, &SaveDocument::showPageRequested, this, &TForm_Main::ShowPage);
     connect(&doc, &SaveDocument::lookupRequested, this, [this] {
         if (pageControl_->currentIndex() == SearchTab) searchPage_->pageShown();

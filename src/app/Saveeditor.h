@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "document/EditorState.h"
 #include "document/SaveDocument.h"
@@ -176,6 +177,12 @@ private:
     // The file dialog of the open command, and opening what it gives.
     void chooseAndOpen();
     void onPageChanged(int index);
+    // Ctrl+PgDown/PgUp and Ctrl+1…8 from any control of the window.
+    void buildPageKeys();
+    // A page chosen from the keyboard: shown, the focus on its first control.
+    void showPageByKey(int index);
+    // Tab follows a page's reading order from its first showing (laid out then).
+    void orderPageOnFirstShow(QWidget* page);
     void rememberRecent(const QString& path);
     void forgetRecent(const QString& path);
     void rebuildRecentMenu();
@@ -209,6 +216,7 @@ private:
     ArmyPage* armyPage_ = nullptr;
     FortPage* fortPage_ = nullptr;
     bool shownOnce_ = false;
+    std::vector<QWidget*> orderedPages_;
     QMenu* recentMenu_ = nullptr;
     QString startupFile_;
     QString installDir_;

@@ -86,6 +86,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // --- field units
     auto* unitBox = ui::namedBox("GroupBox19", QStringLiteral("城外"));
     unitList_ = namedList("ListView_ArmyOutCast");
+    unitList_->setAccessibleName(unitBox->title());  // the group's own list, above its boxes
     // The columns that show one field take the catalogue's label.
     using ui::pageLabel;
     unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), pageLabel("ArmyMoney"),

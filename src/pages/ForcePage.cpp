@@ -145,6 +145,9 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     relation_ = new QLineEdit(box3);
     relation_->setObjectName(QStringLiteral("Edit_ForceRelation"));
     relation_->setMaximumWidth(56);
+    // No label of their own: the group names them.
+    relationList_->setAccessibleName(box3->title());
+    relation_->setAccessibleName(box3->title() + QStringLiteral(" 友好度"));
     ally_ = new QCheckBox(QStringLiteral("同盟"), box3);
     ally_->setObjectName(QStringLiteral("CB_Ally"));
     auto* relationButton = makeButton("Button_ForceRelation", "修改", box3);
@@ -183,6 +186,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     auto* box5 = new QGroupBox(QStringLiteral("军团"), this);
     box5->setObjectName(QStringLiteral("GroupBox5"));
     groupList_ = makeList("ListBox_Group", box5);
+    groupList_->setAccessibleName(box5->title());
     groupForce_ = makeCombo("ComboBox_GroupForce", box5);
     leaderLabel_ = new ClickLabel(QStringLiteral("军团长"), box5);
     leaderLabel_->setObjectName(QStringLiteral("Label_GroupLeader"));

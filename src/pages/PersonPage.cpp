@@ -123,10 +123,12 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     face->setFrameShadow(QFrame::Sunken);
     face->setCursor(Qt::PointingHandCursor);
     face->setToolTip(QStringLiteral("单击选择头像"));
+    face->setAccessibleName(QStringLiteral("选择头像"));
     imageFace_ = face;
     cur->addWidget(face, 0, 0, 4, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
     comboCurPrsn_->setObjectName(QStringLiteral("ComboBox_CurPrsn"));
+    comboCurPrsn_->setAccessibleName(groupCurPrsn_->title());
     SetupPersonChooser(comboCurPrsn_, doc_, SaveDocument::PersonList::Numbered832);
     ui::makeSearchable(comboCurPrsn_, 25);
     comboCurPrsn_->setFixedWidth(130);

@@ -18,6 +18,7 @@
 #include "portraits/PortraitArchive.h"
 #include "pages/Choosers.h"
 #include "widgets/ClickLabel.h"
+#include "widgets/KeyboardOrder.h"
 #include "widgets/PageCommon.h"
 #include "save/Calendar.h"
 #include "widgets/SearchableCombo.h"
@@ -140,6 +141,10 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     date->addWidget(editDay_);
     date->addStretch(1);
     left->addLayout(date);
+    // The date's labels read as one caption ("时间：年 … 月 … 日").
+    editYear_->setAccessibleName(QStringLiteral("时间 年"));
+    editMonth_->setAccessibleName(QStringLiteral("时间 月"));
+    editDay_->setAccessibleName(QStringLiteral("时间 日"));
     auto* timeBack = new QPushButton(QStringLiteral("回到剧本开始"), this);
     timeBack->setObjectName(QStringLiteral("Btn_TimeBack"));
     auto* timeRow = new QHBoxLayout;
@@ -168,6 +173,8 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
         const int r = i % 5, c = (i / 5) * 2;
         expGrid->addWidget(bound_.label(kExpBindings[i].field), r, c);
         expGrid->addWidget(editExp_[i], r, c + 1);
+        // Experience, not the city values of the same names.
+        editExp_[i]->setAccessibleName(expBox->title() + QLatin1Char(' ') + ui::labelName(bound_.label(kExpBindings[i].field)));
     }
     expGrid->setColumnStretch(6, 1);
     right->addWidget(expBox);
