@@ -96,9 +96,16 @@ new_prefix "$WINEPREFIX"
 libgcc=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 WINEPATH="$("$wine" winepath -w "$qt/bin" 2>/dev/null | tr -d '\r');$("$wine" winepath -w "$libgcc" 2>/dev/null | tr -d '\r');$("$wine" winepath -w /usr/x86_64-w64-mingw32/lib 2>/dev/null | tr -d '\r')"
 export WINEPATH
-# Qt's plugins and the WebP plugin, as the player's folder has them.
-QT_PLUGIN_PATH="$("$wine" winepath -w "$qt/plugins" 2>/dev/null | tr -d '\r');$("$wine" winepath -w "$webp/plugins" 2>/dev/null | tr -d '\r')"
+# Qt's plugins; the WebP plugin beside the programs that read pictures (the
+# test programs and velmedit-cli.exe, which the console tests run), where Qt
+# looks first. Tried: under Wine a second folder in QT_PLUGIN_PATH, or the
+# WebP plugin's folder alone there, is not searched for image formats.
+QT_PLUGIN_PATH="$("$wine" winepath -w "$qt/plugins" 2>/dev/null | tr -d '\r')"
 export QT_PLUGIN_PATH
+for dir in "$build" "$build/tests"; do
+  mkdir -p "$dir/imageformats"
+  cp "$webp/plugins/imageformats/qwebp.dll" "$dir/imageformats/"
+done
 # The offscreen platform on Windows reads fonts from this folder only.
 fonts="$out/fonts"
 mkdir -p "$fonts"

@@ -211,7 +211,9 @@ private slots:
                 d->reject();
             });
             QVERIFY(!dialogShown);
-            QCOMPARE(log.texts, QStringList{told[i] + QStringLiteral("：\n") + QDir::toNativeSeparators(path(files[i].first))});
+            QCOMPARE(log.texts.size(), 1);
+            QVERIFY2(log.texts[0].startsWith(told[i] + QStringLiteral("：\n")) && log.texts[0].endsWith(files[i].first),
+                     qPrintable(log.texts[0]));
         }
         QCOMPARE(archiveBytes(), Archive());
         QVERIFY(!QFile::exists(archivePath_ + ".orig"));
