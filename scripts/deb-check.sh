@@ -32,7 +32,9 @@ cache=${VELMEDIT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmedit}
 base="$cache/debian-minbase"
 if [ ! -f "$base/.ready" ]; then
   rm -rf "$base"
-  mirror=$(grep -hoE 'https?://[^ ]+/debian/?' /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null | head -n1)
+  # Not from comments: Debian's images name a dated snapshot there.
+  mirror=$(grep -hvE '^[[:space:]]*#' /etc/apt/sources.list /etc/apt/sources.list.d/* 2>/dev/null |
+           grep -oE 'https?://[^ ]+/debian/?' | head -n1)
   debootstrap --variant=minbase bookworm "$base" "${mirror:-http://deb.debian.org/debian}" >"$cache/debootstrap.log" 2>&1 ||
     { tail -n 20 "$cache/debootstrap.log" >&2; exit 1; }
   touch "$base/.ready"
