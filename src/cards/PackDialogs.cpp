@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "base/FileOps.h"
@@ -27,11 +28,11 @@
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 
-namespace cards {
-
 namespace {
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 }  // namespace
+
+namespace cards {
 
 bool readPackFile(const QString& path, PackFile& out, QString& message) {
     const QString name = QFileInfo(path).fileName();
@@ -80,11 +81,10 @@ bool writePackFile(const SaveImage& img, const std::vector<int>& persons, const 
 
 namespace {
 
-QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
+// A slot no one holds, by the core's one rule of free new-person slots.
 bool isFreeSlot(const SaveImage& img, int p) {
-    return p >= kNewPersonFirst && p < kNewPersonFirst + kNewPersonCount && img.Xing[p - kNewPersonFirst][0] == 0 &&
-           img.Ming[p - kNewPersonFirst][0] == 0;
+    const std::vector<int> free = cards::freeNewPersonSlots(img);
+    return std::binary_search(free.begin(), free.end(), p);
 }
 
 QLabel* redLabel(const char* name) {
