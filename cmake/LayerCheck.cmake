@@ -12,28 +12,30 @@ set(allow_base "")
 # JSON from outside, read with the limits each format gives.
 set(allow_json "")
 set(allow_text base)
-set(allow_save base)
+set(allow_save base text)
 # The names of persons read their fields from the image and through the codec.
 set(allow_names base text save)
 # Portraits written together with a save: the save's own writer and backups.
-set(allow_portraits/core base save)
-set(allow_installdir/core base)
+set(allow_portraits/core base text save)
+set(allow_installdir/core base text)
 set(allow_report base text names save)
 set(allow_batch base json text names save report)
 # Officer cards: a person's own values, read and written through the catalogue and the names.
 set(allow_cards/core base json text names save portraits/core)
+# Which Chinese the programs speak (Qt Core; its header is plain C++).
+set(allow_lang ${CORE})
 set(allow_pictures ${CORE})
-set(allow_cli ${CORE} pictures)
-set(allow_widgets ${CORE})
-set(allow_portraits ${CORE} pictures widgets)
-set(allow_installdir ${CORE} widgets)
-set(allow_about ${CORE} widgets)
-set(allow_picker ${CORE} pictures widgets portraits)
-set(allow_document ${CORE} widgets portraits)
-set(allow_cards ${CORE} pictures widgets portraits picker document)
-set(allow_pages ${CORE} pictures widgets portraits picker document cards)
-set(allow_app ${CORE} pictures widgets portraits installdir about picker document cards pages)
-set(ORDER base json text save names portraits/core installdir/core report batch cards/core pictures cli widgets
+set(allow_cli ${CORE} lang pictures)
+set(allow_widgets ${CORE} lang)
+set(allow_portraits ${CORE} lang pictures widgets)
+set(allow_installdir ${CORE} lang widgets)
+set(allow_about ${CORE} lang widgets)
+set(allow_picker ${CORE} lang pictures widgets portraits)
+set(allow_document ${CORE} lang widgets portraits)
+set(allow_cards ${CORE} lang pictures widgets portraits picker document)
+set(allow_pages ${CORE} lang pictures widgets portraits picker document cards)
+set(allow_app ${CORE} lang pictures widgets portraits installdir about picker document cards pages)
+set(ORDER base json text save names portraits/core installdir/core report batch cards/core lang pictures cli widgets
           portraits installdir about picker document cards pages app)
 
 # Plain C++ folders: no Qt header either.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #ifdef _WIN32
@@ -12,6 +13,7 @@
 #include "app/Application.h"
 #include "app/Saveeditor.h"
 #include "base/Version.h"
+#include "lang/Language.h"
 
 namespace {
 
@@ -49,9 +51,25 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     try {
         loadProgramCodeTable();
-        // velmedit FILE: that save is opened at start (and its folder may be the game's).
-        const QStringList args = QCoreApplication::arguments();
-        TForm_Main Form_Main(args.size() > 1 ? args.at(1) : QString());
+        // velmedit [--lang zh_TW|zh_CN] [FILE]: the language (else the one
+        // chosen in the menu, else the system's), and a save opened at start
+        // (its folder may be the game's).
+        QStringList args = QCoreApplication::arguments().mid(1);
+        std::optional<text::Script> asked;
+        for (qsizetype i = 0; i < args.size();) {
+            const QString a = args.at(i);
+            const bool joined = a.startsWith(QStringLiteral("--lang="));
+            if (a != QStringLiteral("--lang") && !joined) {
+                ++i;
+                continue;
+            }
+            const QString value = joined ? a.mid(7) : args.value(i + 1);
+            asked = lang::scriptOfOption(value.toStdString());
+            if (!asked) std::fprintf(stderr, "velmedit: --lang %s: not a language (zh_TW or zh_CN)\n", qPrintable(value));
+            args.remove(i, joined || i + 1 >= args.size() ? 1 : 2);
+        }
+        lang::apply(lang::chosenScript(asked));
+        TForm_Main Form_Main(args.value(0));
         QSettings settings;
         Form_Main.RestoreWindowSettings(settings);  // else centred on the desktop
         Form_Main.show();

@@ -17,6 +17,8 @@
 //                                   (*.tnhpack), and a pack onto the free
 //                                   new-person slots of a save
 //   velmedit-cli --version          "velmedit-cli 0.9.0"
+//   --lang zh_TW|zh_CN anywhere     the language of what is printed (else
+//                                   the window's choice, else the system's)
 // Output is UTF-8. Exit status as diff(1): 0 same (or dumped, or edited),
 // 1 different, 2 trouble (usage, a file that cannot be read, a term or a
 // patch not taken), with a message on stderr.
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +38,7 @@
 #include "base/Version.h"
 #include "cli/CliCommon.h"
 #include "cli/PortraitCommands.h"
+#include "lang/Language.h"
 #include "report/SaveDiff.h"
 #include "report/SaveDump.h"
 #include "save/SaveFile.h"
@@ -65,7 +69,8 @@ const char* const kUsage =
     "       velmedit-cli card import [--dry-run] SAVE PERSON CARD [--archive ARCHIVE --portrait N]\n"
     "       velmedit-cli pack export SAVE OUT.tnhpack WHERE [--archive ARCHIVE]\n"
     "       velmedit-cli pack import [--dry-run] SAVE PACK [--archive ARCHIVE] [--onto WHERE]\n"
-    "       velmedit-cli --version\n";
+    "       velmedit-cli --version\n"
+    "       (any command may take --lang zh_TW|zh_CN)\n";
 
 bool load(const std::filesystem::path& path, SaveImage& img) {
     const SaveIoStatus s = loadSaveImage(path, img);
@@ -74,7 +79,47 @@ bool load(const std::filesystem::path& path, SaveImage& img) {
     return false;
 }
 
-int run(const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& args) {
+// Takes --lang zh_TW|zh_CN (or --lang=…) from anywhere among the arguments
+// and makes the program speak it; else the window's choice or the system's.
+// False, with a message, for a value not known.
+bool takeLanguage(std::vector<std::filesystem::path>& args) {
+    std::optional<text::Script> chosen;
+    for (std::size_t i = 0; i < args.size();) {
+        const std::string a = args[i].string();
+        std::string value;
+        std::size_t taken = 0;
+        if (a == "--lang" && i + 1 < args.size()) {
+            value = args[i + 1].string();
+            taken = 2;
+        } else if (a.rfind("--lang=", 0) == 0) {
+            value = a.substr(7);
+            taken = 1;
+        } else if (a == "--lang") {
+            std::cerr << "velmedit-cli: --lang needs zh_TW or zh_CN\n";
+            return false;
+        }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        chosen = lang::scriptOfOption(value);
+        if (!chosen) {
+            std::cerr << "velmedit-cli: --lang " << value << ": not a language (zh_TW or zh_CN)\n";
+            return false;
+        }
+        args.erase(args.begin() + std::ptrdiff_t(i), args.begin() + std::ptrdiff_t(i + taken));
+    }
+#ifdef VELMEDIT_LANG
+    lang::apply(lang::chosenScript(chosen));
+#else
+    // Without Qt there is no catalogue: the names follow the choice, the rest stays Simplified.
+    text::setShownScript(chosen.value_or(text::Script::Simplified));
+#endif
+    return true;
+}
+
+int run(const std::filesystem::path& programFolder, std::vector<std::filesystem::path> args) {
+    if (!takeLanguage(args)) return kTrouble;
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "velmedit-cli " << programVersion() << '\n' << std::flush;
         return kSame;
