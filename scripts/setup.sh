@@ -21,7 +21,7 @@ case "${1:-}" in
   --windows-gui) pkgs="cmake ninja-build doctest-dev nlohmann-json3-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 wine64 qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
     fonts-noto-cjk fonts-dejavu-core xvfb xdotool x11-utils imagemagick zip unzip dpkg-dev xz-utils patch
-    librsvg2-bin icoutils mingw-w64-common gcc-mingw-w64-base opencc perl qt6-l10n-tools" ;;
+    librsvg2-bin icoutils mingw-w64-common gcc-mingw-w64-base opencc perl qt6-l10n-tools locales" ;;
   *) pkgs="$core qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n qt6-image-formats-plugins libgl-dev fonts-noto-cjk" ;;
 esac
 if ! command -v dpkg >/dev/null 2>&1; then

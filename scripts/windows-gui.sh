@@ -336,5 +336,39 @@ wait "$editor" 2>/dev/null || true  # stopped with its prefix
 [ -n "$caption" ] || fail "velmedit.exe showed no window naming Save001.tnh (see $player/velmedit.log)"
 log "velmedit.exe from the zip opened the save: \"$caption\"; screenshot $shot"
 
+# The same under a Traditional Chinese locale: Wine takes the system's
+# locale from the host's, so zh_TW.UTF-8 is made when missing (Debian's
+# locales package holds its definition). The console program prints in
+# Traditional and the window reads 天衡錄 存檔修改器.
+if ! locale -a 2>/dev/null | grep -qix 'zh_TW.utf8'; then
+  localedef -i zh_TW -f UTF-8 zh_TW.UTF-8 || fail "cannot make the zh_TW.UTF-8 locale (Debian: locales, as root)"
+fi
+(cd "$demo" && LC_ALL=zh_TW.UTF-8 LANG=zh_TW.UTF-8 "$wine" "$app/velmedit-cli.exe" diff Save001.tnh Save002.tnh \
+  >"$player/diff-tw.txt" 2>"$player/diff-tw.err") && rc=0 || rc=$?
+[ "$rc" = 1 ] || { cat "$player/diff-tw.err" >&2; fail "velmedit-cli.exe diff under zh_TW: exit $rc, expected 1"; }
+grep -q "$(printf '^武將 17.袁紹\t統率\t')" "$player/diff-tw.txt" ||
+  { cat "$player/diff-tw.txt" >&2; fail "velmedit-cli.exe diff under zh_TW: no 武將 17.袁紹 統率 line"; }
+log "velmedit-cli.exe diff under zh_TW: $(head -n1 "$player/diff-tw.txt")"
+shot_tw="$out/velmedit-wine-zh_TW.png"
+(cd "$app" && LC_ALL=zh_TW.UTF-8 LANG=zh_TW.UTF-8 exec "$wine" velmedit.exe \
+  "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$player/velmedit-tw.log" 2>&1) &
+editor=$!
+caption=
+for _ in $(seq 120); do
+  sleep 1
+  for w in $(xdotool search --name "安装目录|关于|安裝目錄|關於" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
+  caption=$(xdotool search --name "Save001.tnh" getwindowname 2>/dev/null | head -n1 || true)
+  [ -n "$caption" ] && break
+done
+sleep 3
+import -window root "$shot_tw" 2>/dev/null || true
+WINEPREFIX="$player/prefix" "$wineserver" -k >/dev/null 2>&1 || true
+wait "$editor" 2>/dev/null || true
+case "$caption" in
+  天衡錄\ 存檔修改器*) ;;
+  *) fail "velmedit.exe under zh_TW showed \"$caption\", not 天衡錄 存檔修改器 (see $player/velmedit-tw.log)" ;;
+esac
+log "velmedit.exe from the zip under zh_TW: \"$caption\"; screenshot $shot_tw"
+
 ended=$(date +%s)
 log "passed (Qt $((qt_ready - started)) s, WebP plugin $((webp_ready - qt_ready)) s, build $((built - webp_ready)) s, tests $((tests_ended - tests_began)) s, total $((ended - started)) s)"
