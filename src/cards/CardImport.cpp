@@ -1,6 +1,7 @@
 #include "cards/CardImport.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -25,9 +26,11 @@
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitWrite.h"
 #include "report/SaveDiff.h"
+#include "text/Chinese.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
+#include "widgets/KeyboardOrder.h"
 
 namespace cards {
 
@@ -40,22 +43,28 @@ bool readCardFile(const QString& path, CardFile& out, QString& message) {
     std::vector<std::uint8_t> bytes;
     switch (readWholeFile(toFsPath(path), kMaxCardBytes, bytes)) {
     case ReadStatus::Ok: break;
-    case ReadStatus::NotFound: message = QStringLiteral("找不到武将卡文件：\n") + path; return false;
-    case ReadStatus::TooLarge: message = QStringLiteral("“%1”大于 1 MB，不是武将卡。").arg(name); return false;
-    default: message = QStringLiteral("无法读取武将卡文件：\n") + path; return false;
+    case ReadStatus::NotFound:
+        message = QCoreApplication::translate("CardFile", "找不到武将卡文件：\n") + path;
+        return false;
+    case ReadStatus::TooLarge:
+        message = QCoreApplication::translate("CardFile", "“%1”大于 1 MB，不是武将卡。").arg(name);
+        return false;
+    default:
+        message = QCoreApplication::translate("CardFile", "无法读取武将卡文件：\n") + path;
+        return false;
     }
     out = CardFile{};
     std::string why;
     if (readCard(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out.card, why) !=
         CardStatus::Ok) {
-        message = QStringLiteral("不能导入“%1”：\n").arg(name) + u8(why);
+        message = QCoreApplication::translate("CardFile", "不能导入“%1”：\n").arg(name) + u8(why);
         return false;
     }
     if (!out.card.picture.empty()) {
         PortraitPixels face;
         if (pictures::cardPortrait(out.card.picture.data(), out.card.picture.size(), face, &why) !=
             pictures::PictureStatus::Ok) {
-            message = QStringLiteral("不能导入“%1”：\n").arg(name) + u8(why);
+            message = QCoreApplication::translate("CardFile", "不能导入“%1”：\n").arg(name) + u8(why);
             return false;
         }
         out.face = face;
@@ -75,10 +84,11 @@ bool writeCardFile(const SaveImage& img, int p, const PortraitArchive* archive, 
     case ReplaceStep::Done: return true;
     case ReplaceStep::SyncDir:
         // In place: only its folder's entry may not survive a power cut.
-        message = QStringLiteral("武将卡文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n") + path;
+        message = QCoreApplication::translate("CardFile", "武将卡文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n") +
+                  path;
         return false;
     default:
-        message = QStringLiteral("无法写入武将卡文件：\n") + path;
+        message = QCoreApplication::translate("CardFile", "无法写入武将卡文件：\n") + path;
         return false;
     }
 }
@@ -92,7 +102,7 @@ QString safeFileName(const QString& name, const QString& fallback) {
 }
 
 QString cardFileName(const QString& personName) {
-    return safeFileName(personName, QStringLiteral("武将")) + QStringLiteral(".tnhcard");
+    return safeFileName(personName, QCoreApplication::translate("CardFile", "武将")) + QStringLiteral(".tnhcard");
 }
 
 QString startFolder(const SaveDocument& doc) {
@@ -108,14 +118,15 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     : QDialog(parent), doc_(doc), person_(person), card_(card),
       named_(person >= kNewPersonFirst && person < kMainPersonCount) {
     setObjectName(QStringLiteral("Form_ImportCard"));
-    setWindowTitle(QStringLiteral("导入武将卡"));
+    setWindowTitle(tr("导入武将卡"));
     setModal(true);
 
-    auto* info = ui::namedLabel("Label_CardInfo", QStringLiteral("武将卡“%1” → 武将 %2")
-                                                      .arg(cards::u8(card.card.name), doc_.PersonNumberedName(person)));
+    auto* info = ui::namedLabel("Label_CardInfo", tr("武将卡“%1” → 武将 %2")
+                                                      .arg(QString::fromStdString(text::shown(card.card.name)),
+                                                           doc_.PersonNumberedName(person)));
 
     // ---- the face, old and new ----
-    auto* faceBox = ui::namedBox("GroupBox_CardFace", QStringLiteral("头像"));
+    auto* faceBox = ui::namedBox("GroupBox_CardFace", tr("头像"));
     auto makeFace = [faceBox](const char* name) {
         auto* l = ui::namedLabel(name, QString());
         l->setParent(faceBox);
@@ -128,19 +139,18 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     oldFace_ = makeFace("Image_CardOldFace");
     newFace_ = makeFace("Image_CardNewFace");
     const std::optional<int> cardFace = card.card.face();
-    faceKeep_ = new QRadioButton(QStringLiteral("保留原头像"), faceBox);
+    faceKeep_ = new QRadioButton(tr("保留原头像"), faceBox);
     faceKeep_->setObjectName(QStringLiteral("RB_CardFaceKeep"));
-    faceCard_ = new QRadioButton(cardFace ? QStringLiteral("使用卡中的头像编号 %1").arg(*cardFace)
-                                          : QStringLiteral("使用卡中的头像编号（卡中没有）"),
+    faceCard_ = new QRadioButton(cardFace ? tr("使用卡中的头像编号 %1").arg(*cardFace) : tr("使用卡中的头像编号（卡中没有）"),
                                  faceBox);
     faceCard_->setObjectName(QStringLiteral("RB_CardFaceNumber"));
     faceCard_->setEnabled(cardFace.has_value());
-    faceWrite_ = new QRadioButton(QStringLiteral("把卡中的图片写入头像："), faceBox);
+    faceWrite_ = new QRadioButton(tr("把卡中的图片写入头像："), faceBox);
     faceWrite_->setObjectName(QStringLiteral("RB_CardFaceWrite"));
     faceWrite_->setEnabled(card.face.has_value() && doc_.portraitArchive());
-    if (!card.face) faceWrite_->setToolTip(QStringLiteral("这张武将卡不带头像图片"));
-    else if (!doc_.portraitArchive()) faceWrite_->setToolTip(QStringLiteral("没有打开游戏的头像文件"));
-    chooseFace_ = ui::namedButton("Btn_CardChooseFace", QStringLiteral("选择头像…"));
+    if (!card.face) faceWrite_->setToolTip(tr("这张武将卡不带头像图片"));
+    else if (!doc_.portraitArchive()) faceWrite_->setToolTip(tr("没有打开游戏的头像文件"));
+    chooseFace_ = ui::namedButton("Btn_CardChooseFace", tr("选择头像…"));
     chooseFace_->setParent(faceBox);
     chooseFace_->setEnabled(faceWrite_->isEnabled());
     chooseFace_->setAutoDefault(false);
@@ -151,8 +161,8 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     for (QRadioButton* b : {faceKeep_, faceCard_, faceWrite_}) group->addButton(b);
 
     auto* fg = new QGridLayout(faceBox);
-    auto* oldCaption = new QLabel(QStringLiteral("原头像"), faceBox);
-    auto* newCaption = new QLabel(QStringLiteral("新头像"), faceBox);
+    auto* oldCaption = new QLabel(tr("原头像"), faceBox);
+    auto* newCaption = new QLabel(tr("新头像"), faceBox);
     fg->addWidget(oldCaption, 0, 0, Qt::AlignHCenter);
     fg->addWidget(newCaption, 0, 1, Qt::AlignHCenter);
     fg->addWidget(oldFace_, 1, 0, 4, 1, Qt::AlignTop);
@@ -168,7 +178,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     fg->setColumnStretch(3, 1);
 
     // ---- names, for a person whose record stores them ----
-    auto* nameBox = ui::namedBox("GroupBox_CardNames", QStringLiteral("姓名"));
+    auto* nameBox = ui::namedBox("GroupBox_CardNames", tr("姓名"));
     auto* ng = new QHBoxLayout(nameBox);
     const std::array<std::string, 3> proposed = cards::proposedNames(card.card);
     const char* const editNames[3] = {"Edit_CardXing", "Edit_CardMing", "Edit_CardZi"};
@@ -176,18 +186,18 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
         names_[i] = new QLineEdit(cards::u8(proposed[std::size_t(i)]), nameBox);
         names_[i]->setObjectName(QString::fromLatin1(editNames[i]));
         names_[i]->setFixedWidth(80);
-        ng->addWidget(new QLabel(QString::fromUtf8(names::kNameFieldLabels[i]), nameBox));
+        ng->addWidget(new QLabel(QString::fromStdString(text::shown(names::kNameFieldLabels[i])), nameBox));
         ng->addWidget(names_[i]);
         connect(names_[i], &QLineEdit::textChanged, this, &TForm_ImportCard::updatePreview);
     }
-    ng->addWidget(new QLabel(card.card.hasNames ? QString() : QStringLiteral("（按卡中的名字分出姓和名，可以修改）"), nameBox), 1);
+    ng->addWidget(new QLabel(card.card.hasNames ? QString() : tr("（按卡中的名字分出姓和名，可以修改）"), nameBox), 1);
     nameBox->setVisible(named_);
 
     preview_ = new ReportList(this);
     preview_->setObjectName(QStringLiteral("ListView_CardPreview"));
     preview_->setTextCaptions(true);
     using K = ReportList::Kind;
-    preview_->setColumns({QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值"), QStringLiteral("说明")},
+    preview_->setColumns({tr("项目"), tr("原值"), tr("新值"), tr("说明")},
                          {K::Text, K::Mixed, K::Mixed, K::Text});
     preview_->setColumnWidths({110, 130, 130, 260});
     preview_->header()->setStretchLastSection(true);
@@ -198,9 +208,9 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     red.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
     problem_->setPalette(red);
 
-    apply_ = ui::namedButton("Btn_CardApply", QStringLiteral("导入"));
+    apply_ = ui::namedButton("Btn_CardApply", tr("导入"));
     apply_->setDefault(true);
-    auto* cancel = ui::namedButton("Btn_CardCancel", QStringLiteral("取消"));
+    auto* cancel = ui::namedButton("Btn_CardCancel", tr("取消"));
     cancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(problem_, 1);
@@ -211,7 +221,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     layout->addWidget(info);
     layout->addWidget(faceBox);
     layout->addWidget(nameBox);
-    layout->addWidget(new QLabel(QStringLiteral("将要改变的数值（只改变这名武将本人的数值；所在城市、所属、关系、身份、忠诚等不变）："), this));
+    layout->addWidget(new QLabel(tr("将要改变的数值（只改变这名武将本人的数值；所在城市、所属、关系、身份、忠诚等不变）："), this));
     layout->addWidget(preview_, 1);
     layout->addLayout(buttons);
     resize(700, 560);
@@ -221,7 +231,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     // otherwise the person's own, until the player chooses where to write.
     const SaveImage& img = doc_.image();
     const QImage oldFace = faceOf(img.Face[person]);
-    if (oldFace.isNull()) oldFace_->setText(QStringLiteral("（无）"));
+    if (oldFace.isNull()) oldFace_->setText(tr("（无）"));
     else oldFace_->setPixmap(QPixmap::fromImage(oldFace));
     bool sameFace = cardFace && !card.face;
     if (cardFace && card.face && doc_.portraitArchive()) {
@@ -241,6 +251,8 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     connect(apply_, &QPushButton::clicked, this, &TForm_ImportCard::Btn_CardApplyClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     updatePreview();
+    // A screen reader names each box by its label.
+    ui::nameInputs(this);
 }
 
 QImage TForm_ImportCard::faceOf(int n) const {
@@ -282,11 +294,12 @@ void TForm_ImportCard::updatePreview() {
     std::vector<QStringList> rows;
     if (ok)
         for (const DifferenceText& d : describeDifferences(before, *after))
-            rows.push_back({cards::u8(d.label), cards::u8(d.before), cards::u8(d.after), QString()});
+            rows.push_back({QString::fromStdString(text::shown(d.label)), QString::fromStdString(text::shown(d.before)),
+                            QString::fromStdString(text::shown(d.after)), QString()});
     for (const cards::SkippedItem& s : skipped)
         rows.push_back({cards::u8(s.label), QStringLiteral("—"), cards::u8(s.value),
-                        QStringLiteral("不导入：") + cards::u8(s.reason)});
-    if (ok && rows.empty()) rows.push_back({QStringLiteral("（没有改变）"), QString(), QString(), QString()});
+                        tr("不导入：") + cards::u8(s.reason)});
+    if (ok && rows.empty()) rows.push_back({tr("（没有改变）"), QString(), QString(), QString()});
     preview_->setRows(std::move(rows));
 
     // The new face as the game will show it.
@@ -297,16 +310,16 @@ void TForm_ImportCard::updatePreview() {
     case FaceChoice::Number: shown = card_.face ? pictures::portraitImage(*card_.face) : QImage(); break;
     }
     newFace_->setPixmap(shown.isNull() ? QPixmap() : QPixmap::fromImage(shown));
-    if (shown.isNull()) newFace_->setText(QStringLiteral("（无）"));
+    if (shown.isNull()) newFace_->setText(tr("（无）"));
 
     if (c.face == FaceChoice::Number) {
         faceNote_->setText(writeNumber_ < 0
-                               ? QStringLiteral("请按“选择头像…”选出要写入的头像（未使用的头像排在前面）。")
-                               : QStringLiteral("卡中的图片将写入游戏的头像文件，成为头像 %1。写入头像文件不能用“撤销”收回"
-                                                "（可在选择头像中用“恢复原图”复原）；武将的头像编号可以撤销。")
+                               ? tr("请按“选择头像…”选出要写入的头像（未使用的头像排在前面）。")
+                               : tr("卡中的图片将写入游戏的头像文件，成为头像 %1。写入头像文件不能用“撤销”收回"
+                                    "（可在选择头像中用“恢复原图”复原）；武将的头像编号可以撤销。")
                                      .arg(writeNumber_));
     } else {
-        faceNote_->setText(card_.face ? QString() : QStringLiteral("这张武将卡不带头像图片。"));
+        faceNote_->setText(card_.face ? QString() : tr("这张武将卡不带头像图片。"));
     }
 }
 
@@ -344,7 +357,7 @@ void TForm_ImportCard::Btn_CardApplyClick() {
         const int n = writeNumber_;
         const std::filesystem::path archivePath = toFsPath(archive->path());
         if (n < 0) {
-            ui::showMessage(this, QStringLiteral("请先按“选择头像…”选出要写入卡中图片的头像。"));
+            ui::showMessage(this, tr("请先按“选择头像…”选出要写入卡中图片的头像。"));
             return;
         }
         if (const auto s = checkPortraitNumber(n); s != PortraitWriteStatus::Ok) {
@@ -353,7 +366,7 @@ void TForm_ImportCard::Btn_CardApplyClick() {
         }
         const QStringList who = doc_.portraitUsers(person_).value(n);
         if (!who.isEmpty() &&
-            !ui::askYesNo(this, QStringLiteral("头像 %1 正被 %2 名武将使用：%3。导入后他们的头像也会改变。")
+            !ui::askYesNo(this, tr("头像 %1 正被 %2 名武将使用：%3。导入后他们的头像也会改变。")
                                     .arg(n).arg(who.size()).arg(who.join(QStringLiteral("、"))))) {
             return;
         }
@@ -366,7 +379,7 @@ void TForm_ImportCard::Btn_CardApplyClick() {
         }
         emit doc_.portraitsChanged();
     }
-    doc_.edit(QStringLiteral("导入武将卡"), cards::u8(card_.card.name), [&](SaveImage& img) {
+    doc_.edit(tr("导入武将卡"), QString::fromStdString(text::shown(card_.card.name)), [&](SaveImage& img) {
         std::vector<cards::SkippedItem> skipped;
         std::string refusal;
         return cards::applyCard(card_.card, person_, c, img, skipped, refusal);

@@ -1,5 +1,6 @@
 #include "cards/PackDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,11 +26,15 @@
 #include "pictures/PortraitPicture.h"
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitWrite.h"
+#include "text/Chinese.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
+#include "widgets/KeyboardOrder.h"
 
 namespace {
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+// A name from a pack (the pack's, a card's) as the player reads it.
+QString shownName(const std::string& s) { return QString::fromStdString(text::shown(s)); }
 }  // namespace
 
 namespace cards {
@@ -39,18 +44,22 @@ bool readPackFile(const QString& path, PackFile& out, QString& message) {
     std::vector<std::uint8_t> bytes;
     switch (readWholeFile(toFsPath(path), kMaxPackBytes, bytes)) {
     case ReadStatus::Ok: break;
-    case ReadStatus::NotFound: message = QStringLiteral("找不到武将包文件：\n") + path; return false;
-    case ReadStatus::TooLarge:
-        message = QStringLiteral("“%1”大于 %2 MB，不是武将包。").arg(name).arg(kMaxPackBytes >> 20);
+    case ReadStatus::NotFound:
+        message = QCoreApplication::translate("PackFile", "找不到武将包文件：\n") + path;
         return false;
-    default: message = QStringLiteral("无法读取武将包文件：\n") + path; return false;
+    case ReadStatus::TooLarge:
+        message = QCoreApplication::translate("PackFile", "“%1”大于 %2 MB，不是武将包。").arg(name).arg(kMaxPackBytes >> 20);
+        return false;
+    default:
+        message = QCoreApplication::translate("PackFile", "无法读取武将包文件：\n") + path;
+        return false;
     }
     out = PackFile{};
     std::string why;
     if (readPack(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out.pack, why) !=
             PackStatus::Ok ||
         !pictures::packFaces(out.pack, out.faces, why)) {
-        message = QStringLiteral("不能导入“%1”：\n").arg(name) + u8(why);
+        message = QCoreApplication::translate("PackFile", "不能导入“%1”：\n").arg(name) + u8(why);
         return false;
     }
     return true;
@@ -71,9 +80,12 @@ bool writePackFile(const SaveImage& img, const std::vector<int>& persons, const 
     switch (replaceThroughTempFile(toFsPath(path), reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
     case ReplaceStep::Done: return true;
     case ReplaceStep::SyncDir:
-        message = QStringLiteral("武将包文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n") + path;
+        message = QCoreApplication::translate("PackFile", "武将包文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n") +
+                  path;
         return false;
-    default: message = QStringLiteral("无法写入武将包文件：\n") + path; return false;
+    default:
+        message = QCoreApplication::translate("PackFile", "无法写入武将包文件：\n") + path;
+        return false;
     }
 }
 
@@ -102,36 +114,37 @@ QLabel* redLabel(const char* name) {
 
 TForm_ExportPack::TForm_ExportPack(SaveDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("Form_ExportPack"));
-    setWindowTitle(QStringLiteral("导出武将包"));
+    setWindowTitle(tr("导出武将包"));
     setModal(true);
 
+    // Terms the batch parser reads: kept in the catalogue's own words.
     where_ = new QLineEdit(QStringLiteral("序号≥650 序号≤759"), this);
     where_->setObjectName(QStringLiteral("Edit_PackWhere"));
-    auto* find = ui::namedButton("Btn_PackFind", QStringLiteral("查找"));
+    auto* find = ui::namedButton("Btn_PackFind", tr("查找"));
     find->setAutoDefault(false);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List_PackPersons"));
     count_ = ui::namedLabel("Label_PackCount", QString());
     problem_ = redLabel("Label_PackWhereProblem");
-    auto* all = ui::namedButton("Btn_PackAll", QStringLiteral("全选"));
-    auto* none = ui::namedButton("Btn_PackNone", QStringLiteral("全不选"));
+    auto* all = ui::namedButton("Btn_PackAll", tr("全选"));
+    auto* none = ui::namedButton("Btn_PackNone", tr("全不选"));
     all->setAutoDefault(false);
     none->setAutoDefault(false);
     name_ = new QLineEdit(QFileInfo(doc_.path()).completeBaseName(), this);
     name_->setObjectName(QStringLiteral("Edit_PackName"));
-    export_ = ui::namedButton("Btn_PackExport", QStringLiteral("导出…"));
+    export_ = ui::namedButton("Btn_PackExport", tr("导出…"));
     export_->setAutoDefault(false);
-    auto* cancel = ui::namedButton("Btn_PackCancel", QStringLiteral("取消"));
+    auto* cancel = ui::namedButton("Btn_PackCancel", tr("取消"));
     cancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("条件（与批量修改的条件相同，如 序号≥650 序号≤759、所属势力=3）："), this));
+    layout->addWidget(new QLabel(tr("条件（与批量修改的条件相同，如 序号≥650 序号≤759、所属势力=3）："), this));
     auto* row = new QHBoxLayout;
     row->addWidget(where_, 1);
     row->addWidget(find);
     layout->addLayout(row);
     layout->addWidget(problem_);
-    layout->addWidget(new QLabel(QStringLiteral("符合条件的武将（只导出打勾的）："), this));
+    layout->addWidget(new QLabel(tr("符合条件的武将（只导出打勾的）："), this));
     layout->addWidget(list_, 1);
     auto* ticks = new QHBoxLayout;
     ticks->addWidget(count_, 1);
@@ -139,7 +152,7 @@ TForm_ExportPack::TForm_ExportPack(SaveDocument& doc, QWidget* parent) : QDialog
     ticks->addWidget(none);
     layout->addLayout(ticks);
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("武将包名称："), this));
+    nameRow->addWidget(new QLabel(tr("武将包名称："), this));
     nameRow->addWidget(name_, 1);
     layout->addLayout(nameRow);
     auto* buttons = new QHBoxLayout;
@@ -160,6 +173,8 @@ TForm_ExportPack::TForm_ExportPack(SaveDocument& doc, QWidget* parent) : QDialog
     connect(export_, &QPushButton::clicked, this, &TForm_ExportPack::Btn_PackExportClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     Btn_PackFindClick();
+    // A screen reader names each box by its label.
+    ui::nameInputs(this);
 }
 
 void TForm_ExportPack::Btn_PackFindClick() {
@@ -177,7 +192,7 @@ void TForm_ExportPack::Btn_PackFindClick() {
     for (const int p : matchRecords(terms, img)) {
         // A slot no one holds has nothing to carry: listed, not ticked.
         const bool free = isFreeSlot(img, p);
-        auto* item = new QListWidgetItem(doc_.PersonNumberedName(p) + (free ? QStringLiteral("（空位）") : QString()), list_);
+        auto* item = new QListWidgetItem(doc_.PersonNumberedName(p) + (free ? tr("（空位）") : QString()), list_);
         item->setData(Qt::UserRole, p);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(free ? Qt::Unchecked : Qt::Checked);
@@ -194,7 +209,7 @@ std::vector<int> TForm_ExportPack::chosen() const {
 
 void TForm_ExportPack::updateCount() {
     const std::size_t n = chosen().size();
-    count_->setText(QStringLiteral("已选 %1 人（共 %2 人）").arg(n).arg(list_->count()));
+    count_->setText(tr("已选 %1 人（共 %2 人）").arg(n).arg(list_->count()));
     export_->setEnabled(n > 0);
 }
 
@@ -202,15 +217,16 @@ void TForm_ExportPack::Btn_PackExportClick() {
     const std::vector<int> persons = chosen();
     if (persons.empty()) return;
     QString name = name_->text().trimmed();
+    // Written into the pack as its name: a value of the file, not translated.
     if (name.isEmpty()) name = QStringLiteral("武将包");
     QString path;
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("SavePackDialog"));
-        dialog.setWindowTitle(QStringLiteral("导出武将包"));
+        dialog.setWindowTitle(tr("导出武将包"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QStringLiteral("武将包 (*.tnhpack)"));
+        dialog.setNameFilter(tr("武将包 (*.tnhpack)"));
         dialog.setDefaultSuffix(QStringLiteral("tnhpack"));
         dialog.setDirectory(cards::startFolder(doc_));
         dialog.selectFile(cards::safeFileName(name, QStringLiteral("武将包")) + QStringLiteral(".tnhpack"));
@@ -235,7 +251,7 @@ enum Column { CardColumn, TargetColumn, HolderColumn, OldFaceColumn, NewFaceColu
 TForm_ImportPack::TForm_ImportPack(SaveDocument& doc, const cards::PackFile& pack, QWidget* parent)
     : QDialog(parent), doc_(doc), file_(pack) {
     setObjectName(QStringLiteral("Form_ImportPack"));
-    setWindowTitle(QStringLiteral("导入武将包"));
+    setWindowTitle(tr("导入武将包"));
     setModal(true);
     const int n = int(file_.pack.cards.size());
     const PortraitArchive* archive = doc_.portraitArchive();
@@ -248,27 +264,26 @@ TForm_ImportPack::TForm_ImportPack(SaveDocument& doc, const cards::PackFile& pac
         plan_.portraits.assign(std::size_t(n), -1);
     }
 
-    auto* info = ui::namedLabel("Label_PackInfo", QStringLiteral("武将包“%1”：%2 名武将。默认导入到空的新武将位置（650～759），"
-                                                                 "可以在“导入到”中改为其他武将。")
-                                                      .arg(u8(file_.pack.name))
+    auto* info = ui::namedLabel("Label_PackInfo", tr("武将包“%1”：%2 名武将。默认导入到空的新武将位置（650～759），"
+                                                     "可以在“导入到”中改为其他武将。")
+                                                      .arg(shownName(file_.pack.name))
                                                       .arg(n));
     info->setWordWrap(true);
     table_ = new QTableWidget(n, 7, this);
     table_->setObjectName(QStringLiteral("Table_PackPreview"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("武将卡"), QStringLiteral("导入到"), QStringLiteral("目标原来是"),
-                                       QStringLiteral("原头像"), QStringLiteral("新头像"), QStringLiteral("写入头像"),
-                                       QStringLiteral("说明")});
+    table_->setHorizontalHeaderLabels({tr("武将卡"), tr("导入到"), tr("目标原来是"), tr("原头像"), tr("新头像"), tr("写入头像"),
+                                       tr("说明")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->verticalHeader()->setDefaultSectionSize(kPortraitHeight + 6);
     table_->setIconSize(QSize(kPortraitWidth, kPortraitHeight));
     table_->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < n; ++i) {
-        table_->setItem(i, CardColumn, new QTableWidgetItem(u8(file_.pack.cards[std::size_t(i)].name)));
+        table_->setItem(i, CardColumn, new QTableWidgetItem(shownName(file_.pack.cards[std::size_t(i)].name)));
         auto* target = new QSpinBox(table_);
         target->setRange(0, kPersonCount - 1);
         target->setValue(plan_.persons[std::size_t(i)]);
-        target->setAccessibleName(QStringLiteral("第 %1 张导入到的武将序号").arg(i + 1));
+        target->setAccessibleName(tr("第 %1 张导入到的武将序号").arg(i + 1));
         table_->setCellWidget(i, TargetColumn, target);
         targets_.push_back(target);
         connect(target, &QSpinBox::valueChanged, this, [this, i](int p) {
@@ -286,17 +301,17 @@ TForm_ImportPack::TForm_ImportPack(SaveDocument& doc, const cards::PackFile& pac
 
     auto* note = ui::namedLabel(
         "Label_PackNote",
-        archive ? QStringLiteral("按“导入”后，这些修改作为一步记入，可用“撤销”（Ctrl+Z）收回。头像图片写入游戏的头像文件，"
-                                 "这不能用“撤销”收回：头像文件原来的样子保存在 %1，可在选择头像中用“恢复原图”复原。")
+        archive ? tr("按“导入”后，这些修改作为一步记入，可用“撤销”（Ctrl+Z）收回。头像图片写入游戏的头像文件，"
+                     "这不能用“撤销”收回：头像文件原来的样子保存在 %1，可在选择头像中用“恢复原图”复原。")
                       .arg(QFileInfo(archive->path()).fileName() + QStringLiteral(".orig"))
-                : QStringLiteral("按“导入”后，这些修改作为一步记入，可用“撤销”（Ctrl+Z）收回。"
-                                 "没有打开游戏的头像文件：武将包中的头像图片不导入，武将的头像保持不变。"));
+                : tr("按“导入”后，这些修改作为一步记入，可用“撤销”（Ctrl+Z）收回。"
+                     "没有打开游戏的头像文件：武将包中的头像图片不导入，武将的头像保持不变。"));
     note->setWordWrap(true);
     problem_ = redLabel("Label_PackProblem");
     if (!planned_) problem_->setText(u8(why));
-    apply_ = ui::namedButton("Btn_PackApply", QStringLiteral("导入"));
+    apply_ = ui::namedButton("Btn_PackApply", tr("导入"));
     apply_->setDefault(true);
-    auto* cancel = ui::namedButton("Btn_PackCancel", QStringLiteral("取消"));
+    auto* cancel = ui::namedButton("Btn_PackCancel", tr("取消"));
     cancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(problem_, 1);
@@ -313,6 +328,8 @@ TForm_ImportPack::TForm_ImportPack(SaveDocument& doc, const cards::PackFile& pac
     connect(apply_, &QPushButton::clicked, this, &TForm_ImportPack::Btn_PackApplyClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     updatePreview();
+    // A screen reader names each box by its label.
+    ui::nameInputs(this);
 }
 
 void TForm_ImportPack::setTarget(int card, int person) {
@@ -335,7 +352,7 @@ void TForm_ImportPack::updatePreview() {
     for (int i = 0; i < int(targets_.size()); ++i) {
         const std::size_t k = std::size_t(i);
         const int p = plan_.persons[k];
-        table_->item(i, HolderColumn)->setText(isFreeSlot(img, p) ? QStringLiteral("（空位）") : doc_.PersonNumberedName(p));
+        table_->item(i, HolderColumn)->setText(isFreeSlot(img, p) ? tr("（空位）") : doc_.PersonNumberedName(p));
         table_->item(i, OldFaceColumn)->setIcon(face(img.Face[p]));
         const int portrait = plan_.portraits[k];
         const bool written = portrait >= 0 && file_.faces[k];
@@ -343,10 +360,10 @@ void TForm_ImportPack::updatePreview() {
                                                         : face(img.Face[p]));
         table_->item(i, PortraitColumn)->setText(written ? QString::number(portrait) : QStringLiteral("—"));
         QStringList notes;
-        if (!written) notes << (file_.faces[k] ? QStringLiteral("头像不变") : QStringLiteral("卡中没有头像图片，头像不变"));
+        if (!written) notes << (file_.faces[k] ? tr("头像不变") : tr("卡中没有头像图片，头像不变"));
         if (ok)
             for (const cards::SkippedItem& s : skipped[k])
-                notes << QStringLiteral("不导入%1 %2：%3").arg(u8(s.label), u8(s.value), u8(s.reason));
+                notes << tr("不导入%1 %2：%3").arg(u8(s.label), u8(s.value), u8(s.reason));
         table_->item(i, NoteColumn)->setText(notes.join(QStringLiteral("；")));
         table_->item(i, NoteColumn)->setToolTip(notes.join(QStringLiteral("\n")));
     }
@@ -380,7 +397,7 @@ void TForm_ImportPack::Btn_PackApplyClick() {
         }
         emit doc_.portraitsChanged();
     }
-    doc_.edit(QStringLiteral("导入武将包"), QStringLiteral("%1 人").arg(n), [&](SaveImage& img) {
+    doc_.edit(tr("导入武将包"), tr("%1 人").arg(n), [&](SaveImage& img) {
         std::vector<std::vector<cards::SkippedItem>> skipped;
         std::string refusal;
         return cards::applyPack(file_.pack, plan_, img, skipped, refusal);

@@ -20,6 +20,7 @@
 #include "portraits/core/PortraitWrite.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
+#include "widgets/KeyboardOrder.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TForm_ImportPic::TForm_ImportPic(const QImage& picture, int number, PortraitArch
                                  const QMap<int, QStringList>& users, QWidget* parent)
     : QDialog(parent), picture_(picture), archive_(archive), users_(users) {
     setObjectName(QStringLiteral("Form_ImportPic"));
-    setWindowTitle(QStringLiteral("导入图片"));
+    setWindowTitle(tr("导入图片"));
 
     view_ = new CropView(picture_, this);
     preview1_ = new QLabel(this);
@@ -182,25 +183,25 @@ TForm_ImportPic::TForm_ImportPic(const QImage& picture, int number, PortraitArch
     number_ = new QLineEdit(QString::number(number), this);
     number_->setObjectName(QStringLiteral("Edit_PicNumber"));
     number_->setMaximumWidth(64);
-    auto* write = new QPushButton(QStringLiteral("写入头像"), this);
+    auto* write = new QPushButton(tr("写入头像"), this);
     write->setObjectName(QStringLiteral("Btn_WritePic"));
     write->setAutoDefault(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("Btn_CancelPic"));
     cancel->setAutoDefault(false);
-    auto* hint = new QLabel(QStringLiteral("拖动绿框选取头像的部分，拖动右下角或滚动滚轮改变大小；\n"
-                                           "方向键移动，Shift+方向键改变大小。"),
+    auto* hint = new QLabel(tr("拖动绿框选取头像的部分，拖动右下角或滚动滚轮改变大小；\n"
+                               "方向键移动，Shift+方向键改变大小。"),
                             this);
 
     auto* previews = new QVBoxLayout;
-    previews->addWidget(new QLabel(QStringLiteral("预览（256 色）："), this));
+    previews->addWidget(new QLabel(tr("预览（256 色）："), this));
     auto* row = new QHBoxLayout;
     row->addWidget(preview1_, 0, Qt::AlignTop);
     row->addWidget(preview3_, 0, Qt::AlignTop);
     previews->addLayout(row);
     previews->addWidget(info_);
     auto* target = new QHBoxLayout;
-    target->addWidget(new QLabel(QStringLiteral("写入头像编号："), this));
+    target->addWidget(new QLabel(tr("写入头像编号："), this));
     target->addWidget(number_);
     target->addStretch();
     previews->addLayout(target);
@@ -222,6 +223,8 @@ TForm_ImportPic::TForm_ImportPic(const QImage& picture, int number, PortraitArch
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     updatePreview();
     view_->setFocus();
+    // A screen reader names each box by its label.
+    ui::nameInputs(this);
 }
 
 void TForm_ImportPic::updatePreview() {
@@ -232,7 +235,7 @@ void TForm_ImportPic::updatePreview() {
     preview1_->setPixmap(QPixmap::fromImage(preview_));
     preview3_->setPixmap(QPixmap::fromImage(preview_.scaled(3 * W, 3 * H, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     const QRect f = view_->frame();
-    info_->setText(QStringLiteral("%1 种颜色；选取 %2 × %3，位置 %4, %5")
+    info_->setText(tr("%1 种颜色；选取 %2 × %3，位置 %4, %5")
                        .arg(reduced.colours).arg(f.width()).arg(f.height()).arg(f.x()).arg(f.y()));
 }
 
@@ -247,7 +250,7 @@ void TForm_ImportPic::Btn_WritePicClick() {
     if (!archive_) return;
     const QStringList who = users_.value(n);
     if (!who.isEmpty() &&
-        !ui::askYesNo(this, QStringLiteral("头像 %1 正被 %2 名武将使用：%3。导入后他们的头像也会改变。")
+        !ui::askYesNo(this, tr("头像 %1 正被 %2 名武将使用：%3。导入后他们的头像也会改变。")
                                 .arg(n).arg(who.size()).arg(who.join(QStringLiteral("、"))))) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "picker/OutsidePicture.h"
 
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QUrl>
 #include <filesystem>
@@ -17,7 +18,8 @@ bool isRemote(const QUrl& url) {
 
 // The picture's own limits, said of a picture that has no file name.
 QString refusalOf(pictures::PictureStatus status, PictureCarrier carrier) {
-    const QString what = carrier == PictureCarrier::Clipboard ? QStringLiteral("剪贴板中的图片") : QStringLiteral("拖入的图片");
+    const QString what = carrier == PictureCarrier::Clipboard ? QCoreApplication::translate("OutsidePicture", "剪贴板中的图片")
+                                                              : QCoreApplication::translate("OutsidePicture", "拖入的图片");
     return QString::fromStdString(pictures::pictureMessage(status, std::filesystem::path())) + what;
 }
 
@@ -84,10 +86,10 @@ OutsidePicture pictureFromMime(const QMimeData* mime, PictureCarrier carrier) {
         if (typed.isValid() && isRemote(typed)) remote = typed;
     }
     if (!remote.isEmpty())
-        return refused(QStringLiteral("编辑器不从网上下载图片：\n%1\n\n请先把图片保存到电脑上，再导入那个文件；"
-                                      "或者在浏览器中复制图片，再在这里粘贴。")
+        return refused(QCoreApplication::translate("OutsidePicture", "编辑器不从网上下载图片：\n%1\n\n请先把图片保存到电脑上，再导入那个文件；"
+                                                                "或者在浏览器中复制图片，再在这里粘贴。")
                            .arg(remote.toDisplayString()));
     return refused(carrier == PictureCarrier::Clipboard
-                       ? QStringLiteral("剪贴板中没有图片。\n\n请先复制一张图片或一个图片文件，再粘贴。")
-                       : QStringLiteral("拖入的内容中没有图片，也没有图片文件。"));
+                       ? QCoreApplication::translate("OutsidePicture", "剪贴板中没有图片。\n\n请先复制一张图片或一个图片文件，再粘贴。")
+                       : QCoreApplication::translate("OutsidePicture", "拖入的内容中没有图片，也没有图片文件。"));
 }

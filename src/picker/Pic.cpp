@@ -36,6 +36,7 @@
 #include "widgets/ClickLabel.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
+#include "widgets/KeyboardOrder.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ QImage TfrmPic::eggPicture() {
 TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), archive_(archive) {
     setObjectName(QStringLiteral("frmPic"));
-    setWindowTitle(QStringLiteral("选择头像"));
+    setWindowTitle(tr("选择头像"));
     setFixedSize(513, 358 + kStripHeight);
 
     auto* panel = new QFrame(this);
@@ -156,7 +157,7 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     connect(egg_, &ClickLabel::clicked, this, &TfrmPic::imgEggClick);
     connect(egg_, &ClickLabel::mouseMoved, this, [this] { showHoverFrame(egg_); });
 
-    auto* go = new QLabel(QStringLiteral("转到"), panel);
+    auto* go = new QLabel(tr("转到"), panel);
     go->setObjectName(QStringLiteral("Label22"));
     go->setGeometry(8, 328, 28, 21);
     go->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
@@ -172,21 +173,21 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
 
     struct ButtonDef {
         const char* name;
-        const char16_t* caption;
+        const char* caption;  // marked for the catalogue, translated where made
         QRect geometry;
         void (TfrmPic::*handler)();
     };
     const ButtonDef buttons[] = {
-        {"Button1", u"GO", QRect(98, 326, 40, 25), &TfrmPic::Button1Click},
-        {"Button5", u"首页", QRect(150, 326, 54, 25), &TfrmPic::Button5Click},
-        {"Button3", u"上一页", QRect(210, 326, 54, 25), &TfrmPic::Button3Click},
-        {"Button4", u"下一页", QRect(270, 326, 54, 25), &TfrmPic::Button4Click},
-        {"Button6", u"尾页", QRect(330, 326, 54, 25), &TfrmPic::Button6Click},
-        {"Button7", u"新武将", QRect(390, 326, 54, 25), &TfrmPic::Button7Click},
-        {"Button2", u"取消", QRect(450, 326, 54, 25), &TfrmPic::Button2Click},
+        {"Button1", QT_TR_NOOP("GO"), QRect(98, 326, 40, 25), &TfrmPic::Button1Click},
+        {"Button5", QT_TR_NOOP("首页"), QRect(150, 326, 54, 25), &TfrmPic::Button5Click},
+        {"Button3", QT_TR_NOOP("上一页"), QRect(210, 326, 54, 25), &TfrmPic::Button3Click},
+        {"Button4", QT_TR_NOOP("下一页"), QRect(270, 326, 54, 25), &TfrmPic::Button4Click},
+        {"Button6", QT_TR_NOOP("尾页"), QRect(330, 326, 54, 25), &TfrmPic::Button6Click},
+        {"Button7", QT_TR_NOOP("新武将"), QRect(390, 326, 54, 25), &TfrmPic::Button7Click},
+        {"Button2", QT_TR_NOOP("取消"), QRect(450, 326, 54, 25), &TfrmPic::Button2Click},
     };
     for (const ButtonDef& def : buttons) {
-        auto* button = new QPushButton(QString::fromUtf16(def.caption), panel);
+        auto* button = new QPushButton(tr(def.caption), panel);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setGeometry(def.geometry);
         button->setAutoDefault(false);  // Enter in Edit1 means GO, not the focused button
@@ -201,17 +202,17 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     // Pictures in (and back out to the game's own) above, pictures out and
     // the view below; the buttons of one width, wide enough for every caption.
     const ButtonDef archiveButtons[] = {
-        {"Btn_ImportPic", u"导入图片…", QRect(), &TfrmPic::Btn_ImportPicClick},
-        {"Btn_PastePic", u"粘贴图片", QRect(), &TfrmPic::Btn_PastePicClick},
-        {"Btn_RestorePic", u"恢复原图", QRect(), &TfrmPic::Btn_RestorePicClick},
-        {"Btn_RestoreAll", u"全部恢复", QRect(), &TfrmPic::Btn_RestoreAllClick},
-        {"Btn_ExportPic", u"导出图片…", QRect(), &TfrmPic::Btn_ExportPicClick},
-        {"Btn_ExportAll", u"导出全部头像…", QRect(), &TfrmPic::Btn_ExportAllClick},
+        {"Btn_ImportPic", QT_TR_NOOP("导入图片…"), QRect(), &TfrmPic::Btn_ImportPicClick},
+        {"Btn_PastePic", QT_TR_NOOP("粘贴图片"), QRect(), &TfrmPic::Btn_PastePicClick},
+        {"Btn_RestorePic", QT_TR_NOOP("恢复原图"), QRect(), &TfrmPic::Btn_RestorePicClick},
+        {"Btn_RestoreAll", QT_TR_NOOP("全部恢复"), QRect(), &TfrmPic::Btn_RestoreAllClick},
+        {"Btn_ExportPic", QT_TR_NOOP("导出图片…"), QRect(), &TfrmPic::Btn_ExportPicClick},
+        {"Btn_ExportAll", QT_TR_NOOP("导出全部头像…"), QRect(), &TfrmPic::Btn_ExportAllClick},
     };
     std::vector<QPushButton*> stripButtons;
     int buttonWidth = 76;
     for (const ButtonDef& def : archiveButtons) {
-        auto* button = new QPushButton(QString::fromUtf16(def.caption), strip);
+        auto* button = new QPushButton(tr(def.caption), strip);
         button->setObjectName(QString::fromLatin1(def.name));
         button->setAutoDefault(false);
         button->setEnabled(archive_ != nullptr);
@@ -226,9 +227,9 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
         stripButtons[i]->setGeometry(8 + column * (buttonWidth + kStripGap), kStripRowTop[row], buttonWidth,
                                      kStripButtonHeight);
     }
-    stripButtons[0]->setToolTip(QStringLiteral("也可以把图片文件拖到这里"));
-    stripButtons[1]->setToolTip(QStringLiteral("导入剪贴板中的图片（Ctrl+V）；也可以把网页上的图片拖到这里"));
-    unusedOnly_ = new QCheckBox(QStringLiteral("只看未使用的"), strip);
+    stripButtons[0]->setToolTip(tr("也可以把图片文件拖到这里"));
+    stripButtons[1]->setToolTip(tr("导入剪贴板中的图片（Ctrl+V）；也可以把网页上的图片拖到这里"));
+    unusedOnly_ = new QCheckBox(tr("只看未使用的"), strip);
     unusedOnly_->setObjectName(QStringLiteral("CB_UnusedOnly"));
     const int boxLeft = 8 + 2 * (buttonWidth + kStripGap) + kStripGap;
     unusedOnly_->setGeometry(boxLeft, kStripRowTop[1] + (kStripButtonHeight - 22) / 2,
@@ -241,6 +242,8 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
         fillGrid();
     }
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    // A screen reader names each box by its label.
+    ui::nameInputs(this);
 }
 
 void TfrmPic::fillGrid() {
@@ -264,7 +267,7 @@ void TfrmPic::fillGrid() {
                 number->setText(QString::number(n));
                 // Used portraits: a red number and the persons in a tooltip.
                 const QStringList who = users_.value(n);
-                image->setToolTip(who.isEmpty() ? QString() : who.join(QStringLiteral("、")) + QStringLiteral(" 使用"));
+                image->setToolTip(who.isEmpty() ? QString() : tr("%1 使用").arg(who.join(QStringLiteral("、"))));
                 QPalette pal = number->palette();
                 pal.setColor(QPalette::WindowText, who.isEmpty() ? palette().color(QPalette::WindowText) : QColor(200, 0, 0));
                 number->setPalette(pal);
@@ -349,7 +352,7 @@ void TfrmPic::showSelection() {
 }
 
 void TfrmPic::imgEggClick() {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("抗议"), QStringLiteral("不要点了！没看到我没有编号吗？"),
+    QMessageBox box(QMessageBox::NoIcon, tr("抗议"), tr("不要点了！没看到我没有编号吗？"),
                     QMessageBox::Ok, this);
     box.exec();
 }
@@ -381,7 +384,7 @@ int TfrmPic::importNumber() const {
 int TfrmPic::chosenNumber(const QString& purpose) {
     const QString text = edit_->text().trimmed();
     if (text.isEmpty()) {
-        ui::showMessage(this, QStringLiteral("请先在“转到”框中填入要%1的头像编号。").arg(purpose));
+        ui::showMessage(this, tr("请先在“转到”框中填入要%1的头像编号。").arg(purpose));
         return -1;
     }
     const int n = leadingNumber(text);
@@ -403,12 +406,12 @@ void TfrmPic::Btn_ImportPicClick() {
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("OpenPicDialog"));
-        dialog.setWindowTitle(QStringLiteral("导入图片"));
+        dialog.setWindowTitle(tr("导入图片"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         QStringList patterns;
         for (const QString& suffix : pictures::readablePictureSuffixes()) patterns << QStringLiteral("*.") + suffix;
-        dialog.setNameFilters({QStringLiteral("图片 (%1)").arg(patterns.join(' ')), QStringLiteral("所有文件 (*)")});
+        dialog.setNameFilters({tr("图片 (%1)").arg(patterns.join(' ')), tr("所有文件 (*)")});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
     }
@@ -491,9 +494,9 @@ void TfrmPic::dropEvent(QDropEvent* e) {
 
 void TfrmPic::Btn_RestorePicClick() {
     if (!archive_) return;
-    const int n = chosenNumber(QStringLiteral("恢复"));
+    const int n = chosenNumber(tr("恢复"));
     if (n < 0) return;
-    if (!ui::askYesNo(this, QStringLiteral("把头像 %1 恢复为游戏原来的图片吗？").arg(n))) return;
+    if (!ui::askYesNo(this, tr("把头像 %1 恢复为游戏原来的图片吗？").arg(n))) return;
     const auto path = toFsPath(archive_->path());
     PortraitArchive* archive = archive_;
     const auto s = restorePortrait(path, n, {[archive] { archive->release(); }, [archive] { archive->reopen(); }});
@@ -503,7 +506,7 @@ void TfrmPic::Btn_RestorePicClick() {
 
 void TfrmPic::Btn_RestoreAllClick() {
     if (!archive_) return;
-    if (!ui::askYesNo(this, QStringLiteral("把头像库中的全部头像恢复为游戏原来的图片吗？导入过的图片都将被替换。")))
+    if (!ui::askYesNo(this, tr("把头像库中的全部头像恢复为游戏原来的图片吗？导入过的图片都将被替换。")))
         return;
     const auto path = toFsPath(archive_->path());
     PortraitArchive* archive = archive_;
@@ -514,21 +517,21 @@ void TfrmPic::Btn_RestoreAllClick() {
 
 void TfrmPic::Btn_ExportPicClick() {
     if (!archive_) return;
-    const int n = chosenNumber(QStringLiteral("导出"));
+    const int n = chosenNumber(tr("导出"));
     if (n < 0) return;
     PortraitPixels portrait;
     if (!archive_->Read(n, portrait)) {
-        ui::showMessage(this, QStringLiteral("无法从头像库读取头像 %1。").arg(n));
+        ui::showMessage(this, tr("无法从头像库读取头像 %1。").arg(n));
         return;
     }
-    const QString single = QStringLiteral("PNG 图片，64 × 80 (*.png)");
-    const QString triple = QStringLiteral("PNG 图片，放大 3 倍，192 × 240 (*.png)");
+    const QString single = tr("PNG 图片，64 × 80 (*.png)");
+    const QString triple = tr("PNG 图片，放大 3 倍，192 × 240 (*.png)");
     QString chosen;
     int scale = 1;
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("ExportPicDialog"));
-        dialog.setWindowTitle(QStringLiteral("导出图片"));
+        dialog.setWindowTitle(tr("导出图片"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters({single, triple});
@@ -549,7 +552,7 @@ void TfrmPic::Btn_ExportAllClick() {
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("ExportAllDialog"));
-        dialog.setWindowTitle(QStringLiteral("导出全部头像到文件夹"));
+        dialog.setWindowTitle(tr("导出全部头像到文件夹"));
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
@@ -568,7 +571,7 @@ void TfrmPic::Btn_ExportAllClick() {
         if (!ec && st.type() != std::filesystem::file_type::not_found) ++existing;
     }
     if (existing > 0 &&
-        !ui::askYesNo(this, QStringLiteral("文件夹中已有 %1 个同名的头像图片：\n%2\n\n导出全部头像会替换这些文件。要替换吗？")
+        !ui::askYesNo(this, tr("文件夹中已有 %1 个同名的头像图片：\n%2\n\n导出全部头像会替换这些文件。要替换吗？")
                                 .arg(existing)
                                 .arg(where))) {
         return;
@@ -577,9 +580,9 @@ void TfrmPic::Btn_ExportAllClick() {
     bool cancelled = false;
     QString failed;
     {
-        QProgressDialog progress(QStringLiteral("正在导出头像…"), QStringLiteral("取消"), 0, kPortraitSlots, this);
+        QProgressDialog progress(tr("正在导出头像…"), tr("取消"), 0, kPortraitSlots, this);
         progress.setObjectName(QStringLiteral("Progress_ExportAll"));
-        progress.setWindowTitle(QStringLiteral("导出全部头像"));
+        progress.setWindowTitle(tr("导出全部头像"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         progress.setAutoClose(false);
@@ -594,13 +597,13 @@ void TfrmPic::Btn_ExportAllClick() {
             const QString name = fileFor(n);
             PortraitPixels portrait;
             if (!archive_->Read(n, portrait)) {
-                failed = QStringLiteral("无法从头像库读取头像 %1。").arg(n);
+                failed = tr("无法从头像库读取头像 %1。").arg(n);
                 break;
             }
             // Each file through a synced temporary file: one that was there before is never left half written.
             const auto saved = pictures::savePortraitPng(toFsPath(name), portrait, 1);
             if (saved != pictures::PictureStatus::Ok && saved != pictures::PictureStatus::FolderNotSynced) {
-                failed = QStringLiteral("无法写入：\n%1").arg(QDir::toNativeSeparators(name));
+                failed = tr("无法写入：\n%1").arg(QDir::toNativeSeparators(name));
                 break;
             }
             ++written;
@@ -610,12 +613,12 @@ void TfrmPic::Btn_ExportAllClick() {
     }
     QString text;
     if (!failed.isEmpty())
-        text = failed + QStringLiteral("\n\n已导出 %1 个头像到：\n%2").arg(written).arg(where);
+        text = failed + tr("\n\n已导出 %1 个头像到：\n%2").arg(written).arg(where);
     else if (cancelled)
-        text = QStringLiteral("已取消。已导出 %1 个头像到：\n%2").arg(written).arg(where);
+        text = tr("已取消。已导出 %1 个头像到：\n%2").arg(written).arg(where);
     else
-        text = QStringLiteral("已导出全部 %1 个头像到：\n%2").arg(written).arg(where);
+        text = tr("已导出全部 %1 个头像到：\n%2").arg(written).arg(where);
     if (unsynced > 0)
-        text += QStringLiteral("\n\n其中 %1 个文件已写入，但无法同步它们所在的文件夹，断电时它们可能丢失。").arg(unsynced);
+        text += tr("\n\n其中 %1 个文件已写入，但无法同步它们所在的文件夹，断电时它们可能丢失。").arg(unsynced);
     ui::showMessage(this, text);
 }

@@ -1,6 +1,7 @@
 #include "pictures/PackFaces.h"
 
 #include "pictures/PortraitPicture.h"
+#include "text/Translate.h"
 
 namespace pictures {
 
@@ -12,7 +13,7 @@ bool packFaces(const cards::OfficerPack& pack, std::vector<std::optional<Portrai
         PortraitPixels face;
         std::string why;
         if (cardPortrait(picture.data(), picture.size(), face, &why) != PictureStatus::Ok) {
-            message = "武将包中的" + cards::packCardName(pack, i) + "武将卡不能导入：" + why;
+            message = text::tr("武将包中的") + cards::packCardName(pack, i) + text::tr("武将卡不能导入：") + why;
             out.clear();
             return false;
         }

@@ -11,6 +11,7 @@
 #include "base/FileOps.h"
 #include "base/Paths.h"
 #include "pictures/PictureQt.h"
+#include "text/Translate.h"
 
 namespace pictures {
 
@@ -220,11 +221,12 @@ PictureStatus cardPortrait(const std::uint8_t* png, std::size_t size, PortraitPi
     QSize said;
     if (const PictureStatus s = decode(png, size, picture, &face, &said); s != PictureStatus::Ok) {
         if (message) {
-            const std::string wanted = "应为 " + std::to_string(W) + " × " + std::to_string(H) + " 的 PNG 图片";
+            const std::string wanted =
+                text::tr("应为 ") + std::to_string(W) + " × " + std::to_string(H) + text::tr(" 的 PNG 图片");
             *message = said.isValid() && said != face
-                           ? "武将卡中的头像图片是 " + std::to_string(said.width()) + " × " +
-                                 std::to_string(said.height()) + " 像素，" + wanted + "。"
-                           : "武将卡中的头像图片已损坏（" + wanted + "）。";
+                           ? text::tr("武将卡中的头像图片是 ") + std::to_string(said.width()) + " × " +
+                                 std::to_string(said.height()) + text::tr(" 像素，") + wanted + "。"
+                           : text::tr("武将卡中的头像图片已损坏（") + wanted + "）。";
         }
         return s;
     }
@@ -251,18 +253,18 @@ std::string pictureMessage(PictureStatus status, const std::filesystem::path& pa
     const std::string file = utf8Path(path);
     switch (status) {
     case PictureStatus::Ok: return {};
-    case PictureStatus::NotFound: return "找不到图片文件：\n" + file;
-    case PictureStatus::Unreadable: return "无法读取图片文件：\n" + file;
-    case PictureStatus::TooLargeFile: return "图片文件大于 50 MB，不能导入：\n" + file;
-    case PictureStatus::TooManyPixels: return "图片大于 8000 × 8000 像素，不能导入：\n" + file;
+    case PictureStatus::NotFound: return text::tr("找不到图片文件：\n") + file;
+    case PictureStatus::Unreadable: return text::tr("无法读取图片文件：\n") + file;
+    case PictureStatus::TooLargeFile: return text::tr("图片文件大于 50 MB，不能导入：\n") + file;
+    case PictureStatus::TooManyPixels: return text::tr("图片大于 8000 × 8000 像素，不能导入：\n") + file;
     case PictureStatus::Damaged:
-        return "无法识别这个图片文件，它可能已损坏，或者不是 PNG、JPEG、WebP、BMP、GIF 图片：\n" + file;
-    case PictureStatus::HeicPicture: return "这是 HEIC 格式的照片（手机常用），请先另存为 JPEG 或 PNG：\n" + file;
-    case PictureStatus::AvifPicture: return "这是 AVIF 格式的图片（网页常用），请先另存为 JPEG 或 PNG：\n" + file;
-    case PictureStatus::CropOutside: return "裁剪框不在图片之内。";
-    case PictureStatus::WriteFailed: return "无法写入图片文件：\n" + file;
+        return text::tr("无法识别这个图片文件，它可能已损坏，或者不是 PNG、JPEG、WebP、BMP、GIF 图片：\n") + file;
+    case PictureStatus::HeicPicture: return text::tr("这是 HEIC 格式的照片（手机常用），请先另存为 JPEG 或 PNG：\n") + file;
+    case PictureStatus::AvifPicture: return text::tr("这是 AVIF 格式的图片（网页常用），请先另存为 JPEG 或 PNG：\n") + file;
+    case PictureStatus::CropOutside: return text::tr("裁剪框不在图片之内。");
+    case PictureStatus::WriteFailed: return text::tr("无法写入图片文件：\n") + file;
     case PictureStatus::FolderNotSynced:
-        return "图片文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n" + file;
+        return text::tr("图片文件已写入，但无法同步它所在的文件夹，断电时它可能丢失：\n") + file;
     }
     return {};
 }

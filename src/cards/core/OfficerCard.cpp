@@ -9,6 +9,8 @@
 #include "names/NameLists.h"
 #include "names/PersonNames.h"
 #include "save/FieldCatalog.h"
+#include "text/Chinese.h"
+#include "text/Translate.h"
 
 namespace cards {
 namespace {
@@ -30,22 +32,22 @@ std::uint8_t namedBits(int byte) { return byte < 5 ? 0xFF : 0x03; }
 
 std::string inQuotes(const std::string& s) { return "“" + s + "”"; }
 
-std::string fieldName(const Field& f) { return inQuotes(f.label) + "（" + f.name + "）"; }
+std::string fieldName(const Field& f) { return inQuotes(text::shown(f.label)) + "（" + f.name + "）"; }
 
 std::string lineAndColumn(const json::Refusal& r) {
-    return "第 " + std::to_string(r.line) + " 行第 " + std::to_string(r.column) + " 列";
+    return text::tr("第 ") + std::to_string(r.line) + text::tr(" 行第 ") + std::to_string(r.column) + text::tr(" 列");
 }
 
 // What the reader refused, in the card's words.
 std::string refusalText(const json::Refusal& r) {
     switch (r.fault) {
     case json::Fault::KeyTwice:
-        return "武将卡中" + (r.path.empty() ? std::string() : inQuotes(r.path) + "里") + "的项目" + inQuotes(r.key) +
-               "出现了两次（" + lineAndColumn(r) + "）。";
+        return text::tr("武将卡中") + (r.path.empty() ? std::string() : inQuotes(r.path) + text::tr("里")) + text::tr("的项目") +
+               inQuotes(r.key) + text::tr("出现了两次（") + lineAndColumn(r) + "）。";
     case json::Fault::TooDeep:
-        return "这个文件不是武将卡：" + lineAndColumn(r) + "处数组和对象嵌套超过 " + std::to_string(kMaxCardDepth) +
-               " 层（武将卡只有 2 层：卡本身和特技列表）。";
-    default: return "这个文件不是武将卡（不是 JSON 文本，或已损坏：" + lineAndColumn(r) + "）。";
+        return text::tr("这个文件不是武将卡：") + lineAndColumn(r) + text::tr("处数组和对象嵌套超过 ") +
+               std::to_string(kMaxCardDepth) + text::tr(" 层（武将卡只有 2 层：卡本身和特技列表）。");
+    default: return text::tr("这个文件不是武将卡（不是 JSON 文本，或已损坏：") + lineAndColumn(r) + "）。";
     }
 }
 
@@ -107,7 +109,7 @@ std::optional<int> OfficerCard::face() const {
 CardStatus readCard(std::string_view text, OfficerCard& out, std::string& message) {
     out = OfficerCard{};
     if (text.size() > kMaxCardBytes) {
-        message = "这个文件大于 1 MB，不是武将卡。";
+        message = text::tr("这个文件大于 1 MB，不是武将卡。");
         return CardStatus::TooLarge;
     }
     Json doc;
@@ -122,22 +124,24 @@ CardStatus readCard(std::string_view text, OfficerCard& out, std::string& messag
 CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& message) {
     out = OfficerCard{};
     if (!doc.is_object() || !doc.contains("format")) {
-        message = "这个文件不是武将卡（没有 \"format\": \"velmedit-card\"）。";
+        message = text::tr("这个文件不是武将卡（没有 \"format\": \"velmedit-card\"）。");
         return CardStatus::NotACard;
     }
     const Json& format = doc["format"];
     if (!format.is_string() || format.get<std::string>() != kFormatName) {
-        message = "这个文件不是武将卡：它的格式是 " + json::brief(format) + "，武将卡的格式是 \"velmedit-card\"。";
+        message = text::tr("这个文件不是武将卡：它的格式是 ") + json::brief(format) +
+                  text::tr("，武将卡的格式是 \"velmedit-card\"。");
         return CardStatus::UnknownFormat;
     }
     const Json* version = doc.contains("version") ? &doc["version"] : nullptr;
     if (!version || !version->is_number_integer() || version->get<std::int64_t>() < 1) {
-        message = "武将卡的版本（version）缺失或无效，应为正整数。";
+        message = text::tr("武将卡的版本（version）缺失或无效，应为正整数。");
         return CardStatus::BadValue;
     }
     if (version->get<std::int64_t>() > kFormatVersion) {
-        message = "这张武将卡由较新的版本制作（格式版本 " + std::to_string(version->get<std::int64_t>()) +
-                  "），本程序只能读取版本 " + std::to_string(kFormatVersion) + " 的武将卡。请使用新版本的修改器。";
+        message = text::tr("这张武将卡由较新的版本制作（格式版本 ") + std::to_string(version->get<std::int64_t>()) +
+                  text::tr("），本程序只能读取版本 ") + std::to_string(kFormatVersion) +
+                  text::tr(" 的武将卡。请使用新版本的修改器。");
         return CardStatus::NewerVersion;
     }
 
@@ -147,7 +151,7 @@ CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& 
         if (key == "format" || key == "version") continue;
         if (key == "name") {
             if (!v.is_string() || v.get<std::string>().empty()) {
-                message = "武将卡的名字（name）应为不空的文字。";
+                message = text::tr("武将卡的名字（name）应为不空的文字。");
                 return CardStatus::BadValue;
             }
             out.name = v.get<std::string>();
@@ -157,7 +161,8 @@ CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& 
                                          [&key](const char* n) { return key == n; });
             k != std::end(kNameKeys)) {
             if (!v.is_string()) {
-                message = "武将卡中的" + inQuotes(names::kNameFieldLabels[k - kNameKeys]) + "（" + key + "）应为文字。";
+                message = text::tr("武将卡中的") + inQuotes(text::shown(names::kNameFieldLabels[k - kNameKeys])) + "（" + key +
+                          text::tr("）应为文字。");
                 return CardStatus::BadValue;
             }
             out.hasNames = true;
@@ -166,13 +171,13 @@ CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& 
         }
         if (key == "Skills") {
             if (!v.is_array()) {
-                message = "武将卡中的“特技”（Skills）应为特技名的列表，例如 [\"农业\", \"医者\"]。";
+                message = text::tr("武将卡中的“特技”（Skills）应为特技名的列表，例如 [\"农业\", \"医者\"]。");
                 return CardStatus::BadValue;
             }
             for (const Json& s : v) {
                 int byte = 0, bit = 0;
                 if (!s.is_string() || !findSkill(s.get<std::string>(), byte, bit)) {
-                    message = "武将卡中的特技 " + json::brief(s) + " 不是游戏的特技。";
+                    message = text::tr("武将卡中的特技 ") + json::brief(s) + text::tr(" 不是游戏的特技。");
                     return CardStatus::BadValue;
                 }
                 out.skills[std::size_t(byte)] |= std::uint8_t(0x80 >> bit);
@@ -185,7 +190,7 @@ CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& 
             static const std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
             if (!v.is_string() || !fromBase64(v.get<std::string>(), png) || png.size() < 8 ||
                 std::memcmp(png.data(), kPngSignature, 8) != 0) {
-                message = "武将卡中的头像图片（FacePicture）已损坏：它应为 PNG 图片的 Base64 文字。";
+                message = text::tr("武将卡中的头像图片（FacePicture）已损坏：它应为 PNG 图片的 Base64 文字。");
                 return CardStatus::BadPicture;
             }
             out.picture = std::move(png);
@@ -195,7 +200,7 @@ CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& 
         if (isCardNumber(key) && f) {
             const ValueRange range = heldRange(*f);
             if (!v.is_number_integer()) {
-                message = "武将卡中的" + fieldName(*f) + "应为整数。";
+                message = text::tr("武将卡中的") + fieldName(*f) + text::tr("应为整数。");
                 return CardStatus::BadValue;
             }
             // A value beyond 64 bits reads as unsigned; it is out of range all the same.
@@ -203,21 +208,21 @@ CardStatus readCardValue(const json::Value& doc, OfficerCard& out, std::string& 
             const bool huge = v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(kLargest);
             const std::int64_t n = huge ? kLargest : v.get<std::int64_t>();
             if (!range.contains(n)) {
-                message = "武将卡中的" + fieldName(*f) + "为 " + v.dump() + "，超出了它的范围 " +
+                message = text::tr("武将卡中的") + fieldName(*f) + text::tr("为 ") + v.dump() + text::tr("，超出了它的范围 ") +
                           std::to_string(range.min) + "～" + std::to_string(range.max) + "。";
                 return CardStatus::BadValue;
             }
             continue;  // kept below, in the card's own order
         }
         if (f && f->kind == RecordKind::Person) {
-            message = "武将卡不能带有" + fieldName(*f) + "：它属于某一局游戏，不随武将带走。";
+            message = text::tr("武将卡不能带有") + fieldName(*f) + text::tr("：它属于某一局游戏，不随武将带走。");
             return CardStatus::BadValue;
         }
-        message = "武将卡中有不认识的项目" + inQuotes(key) + "。";
+        message = text::tr("武将卡中有不认识的项目") + inQuotes(key) + "。";
         return CardStatus::BadValue;
     }
     if (out.name.empty()) {
-        message = "武将卡没有名字（name）。";
+        message = text::tr("武将卡没有名字（name）。");
         return CardStatus::BadValue;
     }
     for (const char* key : kNumberFields)
@@ -308,18 +313,18 @@ bool applyCard(const OfficerCard& card, int p, const ImportChoices& choices, Sav
             }
         }
     } else {
-        skipped.push_back({"名字", card.name,
-                           p < kNewPersonFirst ? "武将 0～649 的名字是游戏内置的，存档中不保存名字"
-                                               : "武将 760～831 的名字是游戏内置的，存档中不保存名字"});
+        skipped.push_back({text::tr("名字"), text::shown(card.name),
+                           p < kNewPersonFirst ? text::tr("武将 0～649 的名字是游戏内置的，存档中不保存名字")
+                                               : text::tr("武将 760～831 的名字是游戏内置的，存档中不保存名字")});
     }
 
-    const char* const lacks = "武将 760～831 的存档记录中没有这一项";
+    const char* const lacks = text::tr("武将 760～831 的存档记录中没有这一项");
     for (const auto& [key, v] : card.numbers) {
         const Field* f = findField(key);
         if (!f) continue;
         if (key == "Face") continue;  // as chosen, below
         if (!holdsRecord(*f, p)) {
-            skipped.push_back({f->label, std::to_string(v), lacks});
+            skipped.push_back({text::shown(f->label), std::to_string(v), lacks});
             continue;
         }
         writeField(img, *f, p, v);  // in range: the card was checked whole when read
@@ -331,8 +336,8 @@ bool applyCard(const OfficerCard& card, int p, const ImportChoices& choices, Sav
                 img.Skills[p][b] = std::uint8_t((img.Skills[p][b] & ~namedBits(b)) | (card.skills[std::size_t(b)] & namedBits(b)));
         } else {
             std::string list;
-            for (const std::string& s : skillList(card.skills)) list += (list.empty() ? "" : "、") + s;
-            skipped.push_back({"特技", list.empty() ? "（无）" : list, lacks});
+            for (const std::string& s : skillList(card.skills)) list += (list.empty() ? "" : "、") + text::shown(s);
+            skipped.push_back({text::tr("特技"), list.empty() ? std::string(text::tr("（无）")) : list, lacks});
         }
     }
     switch (choices.face) {

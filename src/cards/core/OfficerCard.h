@@ -86,7 +86,9 @@ struct ImportChoices {
     std::optional<std::array<std::string, 3>> names;
 };
 
-// What of the card the person's record cannot hold, and why.
+// What of the card the person's record cannot hold, and why: only ever
+// shown, so every part is as the player reads it (names and words through
+// text::shown, the rest translated).
 struct SkippedItem {
     std::string label;   // as the pages name it
     std::string value;   // the card's value as text

@@ -8,6 +8,8 @@
 #include "json/JsonReader.h"
 #include "portraits/core/PortraitData.h"
 #include "portraits/core/PortraitWrite.h"
+#include "text/Chinese.h"
+#include "text/Translate.h"
 
 namespace cards {
 
@@ -16,18 +18,18 @@ namespace {
 using Json = json::Value;
 
 std::string lineAndColumn(const json::Refusal& r) {
-    return "第 " + std::to_string(r.line) + " 行第 " + std::to_string(r.column) + " 列";
+    return text::tr("第 ") + std::to_string(r.line) + text::tr(" 行第 ") + std::to_string(r.column) + text::tr(" 列");
 }
 
 std::string refusalText(const json::Refusal& r) {
     switch (r.fault) {
     case json::Fault::KeyTwice:
-        return "武将包中" + (r.path.empty() ? std::string() : "“" + r.path + "”里") + "的项目“" + r.key +
-               "”出现了两次（" + lineAndColumn(r) + "）。";
+        return text::tr("武将包中") + (r.path.empty() ? std::string() : "“" + r.path + text::tr("”里")) + text::tr("的项目“") +
+               r.key + text::tr("”出现了两次（") + lineAndColumn(r) + "）。";
     case json::Fault::TooDeep:
-        return "这个文件不是武将包：" + lineAndColumn(r) + "处数组和对象嵌套超过 " + std::to_string(kMaxPackDepth) +
-               " 层（武将包是包本身、武将卡列表和其中的武将卡）。";
-    default: return "这个文件不是武将包（不是 JSON 文本，或已损坏：" + lineAndColumn(r) + "）。";
+        return text::tr("这个文件不是武将包：") + lineAndColumn(r) + text::tr("处数组和对象嵌套超过 ") +
+               std::to_string(kMaxPackDepth) + text::tr(" 层（武将包是包本身、武将卡列表和其中的武将卡）。");
+    default: return text::tr("这个文件不是武将包（不是 JSON 文本，或已损坏：") + lineAndColumn(r) + "）。";
     }
 }
 
@@ -37,7 +39,8 @@ std::string nameOfCardValue(const Json& card) {
 }
 
 std::string cardLabel(std::size_t i, const std::string& name) {
-    return "第 " + std::to_string(i + 1) + " 张" + (name.empty() ? std::string() : "（" + name + "）");
+    return text::tr("第 ") + std::to_string(i + 1) + text::tr(" 张") +
+           (name.empty() ? std::string() : "（" + text::shown(name) + "）");
 }
 
 
@@ -50,7 +53,7 @@ std::string packCardName(const OfficerPack& pack, std::size_t i) {
 PackStatus readPack(std::string_view text, OfficerPack& out, std::string& message) {
     out = OfficerPack{};
     if (text.size() > kMaxPackBytes) {
-        message = "这个文件大于 " + std::to_string(kMaxPackBytes >> 20) + " MB，不是武将包。";
+        message = text::tr("这个文件大于 ") + std::to_string(kMaxPackBytes >> 20) + text::tr(" MB，不是武将包。");
         return PackStatus::TooLarge;
     }
     Json doc;
@@ -60,55 +63,57 @@ PackStatus readPack(std::string_view text, OfficerPack& out, std::string& messag
         return refusal.fault == json::Fault::KeyTwice ? PackStatus::BadValue : PackStatus::NotAPack;
     }
     if (!doc.is_object() || !doc.contains("format")) {
-        message = "这个文件不是武将包（没有 \"format\": \"velmedit-pack\"）。";
+        message = text::tr("这个文件不是武将包（没有 \"format\": \"velmedit-pack\"）。");
         return PackStatus::NotAPack;
     }
     const Json& format = doc["format"];
     if (!format.is_string() || format.get<std::string>() != kPackFormatName) {
-        message = "这个文件不是武将包：它的格式是 " + json::brief(format) + "，武将包的格式是 \"velmedit-pack\"。";
+        message = text::tr("这个文件不是武将包：它的格式是 ") + json::brief(format) +
+                  text::tr("，武将包的格式是 \"velmedit-pack\"。");
         return PackStatus::UnknownFormat;
     }
     const Json* version = doc.contains("version") ? &doc["version"] : nullptr;
     if (!version || !version->is_number_integer() || version->get<std::int64_t>() < 1) {
-        message = "武将包的版本（version）缺失或无效，应为正整数。";
+        message = text::tr("武将包的版本（version）缺失或无效，应为正整数。");
         return PackStatus::BadValue;
     }
     if (version->get<std::int64_t>() > kPackFormatVersion) {
-        message = "这个武将包由较新的版本制作（格式版本 " + std::to_string(version->get<std::int64_t>()) +
-                  "），本程序只能读取版本 " + std::to_string(kPackFormatVersion) + " 的武将包。请使用新版本的修改器。";
+        message = text::tr("这个武将包由较新的版本制作（格式版本 ") + std::to_string(version->get<std::int64_t>()) +
+                  text::tr("），本程序只能读取版本 ") + std::to_string(kPackFormatVersion) +
+                  text::tr(" 的武将包。请使用新版本的修改器。");
         return PackStatus::NewerVersion;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
         if (key != "format" && key != "version" && key != "name" && key != "cards") {
-            message = "武将包中有不认识的项目“" + key + "”。";
+            message = text::tr("武将包中有不认识的项目“") + key + "”。";
             return PackStatus::BadValue;
         }
     }
     if (!doc.contains("name") || !doc["name"].is_string()) {
-        message = "武将包的名字（name）应为文字。";
+        message = text::tr("武将包的名字（name）应为文字。");
         return PackStatus::BadValue;
     }
     out.name = doc["name"].get<std::string>();
     if (!doc.contains("cards") || !doc["cards"].is_array()) {
-        message = "武将包的武将卡列表（cards）缺失，或不是数组。";
+        message = text::tr("武将包的武将卡列表（cards）缺失，或不是数组。");
         return PackStatus::BadValue;
     }
     const Json& cards = doc["cards"];
     if (cards.empty()) {
-        message = "武将包中没有武将卡。";
+        message = text::tr("武将包中没有武将卡。");
         return PackStatus::BadValue;
     }
     if (cards.size() > kMaxPackCards) {
-        message = "武将包中有 " + std::to_string(cards.size()) + " 张武将卡，最多 " + std::to_string(kMaxPackCards) +
-                  " 张（存档中的武将数）。";
+        message = text::tr("武将包中有 ") + std::to_string(cards.size()) + text::tr(" 张武将卡，最多 ") +
+                  std::to_string(kMaxPackCards) + text::tr(" 张（存档中的武将数）。");
         return PackStatus::BadValue;
     }
     out.cards.resize(cards.size());
     for (std::size_t i = 0; i < cards.size(); ++i) {
         std::string why;
         if (readCardValue(cards[i], out.cards[i], why) != CardStatus::Ok) {
-            message = "武将包中的" + cardLabel(i, nameOfCardValue(cards[i])) + "武将卡不能导入：" + why;
+            message = text::tr("武将包中的") + cardLabel(i, nameOfCardValue(cards[i])) + text::tr("武将卡不能导入：") + why;
             out.cards.clear();
             return PackStatus::BadCard;
         }
@@ -145,38 +150,39 @@ std::vector<int> freeNewPersonSlots(const SaveImage& img) {
 bool checkPlan(const OfficerPack& pack, const PackPlan& plan, std::string& message) {
     const std::size_t n = pack.cards.size();
     if (plan.persons.size() != n || plan.portraits.size() != n) {
-        message = "武将包有 " + std::to_string(n) + " 张武将卡，但只给出了 " +
-                  std::to_string(std::min(plan.persons.size(), plan.portraits.size())) + " 个目标。";
+        message = text::tr("武将包有 ") + std::to_string(n) + text::tr(" 张武将卡，但只给出了 ") +
+                  std::to_string(std::min(plan.persons.size(), plan.portraits.size())) + text::tr(" 个目标。");
         return false;
     }
     std::set<int> persons, portraits;
     for (std::size_t i = 0; i < n; ++i) {
         const int p = plan.persons[i];
         if (p < 0 || p >= kPersonCount) {
-            message = packCardName(pack, i) + "的目标 " + std::to_string(p) + " 不是武将序号（0～" +
+            message = packCardName(pack, i) + text::tr("的目标 ") + std::to_string(p) + text::tr(" 不是武将序号（0～") +
                       std::to_string(kPersonCount - 1) + "）。";
             return false;
         }
         if (!persons.insert(p).second) {
             const auto first = std::size_t(std::find(plan.persons.begin(), plan.persons.end(), p) - plan.persons.begin());
-            message = packCardName(pack, first) + "和" + packCardName(pack, i) + "都要导入到武将 " + std::to_string(p) +
-                      "，一名武将只能导入一张武将卡。";
+            message = packCardName(pack, first) + text::tr("和") + packCardName(pack, i) + text::tr("都要导入到武将 ") +
+                      std::to_string(p) + text::tr("，一名武将只能导入一张武将卡。");
             return false;
         }
         const int face = plan.portraits[i];
         if (face < 0) continue;
         // The last portrait is every Face above it too: never one pack face's alone.
         if (checkPortraitNumber(face) != PortraitWriteStatus::Ok || face == kLastPortraitNumber) {
-            message = packCardName(pack, i) + "的头像不能写入头像 " + std::to_string(face) +
-                      (face == kLastPortraitNumber ? "（它也是所有更大头像编号显示的图片）。" : "（没有自己的图片）。");
+            message = packCardName(pack, i) + text::tr("的头像不能写入头像 ") + std::to_string(face) +
+                      (face == kLastPortraitNumber ? text::tr("（它也是所有更大头像编号显示的图片）。")
+                                                   : text::tr("（没有自己的图片）。"));
             return false;
         }
         if (pack.cards[i].picture.empty()) {
-            message = packCardName(pack, i) + "没有头像图片，不能写入头像 " + std::to_string(face) + "。";
+            message = packCardName(pack, i) + text::tr("没有头像图片，不能写入头像 ") + std::to_string(face) + "。";
             return false;
         }
         if (!portraits.insert(face).second) {
-            message = "两张武将卡的头像都要写入头像 " + std::to_string(face) + "。";
+            message = text::tr("两张武将卡的头像都要写入头像 ") + std::to_string(face) + "。";
             return false;
         }
     }
@@ -189,16 +195,16 @@ bool planPack(const OfficerPack& pack, const SaveImage& img, const std::vector<i
     const std::size_t n = pack.cards.size();
     if (targets) {
         if (targets->size() != n) {
-            message = "武将包有 " + std::to_string(n) + " 张武将卡，选中的目标武将有 " + std::to_string(targets->size()) +
-                      " 名，两者应一样多。";
+            message = text::tr("武将包有 ") + std::to_string(n) + text::tr(" 张武将卡，选中的目标武将有 ") +
+                      std::to_string(targets->size()) + text::tr(" 名，两者应一样多。");
             return false;
         }
         out.persons = *targets;
     } else {
         const std::vector<int> free = freeNewPersonSlots(img);
         if (free.size() < n) {
-            message = "武将包有 " + std::to_string(n) + " 名武将，存档中只有 " + std::to_string(free.size()) +
-                      " 个空的新武将位置（650～759 中没有姓名的武将）。";
+            message = text::tr("武将包有 ") + std::to_string(n) + text::tr(" 名武将，存档中只有 ") +
+                      std::to_string(free.size()) + text::tr(" 个空的新武将位置（650～759 中没有姓名的武将）。");
             return false;
         }
         out.persons.assign(free.begin(), free.begin() + std::ptrdiff_t(n));
@@ -210,8 +216,8 @@ bool planPack(const OfficerPack& pack, const SaveImage& img, const std::vector<i
         const std::vector<int> faces(std::begin(img.Face), std::end(img.Face));
         const std::vector<int> unused = unusedPortraits(faces, int(pictures));
         if (unused.size() < pictures) {
-            message = "武将包中有 " + std::to_string(pictures) + " 张头像图片，头像库中只有 " +
-                      std::to_string(unused.size()) + " 个没有武将使用的头像。";
+            message = text::tr("武将包中有 ") + std::to_string(pictures) + text::tr(" 张头像图片，头像库中只有 ") +
+                      std::to_string(unused.size()) + text::tr(" 个没有武将使用的头像。");
             return false;
         }
         std::size_t next = 0;
@@ -235,7 +241,7 @@ bool applyPack(const OfficerPack& pack, const PackPlan& plan, SaveImage& img,
         }
         std::string why;
         if (!applyCard(pack.cards[i], plan.persons[i], choices, *work, skipped[i], why)) {
-            refusal = packCardName(pack, i) + "不能导入到武将 " + std::to_string(plan.persons[i]) + "：" + why;
+            refusal = packCardName(pack, i) + text::tr("不能导入到武将 ") + std::to_string(plan.persons[i]) + "：" + why;
             return false;
         }
     }

@@ -8,6 +8,7 @@
 
 #include "base/FileOps.h"
 #include "base/Paths.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -205,41 +206,44 @@ PortraitWriteStatus restoreArchive(const std::filesystem::path& archive, const A
 std::string portraitWriteMessage(PortraitWriteStatus status, const std::filesystem::path& archive, int n) {
     const std::string file = utf8Path(archive);
     const std::string number = std::to_string(n);
-    const std::string unchanged = "头像库没有改变。";
+    const std::string unchanged = text::tr("头像库没有改变。");
     switch (status) {
-    case Status::Ok: return "头像 " + number + " 已写入头像库。";
-    case Status::OutOfRange: return "头像编号 " + number + " 不在 0 到 1594 之间。";
+    case Status::Ok: return text::tr("头像 ") + number + text::tr(" 已写入头像库。");
+    case Status::OutOfRange: return text::tr("头像编号 ") + number + text::tr(" 不在 0 到 1594 之间。");
     case Status::Gap:
-        return "头像 " + number + " 没有自己的图片，游戏在这里显示头像 " +
-               std::to_string(PortraitNumber(PortraitSlot(n))) + " 的图片；请写入头像 " +
+        return text::tr("头像 ") + number + text::tr(" 没有自己的图片，游戏在这里显示头像 ") +
+               std::to_string(PortraitNumber(PortraitSlot(n))) + text::tr(" 的图片；请写入头像 ") +
                std::to_string(PortraitNumber(PortraitSlot(n))) + "。";
-    case Status::ArchiveMissing: return "找不到头像库文件：\n" + file;
+    case Status::ArchiveMissing: return text::tr("找不到头像库文件：\n") + file;
     case Status::ArchiveUnreadable:
-        return "无法读取头像库文件：\n" + file + "\n\n它可能正被运行中的游戏使用，请先退出游戏再试。" + unchanged;
+        return text::tr("无法读取头像库文件：\n") + file + text::tr("\n\n它可能正被运行中的游戏使用，请先退出游戏再试。") +
+               unchanged;
     case Status::ArchiveTooShort:
-        return "头像库文件太短，放不下头像 " + number + "，它可能已损坏：\n" + file + "\n\n" + unchanged;
+        return text::tr("头像库文件太短，放不下头像 ") + number + text::tr("，它可能已损坏：\n") + file + "\n\n" + unchanged;
     case Status::FolderNotWritable:
-        return "无法在游戏的文件夹中写入文件：\n" + utf8Path(archive.parent_path()) +
-               "\n\n游戏若装在 Program Files 等受保护的文件夹中，请以管理员身份运行本编辑器，"
-               "或把游戏移到其它文件夹后再试。" + unchanged;
+        return text::tr("无法在游戏的文件夹中写入文件：\n") + utf8Path(archive.parent_path()) +
+               text::tr("\n\n游戏若装在 Program Files 等受保护的文件夹中，请以管理员身份运行本编辑器，"
+                        "或把游戏移到其它文件夹后再试。") +
+               unchanged;
     case Status::DiskFull:
-        return "写入头像库的副本时出错，磁盘可能已满：\n" + file + "\n\n请腾出磁盘空间后再试。" + unchanged;
+        return text::tr("写入头像库的副本时出错，磁盘可能已满：\n") + file + text::tr("\n\n请腾出磁盘空间后再试。") + unchanged;
     case Status::ArchiveInUse:
-        return "无法替换头像库文件：\n" + file + "\n\n它正被其它程序使用，多半是正在运行的游戏。请先退出游戏再试。" + unchanged;
+        return text::tr("无法替换头像库文件：\n") + file +
+               text::tr("\n\n它正被其它程序使用，多半是正在运行的游戏。请先退出游戏再试。") + unchanged;
     case Status::ReadBackFailed:
-        return "写入后读回的头像 " + number + " 与应写入的不一致：\n" + file +
-               "\n\n可以用“恢复原图”或“全部恢复”把头像库恢复原样。";
+        return text::tr("写入后读回的头像 ") + number + text::tr(" 与应写入的不一致：\n") + file +
+               text::tr("\n\n可以用“恢复原图”或“全部恢复”把头像库恢复原样。");
     case Status::NoOriginal:
-        return "没有找到原始头像库的备份：\n" + utf8Path(originalArchivePath(archive)) +
-               "\n\n还没有导入过图片，头像库就是原样。";
+        return text::tr("没有找到原始头像库的备份：\n") + utf8Path(originalArchivePath(archive)) +
+               text::tr("\n\n还没有导入过图片，头像库就是原样。");
     case Status::OriginalTooShort:
-        return "原始头像库的备份太短，其中没有头像 " + number + "：\n" + utf8Path(originalArchivePath(archive));
+        return text::tr("原始头像库的备份太短，其中没有头像 ") + number + "：\n" + utf8Path(originalArchivePath(archive));
     case Status::ArchiveTooLarge:
-        return "头像库文件大于 " + limitText() + "，不是游戏的头像库：\n" + file + "\n\n" + unchanged;
+        return text::tr("头像库文件大于 ") + limitText() + text::tr("，不是游戏的头像库：\n") + file + "\n\n" + unchanged;
     case Status::OriginalUnreadable:
-        return "无法读取原始头像库的备份：\n" + utf8Path(originalArchivePath(archive)) + "\n\n" + unchanged;
+        return text::tr("无法读取原始头像库的备份：\n") + utf8Path(originalArchivePath(archive)) + "\n\n" + unchanged;
     case Status::OriginalTooLarge:
-        return "原始头像库的备份大于 " + limitText() + "，不是游戏的头像库：\n" +
+        return text::tr("原始头像库的备份大于 ") + limitText() + text::tr("，不是游戏的头像库：\n") +
                utf8Path(originalArchivePath(archive)) + "\n\n" + unchanged;
     }
     return unchanged;
@@ -247,12 +251,12 @@ std::string portraitWriteMessage(PortraitWriteStatus status, const std::filesyst
 
 std::string archiveRestoreMessage(PortraitWriteStatus status, const std::filesystem::path& archive) {
     switch (status) {
-    case Status::Ok: return "头像库已全部恢复为游戏原来的图片。";
+    case Status::Ok: return text::tr("头像库已全部恢复为游戏原来的图片。");
     case Status::NoOriginal: return portraitWriteMessage(status, archive, 0);
     case Status::ReadBackFailed:
-        return "全部恢复没有成功：写入后读回的头像库与原始头像库的备份不一致，头像库可能已损坏：\n" +
-               utf8Path(archive) + "\n\n原始头像库的备份没有改变：\n" + utf8Path(originalArchivePath(archive)) +
-               "\n\n请再试一次“全部恢复”。";
+        return text::tr("全部恢复没有成功：写入后读回的头像库与原始头像库的备份不一致，头像库可能已损坏：\n") +
+               utf8Path(archive) + text::tr("\n\n原始头像库的备份没有改变：\n") + utf8Path(originalArchivePath(archive)) +
+               text::tr("\n\n请再试一次“全部恢复”。");
     case Status::ArchiveMissing:
     case Status::ArchiveUnreadable:
     case Status::ArchiveTooLarge:
@@ -262,11 +266,11 @@ std::string archiveRestoreMessage(PortraitWriteStatus status, const std::filesys
     case Status::DiskFull:
     case Status::ArchiveInUse:
         // These name no portrait.
-        return "全部恢复没有成功。\n\n" + portraitWriteMessage(status, archive, 0);
+        return text::tr("全部恢复没有成功。\n\n") + portraitWriteMessage(status, archive, 0);
     case Status::OutOfRange:
     case Status::Gap:
     case Status::ArchiveTooShort:
     case Status::OriginalTooShort: break;  // not of the whole archive
     }
-    return "全部恢复没有成功：\n" + utf8Path(archive);
+    return text::tr("全部恢复没有成功：\n") + utf8Path(archive);
 }

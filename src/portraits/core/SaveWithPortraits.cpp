@@ -4,6 +4,7 @@
 
 #include "base/Paths.h"
 #include "save/BackupHistory.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ std::string portraitNumbersText(const std::vector<int>& numbers) {
         if (i) text += "、";
         text += std::to_string(numbers[i]);
     }
-    if (numbers.size() > kNamed) text += " 等 " + std::to_string(numbers.size()) + " 个";
+    if (numbers.size() > kNamed) text += text::tr(" 等 ") + std::to_string(numbers.size()) + text::tr(" 个");
     return text;
 }
 
@@ -118,11 +119,11 @@ namespace {
 // Why the archive could not be put back, in a few words.
 std::string putBackWhy(PortraitWriteStatus s) {
     switch (s) {
-    case PortraitWriteStatus::FolderNotWritable: return "无法在游戏的文件夹中写入文件";
-    case PortraitWriteStatus::DiskFull: return "写入头像库的副本时出错，磁盘可能已满";
-    case PortraitWriteStatus::ArchiveInUse: return "头像库正被其它程序使用";
-    case PortraitWriteStatus::ReadBackFailed: return "写入后读回的内容与应写入的不一致";
-    default: return "写入头像库时出错";
+    case PortraitWriteStatus::FolderNotWritable: return text::tr("无法在游戏的文件夹中写入文件");
+    case PortraitWriteStatus::DiskFull: return text::tr("写入头像库的副本时出错，磁盘可能已满");
+    case PortraitWriteStatus::ArchiveInUse: return text::tr("头像库正被其它程序使用");
+    case PortraitWriteStatus::ReadBackFailed: return text::tr("写入后读回的内容与应写入的不一致");
+    default: return text::tr("写入头像库时出错");
     }
 }
 
@@ -131,12 +132,12 @@ std::string portraitsAfterFailure(const Result& r, const std::filesystem::path& 
     const std::string file = utf8Path(archive);
     if (!r.putBackTried) return {};  // the save alone
     if (r.putBackStatus == PortraitWriteStatus::Ok)
-        return "头像 " + portraitNumbersText(r.putBack) + " 已写入头像库，现已恢复为写入前的图片，头像库与写入前相同：\n" +
-               file;
-    return "头像 " + portraitNumbersText(r.written) + " 已写入头像库，但无法把它们恢复为写入前的图片（" +
-           putBackWhy(r.putBackStatus) + "），它们仍是新的图片：\n" + file +
-           "\n\n游戏原来的头像库保存在：\n" + utf8Path(originalArchivePath(archive)) +
-           "\n可以用头像选择窗口中的“恢复原图”把这些头像恢复为游戏原来的图片。";
+        return text::tr("头像 ") + portraitNumbersText(r.putBack) +
+               text::tr(" 已写入头像库，现已恢复为写入前的图片，头像库与写入前相同：\n") + file;
+    return text::tr("头像 ") + portraitNumbersText(r.written) + text::tr(" 已写入头像库，但无法把它们恢复为写入前的图片（") +
+           putBackWhy(r.putBackStatus) + text::tr("），它们仍是新的图片：\n") + file +
+           text::tr("\n\n游戏原来的头像库保存在：\n") + utf8Path(originalArchivePath(archive)) +
+           text::tr("\n可以用头像选择窗口中的“恢复原图”把这些头像恢复为游戏原来的图片。");
 }
 
 }  // namespace
@@ -145,28 +146,31 @@ std::string saveWithPortraitsMessage(const SaveWithPortraitsResult& r, const std
                                      const std::filesystem::path& archive, const std::string& whySave) {
     const std::string saveFile = utf8Path(save);
     const std::string backup = utf8Path(backupPathFor(save));
-    const std::string nothing = "没有写入任何内容：存档和头像库都没有改变。";
+    const std::string nothing = text::tr("没有写入任何内容：存档和头像库都没有改变。");
+    const std::string saveUnchanged = text::tr("\n\n存档没有改变。");
     switch (r.status) {
     case Status::Ok: return {};
-    case Status::PortraitRefused: return portraitWriteMessage(r.portraits, archive, r.portrait) + "\n\n存档没有改变。";
-    case Status::SaveRefused: return "无法保存到存档文件：\n" + saveFile + "\n\n" + whySave + "\n\n" + nothing;
-    case Status::BackupFailed: return "无法创建备份文件：\n" + backup + "\n\n" + nothing;
+    case Status::PortraitRefused: return portraitWriteMessage(r.portraits, archive, r.portrait) + saveUnchanged;
+    case Status::SaveRefused: return text::tr("无法保存到存档文件：\n") + saveFile + "\n\n" + whySave + "\n\n" + nothing;
+    case Status::BackupFailed: return text::tr("无法创建备份文件：\n") + backup + "\n\n" + nothing;
     case Status::HistoryFailed:
-        return "无法在备份历史中保存本次保存前的存档：\n" + utf8Path(backupFolderFor(save)) +
-               "\n\n存档和头像库都没有改变。";
+        return text::tr("无法在备份历史中保存本次保存前的存档：\n") + utf8Path(backupFolderFor(save)) +
+               text::tr("\n\n存档和头像库都没有改变。");
     case Status::PortraitsFailed:
         if (r.portraits == PortraitWriteStatus::ReadBackFailed)
-            return "写入头像库后读回的内容与应写入的不一致：\n" + utf8Path(archive) + "\n\n" +
-                   portraitsAfterFailure(r, archive) + "\n\n存档没有改变。";
-        return portraitWriteMessage(r.portraits, archive, r.portrait) + "\n\n存档没有改变。";
+            return text::tr("写入头像库后读回的内容与应写入的不一致：\n") + utf8Path(archive) + "\n\n" +
+                   portraitsAfterFailure(r, archive) + saveUnchanged;
+        return portraitWriteMessage(r.portraits, archive, r.portrait) + saveUnchanged;
     case Status::SaveFailed: {
         std::string head;
         if (r.saveTouched()) {
-            head = (r.save == SaveIoStatus::VerifyFailed ? "保存失败：写入 " + saveFile + " 后读回的内容与应写入的不一致。"
-                                                         : "保存失败：写入 " + saveFile + " 时出错。") +
-                   (r.backupWritten ? "\n\n保存前的存档保存在 " + backup + " 中。" : "\n\n本次保存没有备份文件。");
+            head = (r.save == SaveIoStatus::VerifyFailed
+                        ? text::tr("保存失败：写入 ") + saveFile + text::tr(" 后读回的内容与应写入的不一致。")
+                        : text::tr("保存失败：写入 ") + saveFile + text::tr(" 时出错。")) +
+                   (r.backupWritten ? text::tr("\n\n保存前的存档保存在 ") + backup + text::tr(" 中。")
+                                    : std::string(text::tr("\n\n本次保存没有备份文件。")));
         } else {
-            head = "无法保存到存档文件：\n" + saveFile + "\n\n" + whySave + "\n\n存档没有改变。";
+            head = text::tr("无法保存到存档文件：\n") + saveFile + "\n\n" + whySave + saveUnchanged;
         }
         const std::string portraits = portraitsAfterFailure(r, archive);
         return portraits.empty() ? head : head + "\n\n" + portraits;
