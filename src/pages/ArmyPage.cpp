@@ -28,7 +28,7 @@ enum UnitColumn { UnitNumber = 0, UnitName, UnitGroup, UnitMoney, UnitFood, Unit
 enum TroopColumn { TroopNumber = 0, TroopKind, TroopBingshu, TroopJingyan, TroopShiqi };
 
 QString kindWord(int k) {
-    return k >= 0 && k < kKindCount ? QString::fromUtf8(names::TroopKinds[k + 1]) : QStringLiteral("--");
+    return k >= 0 && k < kKindCount ? shownName(names::TroopKinds[k + 1]) : QStringLiteral("--");
 }
 
 QString signed32(std::uint32_t v) { return QString::number(static_cast<qint32>(v)); }
@@ -70,9 +70,9 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     using K = ReportList::Kind;
 
     // --- garrisons
-    auto* cityBox = ui::namedBox("GroupBox22", QStringLiteral("城内"));
+    auto* cityBox = ui::namedBox("GroupBox22", tr("城内"));
     cityList_ = namedList("ListView_ArmyCity");
-    cityList_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("军团"), QStringLiteral("太守")},
+    cityList_->setColumns({tr("编号"), tr("城市"), tr("军团"), tr("太守")},
                           {K::Number, K::Text, K::Text, K::Text});
     fitColumns(cityList_, {38, 52, 120, 64});
     auto* cityLay = new QVBoxLayout(cityBox);
@@ -84,12 +84,12 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     });
 
     // --- field units
-    auto* unitBox = ui::namedBox("GroupBox19", QStringLiteral("城外"));
+    auto* unitBox = ui::namedBox("GroupBox19", tr("城外"));
     unitList_ = namedList("ListView_ArmyOutCast");
     unitList_->setAccessibleName(unitBox->title());  // the group's own list, above its boxes
     // The columns that show one field take the catalogue's label.
     using ui::pageLabel;
-    unitList_->setColumns({QStringLiteral("编号"), QStringLiteral("将领"), QStringLiteral("军团"), pageLabel("ArmyMoney"),
+    unitList_->setColumns({tr("编号"), tr("将领"), tr("军团"), pageLabel("ArmyMoney"),
                            pageLabel("ArmyFood"), pageLabel("ArmyX"), pageLabel("ArmyY")},
                           {K::Number, K::Text, K::Text, K::Number, K::Number, K::Number, K::Number});
     fitColumns(unitList_, {38, 52, 104, 84, 84, 46, 46});
@@ -98,10 +98,10 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         if (i.isValid() && unitList_->captionOf(i.row()) != listedUnit_) ListView_ArmyOutCastSelect(i.row());
     });
 
-    leaderLabel_ = new ClickLabel(QStringLiteral("将领"));
+    leaderLabel_ = new ClickLabel(tr("将领"));
     leaderLabel_->setObjectName(QStringLiteral("Label_ArmyLeader"));
     ui::makePurple(leaderLabel_);
-    leaderLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
+    leaderLabel_->setToolTip(tr("双击按详细内容查找武将"));
     connect(leaderLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::UnitLeader); });
     leader_ = new QComboBox;
     leader_->setObjectName(QStringLiteral("ComboBox_ArmyLeader"));
@@ -129,9 +129,9 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     unitLay->addLayout(unitGrid);
 
     // --- troops of the chosen city or unit
-    auto* troopBox = ui::namedBox("GroupBox21", QStringLiteral("部队"));
+    auto* troopBox = ui::namedBox("GroupBox21", tr("部队"));
     troopList_ = namedList("ListView_Army");
-    troopList_->setColumns({QStringLiteral("编号"), pageLabel("ArmyBingzhong"), QStringLiteral("兵力"),
+    troopList_->setColumns({tr("编号"), pageLabel("ArmyBingzhong"), tr("兵力"),
                             pageLabel("ArmyJingyan"), pageLabel("ArmyShiqi")},
                            {K::Number, K::Text, K::Number, K::Number, K::Number});
     fitColumns(troopList_, {44, 64, 52, 52, 40});
@@ -140,7 +140,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     troopLay->addWidget(troopList_);
     connect(troopList_, &ReportList::rowSelected, this, &ArmyPage::ListView_ArmySelect);
 
-    auto* basicBox = ui::namedBox("GroupBox18", QStringLiteral("基本"));
+    auto* basicBox = ui::namedBox("GroupBox18", tr("基本"));
     kind_ = new QComboBox;
     kind_->setObjectName(QStringLiteral("ComboBox_ArmyBingzhong"));
     ui::fillCombo(kind_, names::TroopKinds, 15);
@@ -155,24 +155,24 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     ui::addPair(basic, 1, 1, troops_.label("ArmyJingyan"), troops_.box("ArmyJingyan"));
     basic->setColumnStretch(4, 1);
 
-    auto* weaponBox = ui::namedBox("GroupBox20", QStringLiteral("兵器"));
+    auto* weaponBox = ui::namedBox("GroupBox20", tr("兵器"));
     auto* weaponGrid = new QGridLayout(weaponBox);
     weaponGrid->setContentsMargins(6, 4, 6, 4);
     weaponGrid->setVerticalSpacing(3);
     for (int b = 0; b < 7; ++b) {
-        auto* cb = new QCheckBox(QString::fromUtf8(names::WeaponNames[b]));
+        auto* cb = new QCheckBox(shownName(names::WeaponNames[b]));
         cb->setObjectName(QStringLiteral("CB_AB%1").arg(b + 1));
         weapons_[size_t(b)] = cb;
         weaponGrid->addWidget(cb, b / 4, b % 4);
     }
-    all_ = new QCheckBox(QStringLiteral("全选"));
+    all_ = new QCheckBox(tr("全选"));
     all_->setObjectName(QStringLiteral("CB_ABAll"));
     weaponGrid->addWidget(all_, 1, 3);
     connect(all_, &QCheckBox::clicked, this, &ArmyPage::CB_ABAllClick);
 
-    auto* confirm = new QPushButton(QStringLiteral("确认修改"));
+    auto* confirm = new QPushButton(tr("确认修改"));
     confirm->setObjectName(QStringLiteral("Btn_MConfirm5"));
-    auto* cancel = new QPushButton(QStringLiteral("撤销修改"));
+    auto* cancel = new QPushButton(tr("撤销修改"));
     cancel->setObjectName(QStringLiteral("Btn_MCanel5"));
     connect(confirm, &QPushButton::clicked, this, &ArmyPage::Btn_MConfirm5Click);
     connect(cancel, &QPushButton::clicked, this, &ArmyPage::Btn_MCanel5Click);
@@ -240,7 +240,7 @@ void ArmyPage::refreshRecords(const ImageChange& change) {
 QStringList ArmyPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
-    return {QString::number(c), QString::fromUtf8(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
+    return {QString::number(c), shownName(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
             mayor < kNoPerson ? doc_.PersonName(mayor) : QStringLiteral("--")};
 }
 
@@ -410,9 +410,9 @@ void ArmyPage::Btn_MConfirm5Click() {
     if (unit) boxes.insert(boxes.end(), units_.boxes().begin(), units_.boxes().end());
     if (!ui::checkFieldBoxes(boxes)) return;
     QStringList named;
-    if (unit) named << QStringLiteral("军势 ") + QString::number(p) + '.' + doc_.PersonName(p);
-    if (troop) named << QStringLiteral("部队 ") + QString::number(t);
-    doc_.edit(QStringLiteral("确认修改"), named.join(QStringLiteral("，")), [this](SaveImage& img) { return storeArmy(img); });
+    if (unit) named << tr("军势 %1.%2").arg(p).arg(doc_.PersonName(p));
+    if (troop) named << tr("部队 %1").arg(t);
+    doc_.edit(tr("确认修改"), named.join(QStringLiteral("，")), [this](SaveImage& img) { return storeArmy(img); });
     Btn_MCanel5Click();
 }
 

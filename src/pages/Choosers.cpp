@@ -1,9 +1,11 @@
 #include "pages/Choosers.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "text/Chinese.h"
 #include "widgets/FieldBinding.h"
 
 void SetupPersonChooser(QComboBox* combo, const SaveDocument& doc, SaveDocument::PersonList kind) {
@@ -17,8 +19,12 @@ void setupCorpsChooser(QComboBox* combo, SaveDocument& doc) {
         const auto corps = ui::valueChosen(combo, ui::listEntries(oldIds, 255), doc.image());
         const QSignalBlocker block(combo);
         combo->clear();
-        combo->addItems(QStringList{QStringLiteral("无")} + doc.corpsRows());
+        combo->addItems(QStringList{QCoreApplication::translate("CorpsChooser", "无")} + doc.corpsRows());
         if (corps) ui::showChosen(combo, ui::corpsEntries(), doc.image(), *corps);
         else combo->setCurrentIndex(-1);
     });
 }
+
+QString shownName(const char* utf8) { return QString::fromStdString(text::shown(utf8)); }
+
+QString shownName(const std::string& utf8) { return QString::fromStdString(text::shown(utf8)); }

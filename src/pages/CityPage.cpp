@@ -26,7 +26,7 @@ enum CityColumn { ColNumber = 0, ColName, ColSize, ColGroup, ColMayor, ColPop };
 constexpr int kGuiEntrusted = 3;   // "委任", stored as 255
 constexpr int kAimNone = 50;       // "无" of the target-city list
 
-QString sizeWord(int s) { return s >= 0 && s < 4 ? QString::fromUtf8(names::CitySizes[s]) : QStringLiteral("--"); }
+QString sizeWord(int s) { return s >= 0 && s < 4 ? shownName(names::CitySizes[s]) : QStringLiteral("--"); }
 
 
 
@@ -57,13 +57,12 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     setObjectName(QStringLiteral("TabSheet4"));
 
     // --- the city list
-    auto* cityBox = new QGroupBox(QStringLiteral("城市"));
+    auto* cityBox = new QGroupBox(tr("城市"));
     cityBox->setObjectName(QStringLiteral("GroupBox23"));
     list_ = new ReportList;
     list_->setObjectName(QStringLiteral("ListView_City"));
     using K = ReportList::Kind;
-    list_->setColumns({QStringLiteral("编号"), QStringLiteral("城市"), QStringLiteral("规模"), QStringLiteral("军团"),
-                       QStringLiteral("太守"), QStringLiteral("人口")},
+    list_->setColumns({tr("编号"), tr("城市"), tr("规模"), tr("军团"), tr("太守"), tr("人口")},
                       {K::Number, K::Text, K::Text, K::Text, K::Text, K::Number});
     list_->setColumnWidths({38, 50, 36, 96, 56, 62});
     list_->setMinimumWidth(360);
@@ -73,7 +72,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     connect(list_, &ReportList::rowSelected, this, &CityPage::ListView_CitySelect);
 
     // --- attributes
-    auto* propBox = new QGroupBox(QStringLiteral("属性"));
+    auto* propBox = new QGroupBox(tr("属性"));
     propBox->setObjectName(QStringLiteral("GroupBox16"));
     auto* prop = new QGridLayout(propBox);
     prop->setContentsMargins(6, 4, 6, 4);
@@ -96,7 +95,7 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     prop->setColumnStretch(4, 1);
 
     // --- corps, governor, policy and targets
-    auto* forceBox = ui::namedBox("GroupBox17", QStringLiteral("势力"));
+    auto* forceBox = ui::namedBox("GroupBox17", tr("势力"));
     auto* force = new QGridLayout(forceBox);
     force->setContentsMargins(6, 4, 6, 4);
     force->setHorizontalSpacing(6);
@@ -104,10 +103,10 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     group_ = namedCombo("ComboBox_CityGroup");
     group_->setMinimumContentsLength(14);
     setupCorpsChooser(group_, doc_);
-    mayorLabel_ = new ClickLabel(QStringLiteral("太守"));
+    mayorLabel_ = new ClickLabel(tr("太守"));
     mayorLabel_->setObjectName(QStringLiteral("Label_CityMayor"));
     ui::makePurple(mayorLabel_);
-    mayorLabel_->setToolTip(QStringLiteral("双击按详细内容查找武将"));
+    mayorLabel_->setToolTip(tr("双击按详细内容查找武将"));
     connect(mayorLabel_, &ClickLabel::doubleClicked, this, [this] { doc_.StartLookup(PersonLookup::Mayor); });
     mayor_ = namedCombo("ComboBox_CityMayor");
     mayor_->setMinimumContentsLength(14);
@@ -137,10 +136,10 @@ CityPage::CityPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     force->setColumnStretch(4, 1);
 
     // --- buttons
-    auto* best = ui::namedButton("Button_BestCity", QStringLiteral("内政全满"));
-    auto* jump = ui::namedButton("Button3", QStringLiteral("转到部队修改-->"));
-    auto* confirm = ui::namedButton("Btn_MConfirm4", QStringLiteral("确认修改"));
-    auto* cancel = ui::namedButton("Btn_MCancel4", QStringLiteral("撤销修改"));
+    auto* best = ui::namedButton("Button_BestCity", tr("内政全满"));
+    auto* jump = ui::namedButton("Button3", tr("转到部队修改-->"));
+    auto* confirm = ui::namedButton("Btn_MConfirm4", tr("确认修改"));
+    auto* cancel = ui::namedButton("Btn_MCancel4", tr("撤销修改"));
     connect(best, &QPushButton::clicked, this, &CityPage::Button_BestCityClick);
     connect(jump, &QPushButton::clicked, this, &CityPage::Button3Click);
     connect(confirm, &QPushButton::clicked, this, &CityPage::Btn_MConfirm4Click);
@@ -173,7 +172,7 @@ QStringList CityPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
     return {QString::number(c),
-            QString::fromUtf8(names::Cities[c]),
+            shownName(names::Cities[c]),
             sizeWord(img.CitySize[c]),
             doc_.CorpsRowText(img.CityGroup[c]),
             mayor < kNoPerson ? doc_.PersonName(mayor) : QStringLiteral("--"),
@@ -234,7 +233,7 @@ void CityPage::Btn_MConfirm4Click() {
     if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
     if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("城市 %1.%2").arg(c).arg(QString::fromUtf8(names::Cities[c])),
+    doc_.edit(tr("确认修改"), tr("城市 %1.%2").arg(c).arg(shownName(names::Cities[c])),
               [this, c, &stored](SaveImage& img) { return stored = storeCity(img, c); });
     // The page shows what was stored.
     if (stored) showCity();

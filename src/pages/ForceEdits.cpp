@@ -23,7 +23,7 @@ int ForcePage::shownSovereign(int f) const {
 }
 
 QString ForcePage::forceSubject(int f) const {
-    return QStringLiteral("势力 ") + QString::number(f) + '.' + doc_.SovereignName(f);
+    return tr("势力 %1.%2").arg(QString::number(f), doc_.SovereignName(f));
 }
 
 void ForcePage::Button_ForceRelationClick() {
@@ -33,8 +33,8 @@ void ForcePage::Button_ForceRelationClick() {
     const int g = forceAtPosition(img, st.RelationRow);
     if (f == kNoForce || g == kNoForce) return;
     if (!ui::checkFieldBoxes({{relation_, &ui::catalogField("Relation[0]")}})) return;
-    const QString subject = QStringLiteral("外交 ") + doc_.SovereignName(f) + QStringLiteral(" → ") + doc_.SovereignName(g);
-    doc_.edit(QStringLiteral("确认修改"), subject, [&](SaveImage& image) {
+    const QString subject = tr("外交 %1 → %2").arg(doc_.SovereignName(f), doc_.SovereignName(g));
+    doc_.edit(tr("确认修改"), subject, [&](SaveImage& image) {
         bool present = false;
         qint32 value = 0;
         if (!ui::readOptionalInt(relation_, present, value)) return false;
@@ -47,7 +47,7 @@ void ForcePage::Button_ForceRelationClick() {
 void ForcePage::Button_AllForceFriendClick() {
     const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
-    doc_.edit(QStringLiteral("友好全满"), forceSubject(f), [&](SaveImage& img) {
+    doc_.edit(tr("友好全满"), forceSubject(f), [&](SaveImage& img) {
         for (int g = 0; g < kForceCount; ++g) img.Relation[f][g] = 255;
         return true;
     });
@@ -57,7 +57,7 @@ void ForcePage::Button_AllForceFriendClick() {
 void ForcePage::Button_AllForceAllyClick() {
     const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     if (f == kNoForce) return;
-    doc_.edit(QStringLiteral("全部同盟"), forceSubject(f), [&](SaveImage& img) {
+    doc_.edit(tr("全部同盟"), forceSubject(f), [&](SaveImage& img) {
         allyWithAll(img, f);
         return true;
     });
@@ -69,10 +69,10 @@ void ForcePage::Button1Click() {
     const auto a = ui::valueChosen(force1_, ui::forceEntries(false), img);
     const auto b = ui::valueChosen(force2_, ui::forceEntries(false), img);
     if (!a || !b) {
-        ui::showMessage(this, QStringLiteral("请选择两个势力"), QStringLiteral("交换势力"));
+        ui::showMessage(this, tr("请选择两个势力"), tr("交换势力"));
         return;
     }
-    doc_.edit(QStringLiteral("交换颜色"), forceSubject(int(*a)) + QStringLiteral(" ↔ ") + forceSubject(int(*b)),
+    doc_.edit(tr("交换颜色"), forceSubject(int(*a)) + QStringLiteral(" ↔ ") + forceSubject(int(*b)),
               [&](SaveImage& image) {
         SwapForces(image, int(*a), int(*b));
         return true;
@@ -88,13 +88,13 @@ void ForcePage::Btn_MConfirm6Click() {
         return;
     const int f = forceAtPosition(doc_.image(), doc_.state().ForceRow);
     const int k = ui::chosenPerson(king_);
-    QString action = QStringLiteral("确认修改");
+    QString action = tr("确认修改");
     QString subject = forceSubject(f);
     if (f == kNoForce) {
-        action = QStringLiteral("新建势力");
+        action = tr("新建势力");
         subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
     } else if (k >= kNoPerson && shownSovereign(f) != kNoPerson) {
-        action = QStringLiteral("删除势力");
+        action = tr("删除势力");
     }
     bool changed = false;
     doc_.edit(action, subject, [&](SaveImage& img) {
@@ -123,11 +123,11 @@ bool ForcePage::storeForce(SaveImage& img) {
     int heldHost = f != kNoForce ? img.ForceHost[f] : -1;
 
     if (t >= 0 && t != f && colourInUse(img, t)) {
-        ui::showMessage(this, QStringLiteral("此颜色已经有人使用"), QStringLiteral("请换一种颜色"));
+        ui::showMessage(this, tr("此颜色已经有人使用"), tr("请换一种颜色"));
         return false;
     }
     if (k < 0 || (isNew && k >= kNoPerson)) {
-        ui::showMessage(this, QStringLiteral("请选择君主"));
+        ui::showMessage(this, tr("请选择君主"));
         return false;
     }
     // "无" deletes the force; shown for a sovereign who is nobody, it leaves it.
@@ -138,12 +138,12 @@ bool ForcePage::storeForce(SaveImage& img) {
 
     if (isNew) {
         if (t < 0) {
-            ui::showMessage(this, QStringLiteral("建立新势力，需选择一种颜色"));
+            ui::showMessage(this, tr("建立新势力，需选择一种颜色"));
             return false;
         }
         // Without a first corps the force would have no sovereign.
         if (corpsInUse(img) >= kCorpsCount) {
-            ui::showMessage(this, QStringLiteral("50个军团都已使用，无法建立新势力"));
+            ui::showMessage(this, tr("50个军团都已使用，无法建立新势力"));
             return false;
         }
         CreateForce(img, k, t);
@@ -151,7 +151,7 @@ bool ForcePage::storeForce(SaveImage& img) {
     } else {
         if (k != shownSovereign(f)) {
             if (changeSovereign(img, f, k) == ChangeSovereignResult::NoFirstCorps) {
-                ui::showMessage(this, QStringLiteral("该势力没有第一军团，无法更换君主"));
+                ui::showMessage(this, tr("该势力没有第一军团，无法更换君主"));
                 return false;
             }
         }
@@ -206,16 +206,17 @@ void ForcePage::Btn_MConfirm8Click() {
     const SaveImage& img = doc_.image();
     const int c = corpsAtPosition(img, doc_.state().GroupRow);
     const QListWidgetItem* rowItem = groupList_->item(doc_.state().GroupRow);
-    const bool isNew = c == kNoCorps && rowItem && rowItem->text() == QString::fromUtf8(kNewRow);
+    // The row's text as buildCorpsLists gave it.
+    const bool isNew = c == kNoCorps && rowItem && rowItem->text() == tr(kNewRow);
     if (c == kNoCorps && !isNew) return;
     const int k = ui::chosenPerson(leader_);
-    QString action = QStringLiteral("确认修改");
-    QString subject = QStringLiteral("军团 ") + doc_.CorpsRowText(c);
+    QString action = tr("确认修改");
+    QString subject = tr("军团 %1").arg(doc_.CorpsRowText(c));
     if (isNew) {
-        action = QStringLiteral("新建军团");
+        action = tr("新建军团");
         subject = k >= 0 && k < kNoPerson ? doc_.PersonNumberedName(k) : QString();
     } else if (k == kNoPerson && img.GroupLeader[c] < kPersonCount) {
-        action = QStringLiteral("删除军团");
+        action = tr("删除军团");
     }
     // -1: stopped before storing anything; else whether the force lists change too.
     int outcome = -1;
@@ -239,7 +240,7 @@ int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     const int shownLeader = isNew ? -1 : img.GroupLeader[c] < kPersonCount ? img.GroupLeader[c] : kNoPerson;
     if (!isNew && k == kNoPerson && shownLeader != kNoPerson) {
         if (DeleteCorps(img, c) == DeleteCorpsResult::RefusedFirstCorps) {
-            ui::showMessage(this, QStringLiteral("不能删除"), QStringLiteral("删除第一军团请直接删除势力"));
+            ui::showMessage(this, tr("不能删除"), tr("删除第一军团请直接删除势力"));
             return -1;
         }
         return 0;
@@ -247,7 +248,7 @@ int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     // The force and leader left as shown leave the corps's structure as it is.
     const bool untouched = !isNew && k == shownLeader && f == img.GroupForce[c];
     if (!untouched && (!forceExists(img, f) || k < 0 || k >= kNoPerson)) {
-        ui::showMessage(this, QStringLiteral("请选择军团所属的势力和军团长"));
+        ui::showMessage(this, tr("请选择军团所属的势力和军团长"));
         return -1;
     }
     if (isNew) {
@@ -257,7 +258,7 @@ int ForcePage::storeCorps(SaveImage& img, bool isNew) {
     } else if (!untouched) {
         switch (reassignCorps(img, c, f, k)) {
         case ReassignCorpsResult::FirstCorpsStays:
-            ui::showMessage(this, QStringLiteral("第一军团不能改属其他势力"));
+            ui::showMessage(this, tr("第一军团不能改属其他势力"));
             return -1;
         case ReassignCorpsResult::Refused: return -1;
         case ReassignCorpsResult::SovereignChanged: sovereignChanged = true; break;

@@ -37,11 +37,11 @@ void ForcePage::buildForceLists() {
         const QSignalBlocker block(forceList_);
         forceList_->clear();
         forceList_->addItems(names);
-        forceList_->addItem(QString::fromUtf8(kNewRow));
+        forceList_->addItem(tr(kNewRow));
     }
     setEntries(force1_, names);
     setEntries(force2_, names);
-    setEntries(host_, QStringList{QStringLiteral("无")} + names);
+    setEntries(host_, QStringList{tr("无")} + names);
     setEntries(groupForce_, names);
     if (keptHost) ui::showChosen(host_, ui::forceEntries(true), img, *keptHost);
     if (keptGroupForce) ui::showChosen(groupForce_, ui::forceEntries(false), img, *keptGroupForce);
@@ -60,7 +60,7 @@ void ForcePage::buildCorpsLists() {
         const QSignalBlocker block(groupList_);
         groupList_->clear();
         groupList_->addItems(rows);
-        if (rows.size() < kCorpsCount) groupList_->addItem(QString::fromUtf8(kNewRow));
+        if (rows.size() < kCorpsCount) groupList_->addItem(tr(kNewRow));
     }
     doc_.state().GroupRow = std::clamp(doc_.state().GroupRow, 0, std::max(0, groupList_->count() - 1));
     selectRow(groupList_, doc_.state().GroupRow);
@@ -116,7 +116,7 @@ void ForcePage::showNames() {
 QString ForcePage::relationText(int f, int g) const {
     const SaveImage& img = doc_.image();
     QString text = doc_.SovereignName(g) + '(' + QString::number(img.Relation[f][g]) + ')';
-    if (allyBit(img, f, g)) text += QString::fromUtf8(kAllied);
+    if (allyBit(img, f, g)) text += tr(kAllied);
     return text;
 }
 
@@ -223,7 +223,7 @@ void ForcePage::ComboBox_GroupGuideChange() {
         break;
     case kGuideCity:
     case kGuideRestart:
-        targets = utf8List(names::Cities, kCityCount);
+        targets = ui::toList(names::Cities, kCityCount);
         break;
     case kGuideForce:
         for (int i = 0; i < force1_->count(); ++i) targets << force1_->itemText(i);

@@ -26,8 +26,6 @@
 
 namespace {
 
-QString utf8(const char* s) { return QString::fromUtf8(s); }
-
 QComboBox* makeCombo(const char* name, QWidget* parent, int minChars = 6) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -37,14 +35,14 @@ QComboBox* makeCombo(const char* name, QWidget* parent, int minChars = 6) {
     return c;
 }
 
-QLabel* makeLabel(const char* name, const char* text, QWidget* parent) {
-    auto* l = new QLabel(utf8(text), parent);
+QLabel* makeLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
 
-QPushButton* makeButton(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(utf8(text), parent);
+QPushButton* makeButton(const char* name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
@@ -75,7 +73,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     setObjectName(QStringLiteral("TabSheet5"));
 
     // Forces.
-    auto* box4 = new QGroupBox(QStringLiteral("势力"), this);
+    auto* box4 = new QGroupBox(tr("势力"), this);
     box4->setObjectName(QStringLiteral("GroupBox4"));
     forceList_ = makeList("ListBox_Force", box4);
     forceList_->setMinimumWidth(96);
@@ -83,9 +81,9 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     v4->setContentsMargins(4, 4, 4, 4);
     v4->addWidget(forceList_);
 
-    auto* box1 = new QGroupBox(QStringLiteral("基本"), this);
+    auto* box1 = new QGroupBox(tr("基本"), this);
     box1->setObjectName(QStringLiteral("GroupBox1"));
-    kingLabel_ = new ClickLabel(QStringLiteral("君主"), box1);
+    kingLabel_ = new ClickLabel(tr("君主"), box1);
     kingLabel_->setObjectName(QStringLiteral("Label_ForceKing"));
     ui::makePurple(kingLabel_);
     king_ = makeCombo("ComboBox_ForceKing", box1, 8);
@@ -93,53 +91,49 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     ui::makeSearchable(king_, 20);
     doc_.registerLookupTarget(PersonLookup::Sovereign, SaveDocument::ForceTab, this, [this](int k) { ui::choosePerson(king_, k); });
     degree_ = makeCombo("ComboBox_ForceDegree", box1);
-    setEntries(degree_, utf8List(names::SovereignTitles, 9));
+    setEntries(degree_, ui::toList(names::SovereignTitles, 9));
     name_ = makeCombo("ComboBox_ForceName", box1);
-    setEntries(name_, utf8List(names::CountryNames, 43));
+    setEntries(name_, ui::toList(names::CountryNames, 43));
     host_ = makeCombo("ComboBox_ForceHost", box1);
     outCast_ = makeCombo("ComboBox_ForceOutCast", box1);
-    setEntries(outCast_, utf8List(names::WanderingFlag, 2));
+    setEntries(outCast_, ui::toList(names::WanderingFlag, 2));
     colour_ = makeCombo("ComboBox_ForceColor", box1);
     {
-        QStringList colours{QStringLiteral("无")};
+        QStringList colours{tr("无")};
         for (int f = 0; f < kForceCount; ++f) colours << QString::number(f);
         setEntries(colour_, colours);
     }
     auto* form1 = makeForm();
     form1->addRow(kingLabel_, king_);
-    form1->addRow(makeLabel("Label99", "官位", box1), degree_);
-    form1->addRow(makeLabel("Label100", "国号", box1), name_);
-    form1->addRow(makeLabel("Label101", "从属于", box1), host_);
-    form1->addRow(makeLabel("Label102", "放浪", box1), outCast_);
-    form1->addRow(makeLabel("Label114", "颜色", box1), colour_);
+    form1->addRow(makeLabel("Label99", tr("官位"), box1), degree_);
+    form1->addRow(makeLabel("Label100", tr("国号"), box1), name_);
+    form1->addRow(makeLabel("Label101", tr("从属于"), box1), host_);
+    form1->addRow(makeLabel("Label102", tr("放浪"), box1), outCast_);
+    form1->addRow(makeLabel("Label114", tr("颜色"), box1), colour_);
     box1->setLayout(form1);
 
-    auto* box2 = new QGroupBox(QStringLiteral("放浪"), this);
+    auto* box2 = new QGroupBox(tr("放浪"), this);
     box2->setObjectName(QStringLiteral("GroupBox2"));
     outCastCity_ = makeCombo("ComboBox_OutCastCity", box2);
-    {
-        QStringList cities;
-        for (const auto& s : names::outCastCityEntries()) cities << QString::fromStdString(s);
-        setEntries(outCastCity_, cities);
-    }
+    setEntries(outCastCity_, ui::toList(names::outCastCityEntries()));
     outCastMoney_ = new QLineEdit(box2);
     outCastMoney_->setObjectName(QStringLiteral("Edit_OutCastMoney"));
     outCastFood_ = new QLineEdit(box2);
     outCastFood_->setObjectName(QStringLiteral("Edit_OutCastFood"));
     auto* form2 = makeForm();
-    form2->addRow(makeLabel("Label106", "城市", box2), outCastCity_);
-    form2->addRow(makeLabel("Label104", "金", box2), outCastMoney_);
-    form2->addRow(makeLabel("Label105", "粮", box2), outCastFood_);
+    form2->addRow(makeLabel("Label106", tr("城市"), box2), outCastCity_);
+    form2->addRow(makeLabel("Label104", tr("金"), box2), outCastMoney_);
+    form2->addRow(makeLabel("Label105", tr("粮"), box2), outCastFood_);
     box2->setLayout(form2);
 
-    auto* confirm6 = makeButton("Btn_MConfirm6", "确认修改", this);
-    auto* cancel6 = makeButton("Btn_MCancel6", "撤销修改", this);
+    auto* confirm6 = makeButton("Btn_MConfirm6", tr("确认修改"), this);
+    auto* cancel6 = makeButton("Btn_MCancel6", tr("撤销修改"), this);
     auto* buttons6 = new QHBoxLayout;
     buttons6->addWidget(confirm6);
     buttons6->addWidget(cancel6);
 
     // Relations.
-    auto* box3 = new QGroupBox(QStringLiteral("外交"), this);
+    auto* box3 = new QGroupBox(tr("外交"), this);
     box3->setObjectName(QStringLiteral("GroupBox3"));
     relationList_ = makeList("ListBox_ForceRelation", box3);
     relation_ = new QLineEdit(box3);
@@ -147,15 +141,15 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     relation_->setMaximumWidth(56);
     // No label of their own: the group names them.
     relationList_->setAccessibleName(box3->title());
-    relation_->setAccessibleName(box3->title() + QStringLiteral(" 友好度"));
-    ally_ = new QCheckBox(QStringLiteral("同盟"), box3);
+    relation_->setAccessibleName(tr("%1 友好度").arg(box3->title()));
+    ally_ = new QCheckBox(tr("同盟"), box3);
     ally_->setObjectName(QStringLiteral("CB_Ally"));
-    auto* relationButton = makeButton("Button_ForceRelation", "修改", box3);
-    auto* allAlly = makeButton("Button_AllForceAlly", "全部同盟", box3);
-    auto* allFriend = makeButton("Button_AllForceFriend", "友好全满", box3);
+    auto* relationButton = makeButton("Button_ForceRelation", tr("修改"), box3);
+    auto* allAlly = makeButton("Button_AllForceAlly", tr("全部同盟"), box3);
+    auto* allFriend = makeButton("Button_AllForceFriend", tr("友好全满"), box3);
     force1_ = makeCombo("ComboBox_Force1", box3, 5);
     force2_ = makeCombo("ComboBox_Force2", box3, 5);
-    auto* swap = makeButton("Button1", "<--交换颜色-->", box3);
+    auto* swap = makeButton("Button1", tr("<--交换颜色-->"), box3);
     auto* g3 = new QGridLayout(box3);
     g3->setContentsMargins(4, 4, 4, 4);
     g3->setSpacing(4);
@@ -170,7 +164,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     // The two forces whose colours the button swaps, each with its caption.
     auto* swapGrid = new QGridLayout;
     swapGrid->setSpacing(4);
-    QLabel* captions[2] = {makeLabel("Label_Force1", "势力一", box3), makeLabel("Label_Force2", "势力二", box3)};
+    QLabel* captions[2] = {makeLabel("Label_Force1", tr("势力一"), box3), makeLabel("Label_Force2", tr("势力二"), box3)};
     captions[0]->setBuddy(force1_);
     captions[1]->setBuddy(force2_);
     swapGrid->addWidget(captions[0], 0, 0);
@@ -183,12 +177,12 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     g3->setRowStretch(0, 1);
 
     // Corps.
-    auto* box5 = new QGroupBox(QStringLiteral("军团"), this);
+    auto* box5 = new QGroupBox(tr("军团"), this);
     box5->setObjectName(QStringLiteral("GroupBox5"));
     groupList_ = makeList("ListBox_Group", box5);
     groupList_->setAccessibleName(box5->title());
     groupForce_ = makeCombo("ComboBox_GroupForce", box5);
-    leaderLabel_ = new ClickLabel(QStringLiteral("军团长"), box5);
+    leaderLabel_ = new ClickLabel(tr("军团长"), box5);
     leaderLabel_->setObjectName(QStringLiteral("Label_GroupLeader"));
     ui::makePurple(leaderLabel_);
     leader_ = makeCombo("ComboBox_GroupLeader", box5, 8);
@@ -196,25 +190,25 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     ui::makeSearchable(leader_, 20);
     doc_.registerLookupTarget(PersonLookup::CorpsLeader, SaveDocument::ForceTab, this, [this](int k) { ui::choosePerson(leader_, k); });
     guide_ = makeCombo("ComboBox_GroupGuide", box5);
-    setEntries(guide_, utf8List(names::CorpsPolicies, 10));
+    setEntries(guide_, ui::toList(names::CorpsPolicies, 10));
     aim_ = makeCombo("ComboBox_GroupAim", box5);
     // Word lists of the targets only; never shown.
     difang_ = makeCombo("ComboBox_Difang", box5);
-    setEntries(difang_, utf8List(names::Regions, 6));
+    setEntries(difang_, ui::toList(names::Regions, 6));
     zhou_ = makeCombo("ComboBox_Zhou", box5);
-    setEntries(zhou_, utf8List(names::Provinces, 17));
+    setEntries(zhou_, ui::toList(names::Provinces, 17));
     for (QComboBox* hidden : {difang_, zhou_}) {
         hidden->setEnabled(false);
         hidden->hide();
     }
-    auto* confirm8 = makeButton("Btn_MConfirm8", "确认修改", box5);
-    auto* cancel8 = makeButton("Btn_MCancel8", "撤销修改", box5);
+    auto* confirm8 = makeButton("Btn_MConfirm8", tr("确认修改"), box5);
+    auto* cancel8 = makeButton("Btn_MCancel8", tr("撤销修改"), box5);
     auto* form5 = makeForm();
     form5->setContentsMargins(0, 0, 0, 0);
-    form5->addRow(makeLabel("Label117", "所属", box5), groupForce_);
+    form5->addRow(makeLabel("Label117", tr("所属"), box5), groupForce_);
     form5->addRow(leaderLabel_, leader_);
-    form5->addRow(makeLabel("Label115", "方针", box5), guide_);
-    form5->addRow(makeLabel("Label116", "目标", box5), aim_);
+    form5->addRow(makeLabel("Label115", tr("方针"), box5), guide_);
+    form5->addRow(makeLabel("Label116", tr("目标"), box5), aim_);
     auto* buttons8 = new QHBoxLayout;
     buttons8->addWidget(confirm8);
     buttons8->addWidget(cancel8);
@@ -225,7 +219,7 @@ ForcePage::ForcePage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_
     v5->addLayout(form5);
     v5->addLayout(buttons8);
 
-    auto* hint = makeLabel("Label107", ui::kConfirmHint, this);
+    auto* hint = makeLabel("Label107", ui::confirmHint(), this);
 
     auto* forceColumn = new QVBoxLayout;
     forceColumn->addWidget(box1);

@@ -13,20 +13,15 @@
 
 namespace forcepage {
 
-inline const char* const kNewRow = "新建";  // the corps list's last row while a slot is free
-inline const char* const kAllied = "=同盟=";
+// Shown through ForcePage::tr. kNewRow: the corps list's last row while a slot is free.
+inline const char* const kNewRow = QT_TRANSLATE_NOOP("ForcePage", "新建");
+inline const char* const kAllied = QT_TRANSLATE_NOOP("ForcePage", "=同盟=");
 
 // The structural choosers' entries.
 inline ui::EntryMap colourEntries() { return ui::noneFirstEntries(255, kForceCount); }  // "无", colours 0..49
 inline ui::EntryMap cityEntries() { return ui::noneFirstEntries(255, kCityCount); }     // "无", cities 0..49
 // The policies whose targets are listed by the page (the others have none).
 enum CorpsGuide : int { kGuideRegion = 0, kGuideProvince = 1, kGuideCity = 2, kGuideForce = 3, kGuideRestart = 6 };
-
-inline QStringList utf8List(const char* const* entries, int count) {
-    QStringList out;
-    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
-    return out;
-}
 
 // Fills a combo whose entries are fixed without leaving the first one chosen.
 inline void setEntries(QComboBox* combo, const QStringList& entries) {

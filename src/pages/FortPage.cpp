@@ -37,13 +37,13 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     list_->setObjectName(QStringLiteral("ListView_Fort"));
     using K = ReportList::Kind;
     // The columns that show one field take the catalogue's label.
-    list_->setColumns({QStringLiteral("编号"), QStringLiteral("地域"), QStringLiteral("建筑"),
+    list_->setColumns({tr("编号"), tr("地域"), tr("建筑"),
                        ui::pageLabel("FortGroup"), ui::pageLabel("FortDef"), ui::pageLabel("FortMaxDef")},
                       {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
     list_->setColumnWidths({44, 80, 50, 140, 50, 72});
     connect(list_, &ReportList::rowSelected, this, &FortPage::ListView_FortSelectItem);
 
-    auto* listGroup = new QGroupBox(QStringLiteral("地域"));
+    auto* listGroup = new QGroupBox(tr("地域"));
     listGroup->setObjectName(QStringLiteral("GroupBox_Fort"));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->setContentsMargins(4, 4, 4, 4);
@@ -66,18 +66,18 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    QPushButton* best = button("Btn_BestFort", QStringLiteral("最大"), &FortPage::Btn_BestFortClick);
-    QPushButton* confirm = button("Btn_MConfirm7", QStringLiteral("确认修改"), &FortPage::Btn_MConfirm7Click);
-    QPushButton* cancel = button("Btn_MCancel7", QStringLiteral("撤销修改"), &FortPage::Btn_MCancel7Click);
+    QPushButton* best = button("Btn_BestFort", tr("最大"), &FortPage::Btn_BestFortClick);
+    QPushButton* confirm = button("Btn_MConfirm7", tr("确认修改"), &FortPage::Btn_MConfirm7Click);
+    QPushButton* cancel = button("Btn_MCancel7", tr("撤销修改"), &FortPage::Btn_MCancel7Click);
 
-    auto* editGroup = new QGroupBox(QStringLiteral("属性"));
+    auto* editGroup = new QGroupBox(tr("属性"));
     editGroup->setObjectName(QStringLiteral("GroupBox_FortEdit"));
     auto* grid = new QGridLayout(editGroup);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(6);
-    grid->addWidget(new QLabel(QStringLiteral("所属")), 0, 0);
+    grid->addWidget(new QLabel(tr("所属")), 0, 0);
     grid->addWidget(group_, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("设施")), 1, 0);
+    grid->addWidget(new QLabel(tr("设施")), 1, 0);
     grid->addWidget(sort_, 1, 1, 1, 2);
     grid->addWidget(bound_.label("FortDef"), 2, 0);
     grid->addWidget(bound_.box("FortDef"), 2, 1);
@@ -102,7 +102,7 @@ FortPage::FortPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     side->setContentsMargins(0, 0, 0, 0);
     sideBox->setFixedWidth(250);
 
-    // Carries the site names; never shown.
+    // Carries the site names as the list and the steps show them; never shown itself.
     names_ = new QComboBox(this);
     names_->setObjectName(QStringLiteral("ComboBox_Fort"));
     ui::fillCombo(names_, names::Forts, kFortCount);
@@ -181,7 +181,7 @@ void FortPage::Btn_MConfirm7Click() {
     if (k < 0 || k >= kFortCount) return;
     if (!ui::checkFieldBoxes(numberBoxes(), false)) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("地域 %1.%2").arg(k).arg(names_->itemText(k)),
+    doc_.edit(tr("确认修改"), tr("地域 %1.%2").arg(k).arg(names_->itemText(k)),
               [this, k, &stored](SaveImage& img) { return stored = storeFort(img, k); });
     if (stored) Btn_MCancel7Click();  // the page shows what was stored
 }

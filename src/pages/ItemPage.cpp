@@ -1,6 +1,7 @@
 #include "pages/ItemPage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,13 +41,13 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     list_->setObjectName(QStringLiteral("ListView_Item"));
     using K = ReportList::Kind;
     // The columns that show one field take the catalogue's label.
-    list_->setColumns({QStringLiteral("编号"), QStringLiteral("宝物"), ui::pageLabel("ItemSort"),
+    list_->setColumns({tr("编号"), tr("宝物"), ui::pageLabel("ItemSort"),
                        ui::pageLabel("ItemOwner"), ui::pageLabel("ItemAdd"), ui::pageLabel("ItemValue")},
                       {K::Number, K::Text, K::Text, K::Text, K::Number, K::Number});
     list_->setColumnWidths({44, 96, 56, 96, 60, 44});
     connect(list_, &ReportList::rowSelected, this, &ItemPage::ListView_ItemSelectItem);
 
-    auto* listGroup = new QGroupBox(QStringLiteral("宝物"));
+    auto* listGroup = new QGroupBox(tr("宝物"));
     listGroup->setObjectName(QStringLiteral("GroupBox_Item"));
     auto* listLayout = new QVBoxLayout(listGroup);
     listLayout->setContentsMargins(4, 4, 4, 4);
@@ -56,7 +57,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     sort_ = new QComboBox;
     sort_->setObjectName(QStringLiteral("ComboBox_ItemSort"));
     ui::fillCombo(sort_, names::TreasureKinds, kKindCount);
-    ownerLabel_ = new ClickLabel(QStringLiteral("拥有者"));
+    ownerLabel_ = new ClickLabel(tr("拥有者"));
     ownerLabel_->setObjectName(QStringLiteral("Label_ItemOwner"));
     ui::makePurple(ownerLabel_);
     connect(ownerLabel_, &ClickLabel::doubleClicked, this, &ItemPage::Label_ItemOwnerDblClick);
@@ -75,14 +76,14 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    QPushButton* confirm = button("Btn_MConfirm3", QStringLiteral("确认修改"), &ItemPage::Btn_MConfirm3Click);
-    QPushButton* cancel = button("Btn_MCanel3", QStringLiteral("撤销修改"), &ItemPage::Btn_MCanel3Click);
-    QPushButton* all = button("Btn_AllItem", QStringLiteral("此人获得所有物品"), &ItemPage::Btn_AllItemClick);
+    QPushButton* confirm = button("Btn_MConfirm3", tr("确认修改"), &ItemPage::Btn_MConfirm3Click);
+    QPushButton* cancel = button("Btn_MCanel3", tr("撤销修改"), &ItemPage::Btn_MCanel3Click);
+    QPushButton* all = button("Btn_AllItem", tr("此人获得所有物品"), &ItemPage::Btn_AllItemClick);
     QPushButton* allKind =
-        button("Btn_AllThisItem", QStringLiteral("此人获得所有此类物品"), &ItemPage::Btn_AllThisItemClick);
-    QPushButton* unowned = button("Btn_OtherItem", QStringLiteral("此人获得无人物品"), &ItemPage::Btn_OtherItemClick);
+        button("Btn_AllThisItem", tr("此人获得所有此类物品"), &ItemPage::Btn_AllThisItemClick);
+    QPushButton* unowned = button("Btn_OtherItem", tr("此人获得无人物品"), &ItemPage::Btn_OtherItemClick);
 
-    auto* editGroup = new QGroupBox(QStringLiteral("属性"));
+    auto* editGroup = new QGroupBox(tr("属性"));
     editGroup->setObjectName(QStringLiteral("GroupBox_ItemEdit"));
     auto* grid = new QGridLayout(editGroup);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -94,7 +95,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
         ++row;
     };
     addRow(bound_.label("ItemImage"), bound_.box("ItemImage"));
-    addRow(new QLabel(QStringLiteral("种类")), sort_);
+    addRow(new QLabel(tr("种类")), sort_);
     addRow(bound_.label("ItemAdd"), bound_.box("ItemAdd"));
     addRow(bound_.label("ItemValue"), bound_.box("ItemValue"));
     addRow(ownerLabel_, owner_);
@@ -108,14 +109,14 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     grid->setColumnStretch(1, 1);
     editGroup->setFixedWidth(230);
 
-    // Carries the treasure names; never shown.
+    // Carries the treasure names as the list and the steps show them; never shown itself.
     names_ = new QListWidget(this);
     names_->setObjectName(QStringLiteral("ListBox_Item"));
-    for (const char* name : names::Treasures) names_->addItem(QString::fromUtf8(name));
+    for (const char* name : names::Treasures) names_->addItem(shownName(name));
     names_->setEnabled(false);
     names_->hide();
 
-    auto* hint = new QLabel(QString::fromUtf8(ui::kConfirmHint));
+    auto* hint = new QLabel(ui::confirmHint());
     hint->setObjectName(QStringLiteral("Label63"));
 
     auto* top = new QHBoxLayout;
@@ -132,7 +133,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 }
 
 QString ItemPage::kindText(int kind) const {
-    return kind >= 0 && kind < kKindCount ? QString::fromUtf8(names::TreasureKinds[kind]) : QString();
+    return kind >= 0 && kind < kKindCount ? shownName(names::TreasureKinds[kind]) : QString();
 }
 
 QStringList ItemPage::itemRow(int k) const {
@@ -162,7 +163,7 @@ void ItemPage::showChange(const ImageChange& change) {
 }
 
 QString ItemPage::subject(int k) const {
-    return QStringLiteral("宝物 %1.%2").arg(k).arg(names_->item(k)->text());
+    return tr("宝物 %1.%2").arg(k).arg(names_->item(k)->text());
 }
 
 void ItemPage::selectFirstRow() {
@@ -196,21 +197,22 @@ void ItemPage::Btn_MConfirm3Click() {
     if (k < 0 || k >= kItemCount) return;
     if (!ui::checkFieldBoxes(numberBoxes(), false)) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), subject(k), [this, k, &stored](SaveImage& img) { return stored = storeItem(img, k); });
+    doc_.edit(tr("确认修改"), subject(k), [this, k, &stored](SaveImage& img) { return stored = storeItem(img, k); });
     if (stored) Btn_MCanel3Click();  // the page shows what was stored
 }
 
 bool ItemPage::storeItem(SaveImage& img, int k) { return bound_.store(img, k); }
 
+// The context named: the catalogue's tools take a template's parameter for the class.
 template <class Match>
 void ItemPage::giveItems(const QString& action, Match match) {
     const std::optional<std::int64_t> owner = bound_.chosenValue(doc_.image(), "ItemOwner");
     if (!owner) {
-        ui::showMessage(this, QStringLiteral("请选择一个武将"));
+        ui::showMessage(this, QCoreApplication::translate("ItemPage", "请选择一个武将"));
         return;
     }
     const bool nobody = *owner >= kNoPerson;
-    doc_.edit(action, nobody ? QStringLiteral("无") : owner_->currentText(), [&](SaveImage& img) {
+    doc_.edit(action, nobody ? QCoreApplication::translate("ItemPage", "无") : owner_->currentText(), [&](SaveImage& img) {
         for (int k = 0; k < kItemCount; ++k)
             if (match(img, k)) img.ItemOwner[k] = std::uint16_t(*owner);
         return true;
@@ -218,23 +220,23 @@ void ItemPage::giveItems(const QString& action, Match match) {
 }
 
 void ItemPage::Btn_AllItemClick() {
-    giveItems(QStringLiteral("此人获得所有物品"), [](const SaveImage&, int) { return true; });
+    giveItems(tr("此人获得所有物品"), [](const SaveImage&, int) { return true; });
 }
 
 void ItemPage::Btn_AllThisItemClick() {
     // The kind shown now, which may differ from the current treasure's stored kind.
     const std::optional<std::int64_t> kind = bound_.chosenValue(doc_.image(), "ItemSort");
-    giveItems(QStringLiteral("此人获得所有此类物品"),
+    giveItems(tr("此人获得所有此类物品"),
               [kind](const SaveImage& img, int k) { return kind && img.ItemSort[k] == *kind; });
 }
 
 void ItemPage::Btn_OtherItemClick() {
     const std::optional<std::int64_t> owner = bound_.chosenValue(doc_.image(), "ItemOwner");
     if (owner && *owner >= kNoPerson) {
-        ui::showMessage(this, QStringLiteral("请选择一个武将"));
+        ui::showMessage(this, tr("请选择一个武将"));
         return;
     }
-    giveItems(QStringLiteral("此人获得无人物品"), [](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNoPerson; });
+    giveItems(tr("此人获得无人物品"), [](const SaveImage& img, int k) { return img.ItemOwner[k] >= kNoPerson; });
 }
 
 void ItemPage::Label_ItemOwnerDblClick() { doc_.StartLookup(PersonLookup::ItemOwner); }

@@ -9,27 +9,21 @@
 #include "pages/PersonPage.h"
 #include "widgets/PageCommon.h"
 
-namespace {
-
-const QString kCardFilter = QStringLiteral("武将卡 (*.tnhcard)");
-
-}  // namespace
-
 void PersonPage::Btn_ExportCardClick() {
     const int p = doc_.state().CurrentPerson;
     if (!doc_.isLoaded() || p < 0 || p >= kPersonCount) return;
     // A card holds what the campaign holds, not what the boxes show.
     if (hasUnconfirmedEdits() &&
-        !ui::askYesNo(this, QStringLiteral("这名武将还有未确认的修改，它们不会写入武将卡。仍然导出吗？")))
+        !ui::askYesNo(this, tr("这名武将还有未确认的修改，它们不会写入武将卡。仍然导出吗？")))
         return;
     QString chosen;
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("ExportCardDialog"));
-        dialog.setWindowTitle(QStringLiteral("导出武将卡"));
+        dialog.setWindowTitle(tr("导出武将卡"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(kCardFilter);
+        dialog.setNameFilter(tr("武将卡 (*.tnhcard)"));
         dialog.setDefaultSuffix(QStringLiteral("tnhcard"));
         dialog.setDirectory(cards::startFolder(doc_));
         dialog.selectFile(cards::cardFileName(doc_.PersonName(p)));
@@ -42,10 +36,10 @@ void PersonPage::Btn_ExportCardClick() {
         ui::showMessage(this, message);
         return;
     }
-    ui::showMessage(this, QStringLiteral("已把武将 %1 导出为武将卡：\n%2%3")
+    ui::showMessage(this, tr("已把武将 %1 导出为武将卡：\n%2%3")
                               .arg(doc_.PersonNumberedName(p), QDir::toNativeSeparators(chosen),
                                    withPicture ? QString()
-                                               : QStringLiteral("\n（没有游戏的头像文件，武将卡中只有头像编号，没有图片。）")));
+                                               : tr("\n（没有游戏的头像文件，武将卡中只有头像编号，没有图片。）")));
 }
 
 void PersonPage::Btn_ImportCardClick() {
@@ -54,10 +48,10 @@ void PersonPage::Btn_ImportCardClick() {
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("ImportCardDialog"));
-        dialog.setWindowTitle(QStringLiteral("导入武将卡"));
+        dialog.setWindowTitle(tr("导入武将卡"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({kCardFilter, QStringLiteral("所有文件 (*)")});
+        dialog.setNameFilters({tr("武将卡 (*.tnhcard)"), tr("所有文件 (*)")});
         dialog.setDirectory(cards::startFolder(doc_));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
@@ -76,7 +70,7 @@ void PersonPage::importCardFile(const QString& path) {
     }
     // The import shows the person anew: what was typed and not confirmed would be lost.
     if (hasUnconfirmedEdits() &&
-        !ui::askYesNo(this, QStringLiteral("这名武将还有未确认的修改，导入武将卡后它们将被放弃。继续吗？")))
+        !ui::askYesNo(this, tr("这名武将还有未确认的修改，导入武将卡后它们将被放弃。继续吗？")))
         return;
     bool imported = false;
     {

@@ -110,7 +110,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row1->setSpacing(6);
     top->addLayout(row1);
 
-    groupCurPrsn_ = new QGroupBox(QStringLiteral("当前武将"), this);
+    groupCurPrsn_ = new QGroupBox(tr("当前武将"), this);
     groupCurPrsn_->setObjectName(QStringLiteral("GroupBox_CurPrsn"));
     auto* cur = new QGridLayout(groupCurPrsn_);
     cur->setContentsMargins(kBoxMargins);
@@ -122,8 +122,8 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     face->setFrameShape(QFrame::Panel);
     face->setFrameShadow(QFrame::Sunken);
     face->setCursor(Qt::PointingHandCursor);
-    face->setToolTip(QStringLiteral("单击选择头像"));
-    face->setAccessibleName(QStringLiteral("选择头像"));
+    face->setToolTip(tr("单击选择头像"));
+    face->setAccessibleName(tr("选择头像"));
     imageFace_ = face;
     cur->addWidget(face, 0, 0, 4, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);
@@ -136,13 +136,13 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
     for (int i = 0; i < 3; ++i) {
         editName_[i] = makeEdit(groupCurPrsn_, kNameEdits[i], 90);
-        auto* l = new QLabel(QString::fromUtf8(kNameLabels[i][1]), groupCurPrsn_);
+        auto* l = new QLabel(shownName(kNameLabels[i][1]), groupCurPrsn_);
         l->setObjectName(QString::fromLatin1(kNameLabels[i][0]));
         cur->addWidget(l, i + 1, 1);
         cur->addWidget(editName_[i], i + 1, 2);
     }
     // Kept for the layout's sake; nothing reads it.
-    auto* yinLabel = new QLabel(QStringLiteral("音"), groupCurPrsn_);
+    auto* yinLabel = new QLabel(tr("音"), groupCurPrsn_);
     yinLabel->setObjectName(QStringLiteral("Label134"));
     yinLabel->setVisible(false);
     auto* yin = makeEdit(groupCurPrsn_, "Edit_Yin", 90);
@@ -151,12 +151,12 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     cur->addWidget(yin, 5, 2);
     // The person as an officer card, out and in: under the face and names,
     // where the row of the page's other buttons has no room left.
-    auto* btnExportCard = new QPushButton(QStringLiteral("导出武将卡…"), groupCurPrsn_);
+    auto* btnExportCard = new QPushButton(tr("导出武将卡…"), groupCurPrsn_);
     btnExportCard->setObjectName(QStringLiteral("Btn_ExportCard"));
-    btnExportCard->setToolTip(QStringLiteral("把这名武将（能力、特技、名字、头像）存成武将卡，带到别的存档"));
-    auto* btnImportCard = new QPushButton(QStringLiteral("导入武将卡…"), groupCurPrsn_);
+    btnExportCard->setToolTip(tr("把这名武将（能力、特技、名字、头像）存成武将卡，带到别的存档"));
+    auto* btnImportCard = new QPushButton(tr("导入武将卡…"), groupCurPrsn_);
     btnImportCard->setObjectName(QStringLiteral("Btn_ImportCard"));
-    btnImportCard->setToolTip(QStringLiteral("把武将卡导入到这名武将身上（先预览）；也可以把武将卡拖到窗口上"));
+    btnImportCard->setToolTip(tr("把武将卡导入到这名武将身上（先预览）；也可以把武将卡拖到窗口上"));
     // No taller than a text box: the page must still fit a small screen at 150 %.
     for (QPushButton* b : {btnExportCard, btnImportCard})
         b->setMaximumHeight(std::max(editName_[0]->sizeHint().height(), b->fontMetrics().height() + 6));
@@ -168,7 +168,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     cur->setRowStretch(5, 1);
     row1->addWidget(groupCurPrsn_);
 
-    auto* basic = new QGroupBox(QStringLiteral("基本"), this);
+    auto* basic = new QGroupBox(tr("基本"), this);
     basic->setObjectName(QStringLiteral("GroupBox8"));
     auto* bg = new QGridLayout(basic);
     bg->setContentsMargins(kBoxMargins);
@@ -180,24 +180,24 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     comboEnter_ = makeCombo(basic, "ComboBox_MEnter", ui::toList(names::Appearance, 5), 76);
     comboLive_ = makeCombo(basic, "ComboBox_MLive", ui::toList(names::LifeStates, 5), 76);
     comboGender_ = makeCombo(basic, "ComboBox_Gender", ui::toList(names::Genders, 2), 76);
-    const QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
+    const QStringList yesNo{tr("是"), tr("否")};
     QComboBox* inert[6] = {
         makeCombo(basic, "ComboBox1", yesNo, 76), makeCombo(basic, "ComboBox8", yesNo, 76),
         makeCombo(basic, "ComboBox9", yesNo, 76), makeCombo(basic, "ComboBox2", yesNo, 76),
         makeCombo(basic, "ComboBox3",
-                  {"未成年", "1", "正常", "死亡", "4", "5", "6", "7", "8", "9", "10"}, 76),
+                  {tr("未成年"), "1", tr("正常"), tr("死亡"), "4", "5", "6", "7", "8", "9", "10"}, 76),
         makeCombo(basic, "ComboBox4", {}, 76)};
     for (QComboBox* c : inert) c->setEnabled(false);
     // Lists five across, so the page fits a small screen at a large scale.
-    addPair(bg, 3, 0, QStringLiteral("出场"), comboEnter_);
-    addPair(bg, 3, 1, QStringLiteral("生死"), comboLive_);
-    addPair(bg, 3, 2, QStringLiteral("性别"), comboGender_);
-    addPair(bg, 3, 3, QStringLiteral("理想"), inert[0]);
-    addPair(bg, 3, 4, QStringLiteral("冷静"), inert[1]);
-    addPair(bg, 4, 0, QStringLiteral("物欲"), inert[2]);
-    addPair(bg, 4, 1, QStringLiteral("饮酒"), inert[3]);
-    addPair(bg, 4, 2, QStringLiteral("关心"), inert[4]);
-    addPair(bg, 4, 3, QStringLiteral("性格"), inert[5]);
+    addPair(bg, 3, 0, tr("出场"), comboEnter_);
+    addPair(bg, 3, 1, tr("生死"), comboLive_);
+    addPair(bg, 3, 2, tr("性别"), comboGender_);
+    addPair(bg, 3, 3, tr("理想"), inert[0]);
+    addPair(bg, 3, 4, tr("冷静"), inert[1]);
+    addPair(bg, 4, 0, tr("物欲"), inert[2]);
+    addPair(bg, 4, 1, tr("饮酒"), inert[3]);
+    addPair(bg, 4, 2, tr("关心"), inert[4]);
+    addPair(bg, 4, 3, tr("性格"), inert[5]);
     bg->setColumnStretch(10, 1);
     row1->addWidget(basic, 1);
 
@@ -206,7 +206,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     row2->setSpacing(6);
     top->addLayout(row2);
 
-    auto* groupBox = new QGroupBox(QStringLiteral("所属"), this);
+    auto* groupBox = new QGroupBox(tr("所属"), this);
     groupBox->setObjectName(QStringLiteral("GroupBox_PrsnGroup"));
     auto* gg = new QGridLayout(groupBox);
     gg->setContentsMargins(kBoxMargins);
@@ -236,7 +236,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     gg->setRowStretch(7, 1);
     row2->addWidget(groupBox);
 
-    auto* relBox = new QGroupBox(QStringLiteral("关系"), this);
+    auto* relBox = new QGroupBox(tr("关系"), this);
     relBox->setObjectName(QStringLiteral("GroupBox10"));
     auto* rg = new QGridLayout(relBox);
     rg->setContentsMargins(kBoxMargins);
@@ -264,7 +264,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     rg->setRowStretch(7, 1);
     row2->addWidget(relBox);
 
-    groupSkill_ = new QGroupBox(QStringLiteral("特技"), this);
+    groupSkill_ = new QGroupBox(tr("特技"), this);
     groupSkill_->setObjectName(QStringLiteral("GroupBox_PrsnSkill"));
     auto* sg = new QGridLayout(groupSkill_);
     sg->setContentsMargins(kBoxMargins);
@@ -275,7 +275,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     for (int b = 0; b < 6; ++b)
         for (int k = 7; k >= 0; --k) {
             if (!skillExists(b, k)) continue;
-            auto* cb = new QCheckBox(QString::fromUtf8(names::SkillNames[b][k]), groupSkill_);
+            auto* cb = new QCheckBox(shownName(names::SkillNames[b][k]), groupSkill_);
             cb->setObjectName(QStringLiteral("CB_S%1%2").arg(b).arg(k));
             skill_[b][k] = cb;
             numbers_.bindCheck(cb, QStringLiteral("Skills.S%1%2").arg(b).arg(k).toLatin1().constData());
@@ -301,22 +301,22 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* weapons = new QHBoxLayout;
     weapons->setSpacing(8);
     for (int i = 0; i < 7; ++i) {
-        weapon_[i] = new QCheckBox(QString::fromUtf8(names::WeaponNames[i]), groupArmy_);
+        weapon_[i] = new QCheckBox(shownName(names::WeaponNames[i]), groupArmy_);
         weapon_[i]->setObjectName(QStringLiteral("CB_SB%1").arg(i + 1));
         troops_.bindCheck(weapon_[i], "Weapons", 1u << i);
         weapons->addWidget(weapon_[i]);
     }
-    weaponAll_ = new QCheckBox(QStringLiteral("全选"), groupArmy_);
+    weaponAll_ = new QCheckBox(tr("全选"), groupArmy_);
     weaponAll_->setObjectName(QStringLiteral("CB_SBAll"));
     weapons->addSpacing(8);
     weapons->addWidget(weaponAll_);
     weapons->addStretch(1);
     ag->addLayout(weapons, 1, 0, 1, 9);
     // Run by this page's own buttons; never shown.
-    auto* confirm2 = new QPushButton(QStringLiteral("私兵确认修改"), groupArmy_);
+    auto* confirm2 = new QPushButton(tr("私兵确认修改"), groupArmy_);
     confirm2->setObjectName(QStringLiteral("Btn_MConfirm2"));
     confirm2->setVisible(false);
-    auto* cancel2 = new QPushButton(QStringLiteral("私兵撤消修改"), groupArmy_);
+    auto* cancel2 = new QPushButton(tr("私兵撤消修改"), groupArmy_);
     cancel2->setObjectName(QStringLiteral("Btn_MCancel2"));
     cancel2->setVisible(false);
     ag->setColumnStretch(8, 1);
@@ -324,19 +324,19 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     // ---- buttons --------------------------------------------------------
     auto* buttons = new QGridLayout;
     buttons->setSpacing(4);
-    auto* btnConfirm = new QPushButton(QStringLiteral("确认修改"), this);
+    auto* btnConfirm = new QPushButton(tr("确认修改"), this);
     btnConfirm->setObjectName(QStringLiteral("Btn_MConfirm"));
-    auto* btnCancel = new QPushButton(QStringLiteral("撤销修改"), this);
+    auto* btnCancel = new QPushButton(tr("撤销修改"), this);
     btnCancel->setObjectName(QStringLiteral("Btn_MCancel"));
-    btnAllSkills_ = new QPushButton(QStringLiteral("全部技能"), this);
+    btnAllSkills_ = new QPushButton(tr("全部技能"), this);
     btnAllSkills_->setObjectName(QStringLiteral("Btn_AllSkills"));
-    btnBT_ = new QPushButton(QStringLiteral("能力全满"), this);
+    btnBT_ = new QPushButton(tr("能力全满"), this);
     btnBT_->setObjectName(QStringLiteral("Btn_BT"));
-    auto* btnAllFriend = new QPushButton(QStringLiteral("所有亲密度最高"), this);
+    auto* btnAllFriend = new QPushButton(tr("所有亲密度最高"), this);
     btnAllFriend->setObjectName(QStringLiteral("Btn_AllFriend"));
-    auto* btnLongLife = new QPushButton(QStringLiteral("所有武将老不死"), this);
+    auto* btnLongLife = new QPushButton(tr("所有武将老不死"), this);
     btnLongLife->setObjectName(QStringLiteral("Button_LongLongLife"));
-    auto* button7 = new QPushButton(QStringLiteral("所有武将复活"), this);
+    auto* button7 = new QPushButton(tr("所有武将复活"), this);
     button7->setObjectName(QStringLiteral("Button7"));
     button7->setVisible(false);
     // Beside the private troops rather than below them: one row less. The

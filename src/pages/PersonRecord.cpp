@@ -13,6 +13,7 @@
 #include "portraits/PortraitArchive.h"
 #include "names/NameLists.h"
 #include "names/PersonNames.h"
+#include "pages/Choosers.h"
 #include "pages/PersonPage.h"
 #include "pages/PersonPageTables.h"
 #include "picker/Pic.h"
@@ -31,7 +32,7 @@ void PersonPage::FillPersonPage() {
     if (p < 0 || p >= kPersonCount) return;
 
     ui::showEntry(comboCurPrsn_, p);
-    groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
+    groupCurPrsn_->setTitle(tr("当前武将：%1").arg(doc_.PersonNumberedName(p)));
 
     imageFace_->setVisible(true);
     DrawPortrait(doc_.portraitArchive(), shownPortrait(img.Face[p]), imageFace_);
@@ -52,7 +53,7 @@ void PersonPage::FillPersonPage() {
 void PersonPage::showNames(const SaveImage& img, int p, bool whole) {
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
-        const QString name = named ? QString::fromStdString(names::decodeName(names::nameField(img, p, i))) : QString();
+        const QString name = named ? shownName(names::decodeName(names::nameField(img, p, i))) : QString();
         // A name the player is typing stays; it is then compared with the new one.
         if (whole || editName_[i]->text() == shownName_[i]) ui::showText(editName_[i], name);
         shownName_[i] = name;
@@ -67,7 +68,7 @@ void PersonPage::showChange(const ImageChange& change) {
     // Persons may have passed to another corps: the corps chooser shows it.
     if (!change.touches(RecordKind::Person, p) && !change.forces) return;
     const SaveImage& img = doc_.image();
-    groupCurPrsn_->setTitle(QStringLiteral("当前武将：") + doc_.PersonNumberedName(p));
+    groupCurPrsn_->setTitle(tr("当前武将：%1").arg(doc_.PersonNumberedName(p)));
     showNames(img, p, false);
     numbers_.refresh(img, p);
     troops_.refresh(img, p);
@@ -109,7 +110,7 @@ bool PersonPage::confirmNames(SaveImage& img, int p) {
     return true;
 }
 
-QString PersonPage::subject(int p) const { return QStringLiteral("武将 ") + doc_.PersonNumberedName(p); }
+QString PersonPage::subject(int p) const { return tr("武将 %1").arg(doc_.PersonNumberedName(p)); }
 
 std::vector<ui::FieldBox> PersonPage::numberBoxes() const {
     std::vector<ui::FieldBox> boxes = numbers_.boxes();
@@ -130,7 +131,7 @@ void PersonPage::ConfirmPersonPage() {
     if (p < 0 || p >= kPersonCount) return;
     if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), subject(p), [this, p, &stored](SaveImage& img) { return stored = storePersonPage(img, p); });
+    doc_.edit(tr("确认修改"), subject(p), [this, p, &stored](SaveImage& img) { return stored = storePersonPage(img, p); });
     // The page shows what was stored (-5 typed into a byte reads 251).
     if (stored) FillPersonPage();
 }
@@ -154,7 +155,7 @@ void PersonPage::Btn_MConfirm2Click() {
     if (p < 0 || p >= kPersonCount) return;
     if (!ui::checkFieldBoxes(troops_.boxes())) return;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), subject(p) + QStringLiteral(" 私兵"),
+    doc_.edit(tr("确认修改"), tr("%1 私兵").arg(subject(p)),
               [this, p, &stored](SaveImage& img) { return stored = confirmPrivateTroops(img, p); });
     if (stored) Btn_MCancel2Click();
 }
@@ -207,7 +208,7 @@ void PersonPage::Btn_BTClick() {
 }
 
 void PersonPage::Btn_AllFriendClick() {
-    doc_.edit(QStringLiteral("所有亲密度最高"), QString(), [](SaveImage& img) {
+    doc_.edit(tr("所有亲密度最高"), QString(), [](SaveImage& img) {
         std::fill(std::begin(img.Friend), std::end(img.Friend), std::uint8_t(255));
         return true;
     });
@@ -215,7 +216,7 @@ void PersonPage::Btn_AllFriendClick() {
 }
 
 void PersonPage::Button_LongLongLifeClick() {
-    doc_.edit(QStringLiteral("所有武将老不死"), QString(), [](SaveImage& img) {
+    doc_.edit(tr("所有武将老不死"), QString(), [](SaveImage& img) {
         std::fill(std::begin(img.DeadYear), std::end(img.DeadYear), std::uint16_t(9999));
         return true;
     });

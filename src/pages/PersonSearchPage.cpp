@@ -9,6 +9,7 @@
 
 #include "document/SaveDocument.h"
 #include "names/NameLists.h"
+#include "text/Chinese.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
@@ -25,7 +26,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     top->setContentsMargins(6, 6, 6, 6);
     top->setSpacing(4);
 
-    auto* caption = new QLabel(QStringLiteral("请选择你要修改的武将"), this);
+    auto* caption = new QLabel(tr("请选择你要修改的武将"), this);
     caption->setObjectName(QStringLiteral("Label_CurPrsn1"));
     top->addWidget(caption);
     // While a purple label waits for a person: which field it fills.
@@ -45,14 +46,14 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     // The columns that show one field take the catalogue's label.
     using ui::pageLabel;
     const QStringList captions{
-        QStringLiteral("编号"),        QStringLiteral("姓名"),        pageLabel("Gender"),
-        pageLabel("Tongshuai"),   pageLabel("Wuli"),        pageLabel("Zhili"),
-        pageLabel("Zhengzhi"),    pageLabel("Meili"),       QStringLiteral("五维"),
-        pageLabel("Xiangxing"),   QStringLiteral("亲密"),        pageLabel("Shengwang"),
-        pageLabel("Zhongcheng"),  pageLabel("Degree"),      QStringLiteral("军团"),
-        QStringLiteral("城市"),        pageLabel("Family"),      QStringLiteral("登场"),
-        pageLabel("Live"),        QStringLiteral("出生年"),      QStringLiteral("登场年"),
-        QStringLiteral("死亡年")};
+        tr("编号"),              tr("姓名"),              pageLabel("Gender"),
+        pageLabel("Tongshuai"),  pageLabel("Wuli"),       pageLabel("Zhili"),
+        pageLabel("Zhengzhi"),   pageLabel("Meili"),      tr("五维"),
+        pageLabel("Xiangxing"),  tr("亲密"),              pageLabel("Shengwang"),
+        pageLabel("Zhongcheng"), pageLabel("Degree"),     tr("军团"),
+        tr("城市"),              pageLabel("Family"),     tr("登场"),
+        pageLabel("Live"),       tr("出生年"),            tr("登场年"),
+        tr("死亡年")};
     using K = ReportList::Kind;
     const QList<K> kinds{K::Number, K::Text,   K::Text,   K::Number, K::Number, K::Number,
                          K::Number, K::Number, K::Number, K::Number, K::Number, K::Number,
@@ -62,7 +63,7 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
     list_->setColumnWidths({38, 70, 38});
     top->addWidget(list_, 1);
 
-    auto* hint = new QLabel(QStringLiteral("输入一项或多项值以查找武将"), this);
+    auto* hint = new QLabel(tr("输入一项或多项值以查找武将"), this);
     hint->setObjectName(QStringLiteral("Label1"));
     top->addWidget(hint);
 
@@ -80,20 +81,20 @@ PersonSearchPage::PersonSearchPage(SaveDocument& doc, QWidget* parent) : QWidget
         row->addSpacing(4);
         return e;
     };
-    editName_ = addBox("Label85", QStringLiteral("姓名"), "Edit_SName", 80);
-    editValue_[0] = addBox("Label2", QStringLiteral("统"), "Edit_STongshuai", 40);
-    editValue_[1] = addBox("Label3", QStringLiteral("武"), "Edit_SWuli", 40);
-    editValue_[2] = addBox("Label4", QStringLiteral("智"), "Edit_SZhili", 40);
-    editValue_[3] = addBox("Label5", QStringLiteral("政"), "Edit_SZhengzhi", 40);
-    editValue_[4] = addBox("Label6", QStringLiteral("魅"), "Edit_SMeili", 40);
+    editName_ = addBox("Label85", tr("姓名"), "Edit_SName", 80);
+    editValue_[0] = addBox("Label2", tr("统"), "Edit_STongshuai", 40);
+    editValue_[1] = addBox("Label3", tr("武"), "Edit_SWuli", 40);
+    editValue_[2] = addBox("Label4", tr("智"), "Edit_SZhili", 40);
+    editValue_[3] = addBox("Label5", tr("政"), "Edit_SZhengzhi", 40);
+    editValue_[4] = addBox("Label6", tr("魅"), "Edit_SMeili", 40);
     editValue_[5] = addBox("Label7", pageLabel("Shengwang"), "Edit_SShengwang", 50);
-    auto* search = new QPushButton(QStringLiteral("查找"), this);
+    auto* search = new QPushButton(tr("查找"), this);
     search->setObjectName(QStringLiteral("Btn_ReSearch"));
     search->setDefault(false);
     search->setAutoDefault(false);
     row->addWidget(search);
     row->addStretch(1);
-    btnGo_ = new QPushButton(QStringLiteral("跳转-->"), this);
+    btnGo_ = new QPushButton(tr("跳转-->"), this);
     btnGo_->setObjectName(QStringLiteral("Btn_Go"));
     btnGo_->setMinimumWidth(100);
     row->addWidget(btnGo_);
@@ -171,13 +172,16 @@ void PersonSearchPage::RunPersonSearch() {
         if (!ui::readOptionalInt(editValue_[i], present, criteria[i])) return;
     }
     const SaveImage& img = doc_.image();
-    const QString fragment = editName_->text();
+    // A reader of Traditional may type either form: both sides are compared in Simplified.
+    const bool fold = text::shownScript() != text::Script::Simplified;
+    const auto simplified = [](const QString& s) { return QString::fromStdString(text::toSimplified(s.toStdString())); };
+    const QString fragment = fold ? simplified(editName_->text()) : editName_->text();
     auto& flags = doc_.state().MatchFlags;
     for (int k = 0; k < kPersonCount; ++k) {
         bool match = true;
         if (!fragment.isEmpty()) {
             // Whole characters of the shown name, case-sensitive; an empty name never matches.
-            const QString name = doc_.PersonName(k);
+            const QString name = fold ? simplified(doc_.PersonName(k)) : doc_.PersonName(k);
             match = !name.isEmpty() && name.contains(fragment, Qt::CaseSensitive);
         }
         const int values[6] = {img.Tongshuai[k], img.Wuli[k],     img.Zhili[k],
@@ -212,18 +216,19 @@ void PersonSearchPage::cancelLookup() {
 }
 
 void PersonSearchPage::pageShown() {
-    static const char* const kFields[kPersonLookupCount] = {"", "太守", "家族", "父亲", "母亲", "配偶", "兄弟",
-                                            "仇人", "拥有者", "武将", "将领", "君主", "军团长"};
+    static const char* const kFields[kPersonLookupCount] = {
+        "",               QT_TR_NOOP("太守"),   QT_TR_NOOP("家族"), QT_TR_NOOP("父亲"), QT_TR_NOOP("母亲"),
+        QT_TR_NOOP("配偶"), QT_TR_NOOP("兄弟"),   QT_TR_NOOP("仇人"), QT_TR_NOOP("拥有者"), QT_TR_NOOP("武将"),
+        QT_TR_NOOP("将领"), QT_TR_NOOP("君主"),   QT_TR_NOOP("军团长")};
     const int mode = int(doc_.lookupMode());
     const bool asked = mode > 0 && mode < kPersonLookupCount;
     lookupHint_->setVisible(asked);
     lookupHint_->setText(asked
-                             ? QStringLiteral("正在为 %1 选择武将：双击一行，Esc 取消").arg(QString::fromUtf8(kFields[mode]))
+                             ? tr("正在为 %1 选择武将：双击一行，Esc 取消").arg(tr(kFields[mode]))
                              : QString());
     // Other pages change persons, corps and forces behind the list's back.
     refreshListedCells();
-    btnGo_->setText(doc_.lookupMode() != PersonLookup::None ? QStringLiteral("返回选择-->")
-                                                  : QStringLiteral("修改此人-->"));
+    btnGo_->setText(doc_.lookupMode() != PersonLookup::None ? tr("返回选择-->") : tr("修改此人-->"));
 }
 
 void PersonSearchPage::emptyBoxes() {

@@ -40,7 +40,9 @@ const ui::Binding kExpBindings[13] = {
     {"Exp[10]", "Edit_ExpBubing", nullptr},   {"Exp[11]", "Edit_ExpQibing", nullptr},
     {"Exp[12]", "Edit_ExpShuizhan", nullptr},
 };
-const char* const kRecordGroups[3][2] = {{"GroupBox12", "战斗"}, {"GroupBox13", "一骑"}, {"GroupBox14", "舌战"}};
+const char* const kRecordGroups[3][2] = {{"GroupBox12", QT_TRANSLATE_NOOP("PlayerPage", "战斗")},
+                                         {"GroupBox13", QT_TRANSLATE_NOOP("PlayerPage", "一骑")},
+                                         {"GroupBox14", QT_TRANSLATE_NOOP("PlayerPage", "舌战")}};
 // 战斗, 一骑, 舌战: 回数, 胜利, 连胜 each.
 const ui::Binding kRecordBindings[9] = {
     {"BatHuishu", "Edit_BatHuishu", nullptr}, {"BatShengli", "Edit_BatShengli", nullptr},
@@ -80,7 +82,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     left->setSpacing(6);
     columns->addLayout(left);
 
-    groupPlayer_ = new QGroupBox(QStringLiteral("当前控制武将："), this);
+    groupPlayer_ = new QGroupBox(tr("当前控制武将："), this);
     groupPlayer_->setObjectName(QStringLiteral("GroupBox_Player"));
     auto* gp = new QHBoxLayout(groupPlayer_);
     imagePlayer_ = new QLabel(groupPlayer_);
@@ -90,7 +92,7 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     gp->addWidget(imagePlayer_, 0, Qt::AlignTop);
     auto* gpRight = new QVBoxLayout;
     auto* who = new QHBoxLayout;
-    auto* labelPlayer = new ClickLabel(QStringLiteral("武将"), groupPlayer_);
+    auto* labelPlayer = new ClickLabel(tr("武将"), groupPlayer_);
     labelPlayer->setObjectName(QStringLiteral("Label_Player"));
     ui::makePurple(labelPlayer);
     comboPlayer_ = new QComboBox(groupPlayer_);
@@ -133,26 +135,26 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     editYear_ = makeEdit(this, "Edit_Year", 46);
     editMonth_ = makeEdit(this, "Edit_Month", 32);
     editDay_ = makeEdit(this, "Edit_Day", 32);
-    date->addWidget(makeLabel(this, "Label57", QStringLiteral("时间：年")));
+    date->addWidget(makeLabel(this, "Label57", tr("时间：年")));
     date->addWidget(editYear_);
-    date->addWidget(makeLabel(this, "Label122", QStringLiteral("月")));
+    date->addWidget(makeLabel(this, "Label122", tr("月")));
     date->addWidget(editMonth_);
-    date->addWidget(makeLabel(this, "Label123", QStringLiteral("日")));
+    date->addWidget(makeLabel(this, "Label123", tr("日")));
     date->addWidget(editDay_);
     date->addStretch(1);
     left->addLayout(date);
     // The date's labels read as one caption ("时间：年 … 月 … 日").
-    editYear_->setAccessibleName(QStringLiteral("时间 年"));
-    editMonth_->setAccessibleName(QStringLiteral("时间 月"));
-    editDay_->setAccessibleName(QStringLiteral("时间 日"));
-    auto* timeBack = new QPushButton(QStringLiteral("回到剧本开始"), this);
+    editYear_->setAccessibleName(tr("时间 年"));
+    editMonth_->setAccessibleName(tr("时间 月"));
+    editDay_->setAccessibleName(tr("时间 日"));
+    auto* timeBack = new QPushButton(tr("回到剧本开始"), this);
     timeBack->setObjectName(QStringLiteral("Btn_TimeBack"));
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(timeBack);
     timeRow->addStretch(1);
     left->addLayout(timeRow);
 
-    checkSpy_ = new QCheckBox(QStringLiteral("所有城市置入间谍"), this);
+    checkSpy_ = new QCheckBox(tr("所有城市置入间谍"), this);
     checkSpy_->setObjectName(QStringLiteral("CheckBox_Spy"));
     left->addWidget(checkSpy_);
     left->addStretch(1);
@@ -179,11 +181,11 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     expGrid->setColumnStretch(6, 1);
     right->addWidget(expBox);
 
-    auto* recBox = new QGroupBox(QStringLiteral("纪录"), this);
+    auto* recBox = new QGroupBox(tr("纪录"), this);
     recBox->setObjectName(QStringLiteral("GroupBox11"));
     auto* recRow = new QHBoxLayout(recBox);
     for (int g = 0; g < 3; ++g) {
-        auto* box = new QGroupBox(QString::fromUtf8(kRecordGroups[g][1]), recBox);
+        auto* box = new QGroupBox(tr(kRecordGroups[g][1]), recBox);
         box->setObjectName(QString::fromLatin1(kRecordGroups[g][0]));
         auto* grid = new QGridLayout(box);
         grid->setVerticalSpacing(4);
@@ -202,11 +204,11 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     right->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    auto* confirm = new QPushButton(QStringLiteral("确认修改"), this);
+    auto* confirm = new QPushButton(tr("确认修改"), this);
     confirm->setObjectName(QStringLiteral("Btn_Confirm"));
-    auto* cancel = new QPushButton(QStringLiteral("撤销修改"), this);
+    auto* cancel = new QPushButton(tr("撤销修改"), this);
     cancel->setObjectName(QStringLiteral("Btn_Cancel"));
-    auto* full = new QPushButton(QStringLiteral("全满"), this);
+    auto* full = new QPushButton(tr("全满"), this);
     full->setObjectName(QStringLiteral("Button2"));
     buttons->addWidget(confirm);
     buttons->addWidget(cancel);
@@ -215,8 +217,8 @@ PlayerPage::PlayerPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     buttons->addStretch(1);
     top->addLayout(buttons);
 
-    top->addWidget(makeLabel(this, "Label61", QString::fromUtf8(ui::kConfirmHint)));
-    auto* pickHint = makeLabel(this, "Label14", QString::fromUtf8(ui::kPickHint));
+    top->addWidget(makeLabel(this, "Label61", ui::confirmHint()));
+    auto* pickHint = makeLabel(this, "Label14", ui::pickHint());
     QPalette pal = pickHint->palette();
     pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
     pickHint->setPalette(pal);
@@ -249,7 +251,7 @@ void PlayerPage::showPortraitOf(int person) {
 
 void PlayerPage::showTitle() {
     const int player = doc_.image().Player;
-    groupPlayer_->setTitle(QStringLiteral("玩家控制武将") + doc_.PersonNumberedName(std::min(player, kNoPerson)));
+    groupPlayer_->setTitle(tr("玩家控制武将%1").arg(doc_.PersonNumberedName(std::min(player, kNoPerson))));
 }
 
 void PlayerPage::showDate(bool whole) {
@@ -309,7 +311,7 @@ void PlayerPage::ConfirmPlayerPage() {
     if (!ui::checkFieldBoxes(boxes)) return;
     const int player = doc_.state().ChosenPlayer;
     bool stored = false;
-    doc_.edit(QStringLiteral("确认修改"), QStringLiteral("玩家 ") + doc_.PersonNumberedName(std::min(player, kNoPerson)),
+    doc_.edit(tr("确认修改"), tr("玩家 %1").arg(doc_.PersonNumberedName(std::min(player, kNoPerson))),
               [this, &stored](SaveImage& img) { return stored = storePlayerPage(img); });
     // The page shows what was stored.
     if (stored) FillPlayerPage();
@@ -332,7 +334,7 @@ bool PlayerPage::storePlayerPage(SaveImage& img) {
         if (!untouched)
             img.ElapsedTime = counterFromDate(ymd[0], ymd[1], ymd[2], img.StartYear, img.StartMonth, img.StartDay);
     } else
-        ui::showMessage(this, QStringLiteral("无效时间"));
+        ui::showMessage(this, tr("无效时间"));
 
     if (!bound_.store(img, 0)) return false;
     return true;
