@@ -1,5 +1,6 @@
 #include "about/Help.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -74,9 +75,9 @@ QPixmap drawSeal() {
     p.setPen(QColor(250, 244, 226));
     const QRectF inner = outer.adjusted(10, 10, -10, -10);
     p.drawText(QRectF(inner.left(), inner.top(), inner.width(), inner.height() / 2), Qt::AlignCenter,
-               QStringLiteral("天衡"));
+               QCoreApplication::translate("TForm_Help", "天衡"));
     p.drawText(QRectF(inner.left(), inner.center().y(), inner.width(), inner.height() / 2), Qt::AlignCenter,
-               QStringLiteral("存档"));
+               QCoreApplication::translate("TForm_Help", "存档"));
     return pm;
 }
 
@@ -144,7 +145,7 @@ QUrl TForm_Help::guideUrl() {
 
 TForm_Help::TForm_Help(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form_Help"));
-    setWindowTitle(QStringLiteral("关于--天衡录存档修改器V0.8.3--作者：墨羽生"));
+    setWindowTitle(tr("关于--天衡录存档修改器V0.8.3--作者：墨羽生"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     QFont base(QStringLiteral("宋体"));
     base.setPixelSize(12);
@@ -181,45 +182,45 @@ TForm_Help::TForm_Help(QWidget* parent) : QDialog(parent) {
     const QString kai = QStringLiteral("楷体_GB2312");
     const QString sans = QStringLiteral("MS Sans Serif");
 
-    QLabel* title = label("Label6", QStringLiteral("--== 天衡录 存档修改器 V0.8.3 ==--"));
+    QLabel* title = label("Label6", tr("--== 天衡录 存档修改器 V0.8.3 ==--"));
     setLook(title, kPurple, kai, 24, true);
 
-    QLabel* by = label("Label25", QStringLiteral("本修改器由"));
-    ClickLabel* forum = link("Label26", QStringLiteral("听涛文化论坛"), kLime, kai, 48);
-    QLabel* offered = label("Label29", QStringLiteral("友情提供"));
-    ClickLabel* guide = link("Label27", QStringLiteral("使用说明"), kBlue, sans, 24);
-    ClickLabel* board = link("Label28", QStringLiteral("天衡录 专区"), kRed, QStringLiteral("MS Gothic"), 35);
+    QLabel* by = label("Label25", tr("本修改器由"));
+    ClickLabel* forum = link("Label26", tr("听涛文化论坛"), kLime, kai, 48);
+    QLabel* offered = label("Label29", tr("友情提供"));
+    ClickLabel* guide = link("Label27", tr("使用说明"), kBlue, sans, 24);
+    ClickLabel* board = link("Label28", tr("天衡录 专区"), kRed, QStringLiteral("MS Gothic"), 35);
 
-    QLabel* also = label("Label30", QStringLiteral("同时推出可以用中文输入、可显示头像版"));
-    ClickLabel* tool = link("Label12", QStringLiteral("天衡录 存档修改器 V0.8.3"), kRed, sans, 16);
-    QLabel* editions = label("Label1", QStringLiteral("简体&繁体版"));
+    QLabel* also = label("Label30", tr("同时推出可以用中文输入、可显示头像版"));
+    ClickLabel* tool = link("Label12", tr("天衡录 存档修改器 V0.8.3"), kRed, sans, 16);
+    QLabel* editions = label("Label1", tr("简体&繁体版"));
 
-    auto* dismiss = new ClickLabel(QStringLiteral("。。。单击或安任意键进入修改。。。"), this);
+    auto* dismiss = new ClickLabel(tr("。。。单击或安任意键进入修改。。。"), this);
     dismiss->setObjectName(QStringLiteral("Label35"));
     setLook(dismiss, kGrey);
     dismiss->setAttribute(Qt::WA_NoMousePropagation);
     connect(dismiss, &ClickLabel::clicked, this, &TForm_Help::Label35Click);
 
-    QLabel* latestHead = label("Label31", QStringLiteral("最新更新："));
-    QLabel* latest = label("Label4", QStringLiteral("进化版，改善了界面，完成了大部分功能"));
-    QLabel* plannedHead = label("Label14", QStringLiteral("近期预定更新："));
-    QLabel* planned = label("Label24", QStringLiteral("增加易用性，剩下的看看大家的要求吧"));
+    QLabel* latestHead = label("Label31", tr("最新更新："));
+    QLabel* latest = label("Label4", tr("进化版，改善了界面，完成了大部分功能"));
+    QLabel* plannedHead = label("Label14", tr("近期预定更新："));
+    QLabel* planned = label("Label24", tr("增加易用性，剩下的看看大家的要求吧"));
     for (QLabel* l : {latestHead, latest, plannedHead, planned}) setLook(l, kRed);
 
-    QLabel* thanksHead = label("Label15", QStringLiteral("鸣谢："));
-    QLabel* thanks = label("Label16", QStringLiteral("帮助整理物品、城市、人名等数据的"));
+    QLabel* thanksHead = label("Label15", tr("鸣谢："));
+    QLabel* thanks = label("Label16", tr("帮助整理物品、城市、人名等数据的"));
     QLabel* helpers = label("Label17", QString());
     setLook(helpers, kBlue);
-    QLabel* two = label("Label18", QStringLiteral("两位网友"));
+    QLabel* two = label("Label18", tr("两位网友"));
 
-    QLabel* feedback = label("Label5", QStringLiteral("更新版本下载以及建议、Bug的提出"));
-    QLabel* goTo = label("Label19", QStringLiteral("请到"));
-    ClickLabel* notes = link("Label13", QStringLiteral("本程序附带的使用说明"), kBlue, sans, 11);
+    QLabel* feedback = label("Label5", tr("更新版本下载以及建议、Bug的提出"));
+    QLabel* goTo = label("Label19", tr("请到"));
+    ClickLabel* notes = link("Label13", tr("本程序附带的使用说明"), kBlue, sans, 11);
 
-    QLabel* authorHead = label("Label32", QStringLiteral("作者："));
-    QLabel* author = label("Label33", QStringLiteral("墨羽生"));
+    QLabel* authorHead = label("Label32", tr("作者："));
+    QLabel* author = label("Label33", tr("墨羽生"));
     setLook(author, kPurple, kai);
-    QLabel* date = label("Label34", QStringLiteral("2004年7月18日"));
+    QLabel* date = label("Label34", tr("2004年7月18日"));
 
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);

@@ -28,16 +28,19 @@ QString licensesLocation() {
 }
 
 QString versionText() {
-    return QStringLiteral("velmedit %1（Qt %2）").arg(QString::fromLatin1(programVersion()), QString::fromLatin1(qVersion()));
+    return QCoreApplication::translate("ProgramInfo", "velmedit %1（Qt %2）")
+        .arg(QString::fromLatin1(programVersion()), QString::fromLatin1(qVersion()));
 }
 
 QString licensesText() {
 #ifdef _WIN32
     // The zip carries Qt's and MinGW's DLLs, and their licences with them.
-    return QStringLiteral("本程序依 GNU GPL 3.0 或更高版本发布；随附的 Qt 依 LGPL 3.0，MinGW-w64 运行库依 GCC "
-                          "运行库例外与 winpthreads 的许可。许可证全文见：%1")
+    return QCoreApplication::translate("ProgramInfo",
+                                       "本程序依 GNU GPL 3.0 或更高版本发布；随附的 Qt 依 LGPL 3.0，MinGW-w64 运行库依 GCC "
+                                       "运行库例外与 winpthreads 的许可。许可证全文见：%1")
         .arg(licensesLocation());
 #else
-    return QStringLiteral("本程序依 GNU GPL 3.0 或更高版本发布。许可证见：%1").arg(licensesLocation());
+    return QCoreApplication::translate("ProgramInfo", "本程序依 GNU GPL 3.0 或更高版本发布。许可证见：%1")
+        .arg(licensesLocation());
 #endif
 }

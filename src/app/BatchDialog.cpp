@@ -36,18 +36,18 @@ RecordKind TForm_Batch::kindAt(int index) {
 
 TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
     setObjectName(QStringLiteral("Form_Batch"));
-    setWindowTitle(QStringLiteral("批量修改"));
+    setWindowTitle(tr("批量修改"));
     setModal(true);
 
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("ComboBox_BatchKind"));
-    for (const RecordKind k : kKinds) kind_->addItem(QString::fromUtf8(kindLabel(k)));
+    for (const RecordKind k : kKinds) kind_->addItem(QString::fromUtf8(shownKindLabel(k)));
     where_ = new QLineEdit(this);
     where_->setObjectName(QStringLiteral("Edit_BatchWhere"));
-    where_->setPlaceholderText(QStringLiteral("例：所属势力=3 生死=正常 统率<60（空：全部）"));
+    where_->setPlaceholderText(tr("例：所属势力=3 生死=正常 统率<60（空：全部）"));
     set_ = new QLineEdit(this);
     set_->setObjectName(QStringLiteral("Edit_BatchSet"));
-    set_->setPlaceholderText(QStringLiteral("例：忠诚=100 统率+10"));
+    set_->setPlaceholderText(tr("例：忠诚=100 统率+10"));
     lastEdit_ = where_;
     where_->installEventFilter(this);
     set_->installEventFilter(this);
@@ -60,9 +60,9 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
     value_->setObjectName(QStringLiteral("ComboBox_BatchValue"));
     value_->setMaxVisibleItems(20);
 
-    auto* preview = ui::namedButton("Btn_BatchPreview", QStringLiteral("预览"));
-    auto* apply = ui::namedButton("Btn_BatchApply", QStringLiteral("执行"));
-    auto* close = ui::namedButton("Btn_BatchClose", QStringLiteral("关闭"));
+    auto* preview = ui::namedButton("Btn_BatchPreview", tr("预览"));
+    auto* apply = ui::namedButton("Btn_BatchApply", tr("执行"));
+    auto* close = ui::namedButton("Btn_BatchClose", tr("关闭"));
     preview->setDefault(true);
     count_ = ui::namedLabel("Label_BatchCount", QString());
 
@@ -70,23 +70,23 @@ TForm_Batch::TForm_Batch(SaveDocument& doc, QWidget* parent) : QDialog(parent), 
     preview_->setObjectName(QStringLiteral("ListView_BatchPreview"));
     preview_->setTextCaptions(true);
     using K = ReportList::Kind;
-    preview_->setColumns({QStringLiteral("对象"), QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值")},
+    preview_->setColumns({tr("对象"), tr("项目"), tr("原值"), tr("新值")},
                          {K::Text, K::Text, K::Mixed, K::Mixed});
     preview_->setColumnWidths({150, 130, 150, 150});
     preview_->header()->setStretchLastSection(true);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("对象"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("对象"), this), 0, 0);
     grid->addWidget(kind_, 0, 1);
     auto* helpers = new QHBoxLayout;
-    helpers->addWidget(new QLabel(QStringLiteral("插入项目"), this));
+    helpers->addWidget(new QLabel(tr("插入项目"), this));
     helpers->addWidget(field_, 1);
-    helpers->addWidget(new QLabel(QStringLiteral("插入值"), this));
+    helpers->addWidget(new QLabel(tr("插入值"), this));
     helpers->addWidget(value_, 1);
     grid->addLayout(helpers, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("条件"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("条件"), this), 1, 0);
     grid->addWidget(where_, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("修改"), this), 2, 0);
+    grid->addWidget(new QLabel(tr("修改"), this), 2, 0);
     grid->addWidget(set_, 2, 1, 1, 2);
     grid->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
@@ -125,9 +125,10 @@ void TForm_Batch::fillFieldChooser() {
     const RecordKind kind = kindAt(kind_->currentIndex());
     const ImageNames names(doc_.image());
     field_->clear();
-    field_->addItem(QStringLiteral("序号"), kRecordNumber);
-    field_->setItemData(0, QStringLiteral("记录本身的编号（武将 17 的序号是 17），只用于条件"), Qt::ToolTipRole);
-    if (kind == RecordKind::Person) field_->addItem(QStringLiteral("所属势力"), kForceOfPerson);
+    // 序号 and 所属势力 are words of the terms, written as the labels are.
+    field_->addItem(u8(names.word("序号")), kRecordNumber);
+    field_->setItemData(0, tr("记录本身的编号（武将 17 的序号是 17），只用于条件"), Qt::ToolTipRole);
+    if (kind == RecordKind::Person) field_->addItem(u8(names.word("所属势力")), kForceOfPerson);
     const auto fields = fieldsOf(kind);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].value == ValueKind::Bytes || fields[i].storage == Storage::EditorOnly) continue;
@@ -146,7 +147,7 @@ void TForm_Batch::fieldChosen(int index) {
     if (which == kForceOfPerson) {
         for (int f = 0; f < kForceCount; ++f)
             if (forceExists(doc_.image(), f)) texts.push_back(names.force(f));
-        texts.push_back("无");
+        texts.push_back(names.word("无"));
     } else if (which >= 0) {
         texts = valueTexts(fieldsOf(kindAt(kind_->currentIndex()))[std::size_t(which)], names);
     }
@@ -183,7 +184,7 @@ void TForm_Batch::Btn_BatchPreviewClick() {
     if (!readTerms(terms)) return;
     const SaveImage& now = doc_.image();
     const std::vector<int> chosen = matchRecords(terms, now);
-    count_->setText(QStringLiteral("符合条件的%1：%2").arg(QString::fromUtf8(kindLabel(terms.kind))).arg(chosen.size()));
+    count_->setText(tr("符合条件的%1：%2").arg(QString::fromUtf8(shownKindLabel(terms.kind))).arg(chosen.size()));
     auto after = std::make_unique<SaveImage>(now);
     applyBatch(terms, chosen, *after);
     preview_->setSource(std::make_unique<DifferenceRows>(now, *after, diffImages(now, *after)));
@@ -197,10 +198,10 @@ void TForm_Batch::Btn_BatchApplyClick() {
     // The step is named by the records it changes, counted before it runs.
     auto after = std::make_unique<SaveImage>(now);
     const int changed = applyBatch(terms, chosen, *after);
-    const QString subject = QStringLiteral("%1 %2 个").arg(QString::fromUtf8(kindLabel(terms.kind))).arg(changed);
+    const QString subject = tr("%1 %2 个").arg(QString::fromUtf8(shownKindLabel(terms.kind))).arg(changed);
     QString said;
     const auto conn = connect(&doc_, &SaveDocument::edited, this, [&said](const QString& m) { said = m; });
-    const bool stored = doc_.edit(QStringLiteral("批量修改"), subject, [&](SaveImage& img) {
+    const bool stored = doc_.edit(tr("批量修改"), subject, [&](SaveImage& img) {
         applyBatch(terms, chosen, img);
         return true;
     });

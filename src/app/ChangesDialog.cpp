@@ -21,9 +21,9 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     rows_ = rows.get();
     const int n = rows->count();
     switch (mode) {
-    case Mode::View: setWindowTitle(QStringLiteral("查看修改（%1 处修改）").arg(n)); break;
-    case Mode::ReviewBeforeSave: setWindowTitle(QStringLiteral("保存前查看修改（%1 处修改）").arg(n)); break;
-    case Mode::Compare: setWindowTitle(QStringLiteral("与 %1 比较（%2 处不同）").arg(otherName).arg(n)); break;
+    case Mode::View: setWindowTitle(tr("查看修改（%1 处修改）").arg(n)); break;
+    case Mode::ReviewBeforeSave: setWindowTitle(tr("保存前查看修改（%1 处修改）").arg(n)); break;
+    case Mode::Compare: setWindowTitle(tr("与 %1 比较（%2 处不同）").arg(otherName).arg(n)); break;
     }
 
     list_ = new ReportList(this);
@@ -31,7 +31,7 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     list_->setAccessibleName(windowTitle());  // the dialog's one list
     list_->setTextCaptions(true);
     using K = ReportList::Kind;
-    list_->setColumns({QStringLiteral("对象"), QStringLiteral("项目"), QStringLiteral("原值"), QStringLiteral("新值")},
+    list_->setColumns({tr("对象"), tr("项目"), tr("原值"), tr("新值")},
                       {K::Text, K::Text, K::Mixed, K::Mixed});
     list_->setColumnWidths({150, 130, 150, 150});
     list_->header()->setStretchLastSection(true);
@@ -43,8 +43,8 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (mode == Mode::ReviewBeforeSave) {
-        auto* save = ui::namedButton("Btn_ChangesSave", QStringLiteral("保存"));
-        auto* cancel = ui::namedButton("Btn_ChangesCancel", QStringLiteral("取消"));
+        auto* save = ui::namedButton("Btn_ChangesSave", tr("保存"));
+        auto* cancel = ui::namedButton("Btn_ChangesCancel", tr("取消"));
         // Nothing is written unless the player says so.
         cancel->setDefault(true);
         connect(save, &QPushButton::clicked, this, &QDialog::accept);
@@ -53,12 +53,12 @@ TForm_Changes::TForm_Changes(const SaveImage& before, const SaveImage& after, Mo
         buttons->addWidget(cancel);
     } else {
         if (mode == Mode::Compare) {
-            takeButton_ = ui::namedButton("Btn_TakeValues", QStringLiteral("采用所选"));
+            takeButton_ = ui::namedButton("Btn_TakeValues", tr("采用所选"));
             takeButton_->setVisible(false);
             connect(takeButton_, &QPushButton::clicked, this, &TForm_Changes::Btn_TakeValuesClick);
             buttons->addWidget(takeButton_);
         }
-        auto* close = ui::namedButton("Btn_ChangesClose", QStringLiteral("关闭"));
+        auto* close = ui::namedButton("Btn_ChangesClose", tr("关闭"));
         close->setDefault(true);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(close);

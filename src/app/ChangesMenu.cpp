@@ -23,7 +23,7 @@
 #include "widgets/PageCommon.h"
 
 using windowtext::fileNameOf;
-using windowtext::kNoFileMessage;
+using windowtext::noFileMessage;
 using windowtext::whyRefused;
 
 // ---- the changes list ---------------------------------------------------------
@@ -49,7 +49,7 @@ void TForm_Main::Menu_ChangesClick() {
 
 void TForm_Main::Menu_BatchClick() {
     if (!document_->isLoaded()) {
-        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, noFileMessage());
         return;
     }
     TForm_Batch dialog(*document_, this);
@@ -58,25 +58,25 @@ void TForm_Main::Menu_BatchClick() {
 
 void TForm_Main::Menu_ReviewBeforeSaveClick(bool checked) {
     if (!writeOption(QLatin1String(kOptionReviewBeforeSave), checked))
-        statusBar()->showMessage(QStringLiteral("无法保存选项：设置文件夹不可写。"));
+        statusBar()->showMessage(tr("无法保存选项：设置文件夹不可写。"));
 }
 
 void TForm_Main::Menu_CompareClick() {
     if (document_->state().SavePath.isEmpty()) {
-        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, noFileMessage());
         return;
     }
     QString chosen;
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("CompareDialog"));
-        dialog.setWindowTitle(QStringLiteral("与其它存档比较"));
+        dialog.setWindowTitle(tr("与其它存档比较"));
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setDirectory(QFileInfo(document_->state().SavePath).absolutePath());
         // The backups count too: comparing with the .bak is the usual case.
-        dialog.setNameFilters({QStringLiteral("天衡录存档文件及备份 (Save???.tnh Save???.tnh.bak)"),
-                               QStringLiteral("所有文件 (*)")});
+        dialog.setNameFilters({tr("天衡录存档文件及备份 (Save???.tnh Save???.tnh.bak)"),
+                               tr("所有文件 (*)")});
         dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
@@ -88,7 +88,7 @@ void TForm_Main::CompareWithFile(const QString& path) {
     auto other = std::make_unique<SaveImage>();
     const SaveIoStatus status = loadSaveImage(toFsPath(path), *other);
     if (status != SaveIoStatus::Ok) {
-        ui::showMessage(this, QStringLiteral("无法读取存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
+        ui::showMessage(this, tr("无法读取存档文件：\n%1\n\n%2").arg(QDir::toNativeSeparators(path), whyRefused(status, path)));
         return;
     }
     // The spy request is the editor's, not the file's: the image now is
@@ -105,10 +105,10 @@ void TForm_Main::TakeValues(const SaveImage& other, const std::vector<Difference
     for (const Difference& d : chosen)
         if (d.field->storage == Storage::Written) taken.push_back(d);
     if (taken.empty()) {
-        ui::showMessage(this, QStringLiteral("所选的项目不写入存档，没有采用。"));
+        ui::showMessage(this, tr("所选的项目不写入存档，没有采用。"));
         return;
     }
-    const bool stored = document_->edit(QStringLiteral("采用其它存档的值"), QStringLiteral("%1 项").arg(taken.size()), [&](SaveImage& img) {
+    const bool stored = document_->edit(tr("采用其它存档的值"), tr("%1 项").arg(taken.size()), [&](SaveImage& img) {
         for (const Difference& d : taken) copyField(img, other, *d.field, d.record);
         return true;
     });

@@ -14,17 +14,19 @@
 
 namespace {
 
-QString tr(const char* source) { return QCoreApplication::translate("LanguageMenu", source); }
+// A text of the menu's table (marked QT_TRANSLATE_NOOP) as the player reads it.
+QString said(const char* source) { return QCoreApplication::translate("LanguageMenu", source); }
 
 void choose(QMainWindow* window, text::Script script, const std::function<QString()>& openSave) {
     if (script == text::shownScript()) return;
     if (!lang::rememberScript(script)) {
-        QMessageBox::warning(window, ui::appTitle(), tr("无法保存语言的选择：设置无法写入。"));
+        QMessageBox::warning(window, ui::appTitle(),
+                             QCoreApplication::translate("LanguageMenu", "无法保存语言的选择：设置无法写入。"));
         return;
     }
     const auto answer = QMessageBox::question(
         window, ui::appTitle(),
-        tr("存档修改器重新启动后改用所选的语言。现在重新启动吗？"),
+        QCoreApplication::translate("LanguageMenu", "存档修改器重新启动后改用所选的语言。现在重新启动吗？"),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes) return;
     // The window asks about unsaved changes as on any close; a close the
@@ -39,7 +41,7 @@ void choose(QMainWindow* window, text::Script script, const std::function<QStrin
 }  // namespace
 
 void addLanguageMenu(QMainWindow* window, std::function<QString()> openSave) {
-    QMenu* menu = window->menuBar()->addMenu(tr("语言(&L)"));
+    QMenu* menu = window->menuBar()->addMenu(QCoreApplication::translate("LanguageMenu", "语言(&L)"));
     menu->setObjectName(QStringLiteral("Menu_Language"));
     auto* group = new QActionGroup(menu);
     const struct {
@@ -49,7 +51,7 @@ void addLanguageMenu(QMainWindow* window, std::function<QString()> openSave) {
     } choices[] = {{"Menu_LangSimplified", QT_TRANSLATE_NOOP("LanguageMenu", "简体中文"), text::Script::Simplified},
                    {"Menu_LangTraditional", QT_TRANSLATE_NOOP("LanguageMenu", "繁体中文"), text::Script::Traditional}};
     for (const auto& c : choices) {
-        QAction* a = menu->addAction(tr(c.text));
+        QAction* a = menu->addAction(said(c.text));
         a->setObjectName(QString::fromLatin1(c.name));
         a->setCheckable(true);
         a->setChecked(c.script == text::shownScript());

@@ -11,33 +11,33 @@
 #include "document/SaveDocument.h"
 #include "widgets/PageCommon.h"
 
-using windowtext::kNoFileMessage;
+using windowtext::noFileMessage;
 
 void TForm_Main::Menu_ExportPackClick() {
     if (!document_->isLoaded()) {
-        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, noFileMessage());
         return;
     }
     TForm_ExportPack dialog(*document_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    statusBar()->showMessage(QStringLiteral("已导出武将包：%1 人 → %2")
+    statusBar()->showMessage(tr("已导出武将包：%1 人 → %2")
                                  .arg(dialog.chosen().size())
                                  .arg(QDir::toNativeSeparators(dialog.writtenPath())));
 }
 
 void TForm_Main::Menu_ImportPackClick() {
     if (!document_->isLoaded()) {
-        ui::showMessage(this, QString::fromUtf8(kNoFileMessage));
+        ui::showMessage(this, noFileMessage());
         return;
     }
     QString chosen;
     {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("OpenPackDialog"));
-        dialog.setWindowTitle(QStringLiteral("导入武将包"));
+        dialog.setWindowTitle(tr("导入武将包"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters({QStringLiteral("武将包 (*.tnhpack)"), QStringLiteral("所有文件 (*)")});
+        dialog.setNameFilters({tr("武将包 (*.tnhpack)"), tr("所有文件 (*)")});
         dialog.setDirectory(cards::startFolder(*document_));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = dialog.selectedFiles().first();
@@ -47,7 +47,7 @@ void TForm_Main::Menu_ImportPackClick() {
 
 void TForm_Main::ImportPackFile(const QString& path) {
     if (!document_->isLoaded()) {
-        ui::showMessage(this, QStringLiteral("请先打开存档，再导入武将包。"));
+        ui::showMessage(this, tr("请先打开存档，再导入武将包。"));
         return;
     }
     cards::PackFile pack;
@@ -60,7 +60,7 @@ void TForm_Main::ImportPackFile(const QString& path) {
     cards::PackPlan plan;
     std::string why;
     if (!cards::planPack(pack.pack, document_->image(), nullptr, document_->portraitArchive() != nullptr, plan, why)) {
-        ui::showMessage(this, QStringLiteral("不能导入“%1”：\n").arg(QFileInfo(path).fileName()) + QString::fromStdString(why));
+        ui::showMessage(this, tr("不能导入“%1”：\n%2").arg(QFileInfo(path).fileName(), QString::fromStdString(why)));
         return;
     }
     TForm_ImportPack dialog(*document_, pack, this);

@@ -82,7 +82,7 @@ void TForm_Main::rebuildRecentMenu() {
 
 void TForm_Main::OpenRecentFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        ui::showMessage(this, QStringLiteral("找不到存档文件：\n%1\n\n已将它从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)));
+        ui::showMessage(this, tr("找不到存档文件：\n%1\n\n已将它从最近打开的列表中移除。").arg(QDir::toNativeSeparators(path)));
         forgetRecent(path);
         return;
     }
@@ -150,7 +150,7 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* e) {
 
 void TForm_Main::OpenDroppedCard(const QString& path) {
     if (!document_->isLoaded()) {
-        ui::showMessage(this, QStringLiteral("请先打开存档，再把武将卡拖到要导入的武将的页面上。"));
+        ui::showMessage(this, tr("请先打开存档，再把武将卡拖到要导入的武将的页面上。"));
         return;
     }
     ShowPage(PersonTab);

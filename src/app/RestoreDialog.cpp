@@ -23,13 +23,13 @@ std::filesystem::path pathOf(const QTreeWidgetItem* item) { return toFsPath(item
 TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const SaveImage& current, QWidget* parent)
     : QDialog(parent), current_(current) {
     setObjectName(QStringLiteral("Form_Restore"));
-    setWindowTitle(QStringLiteral("恢复备份"));
+    setWindowTitle(tr("恢复备份"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("选择要恢复的备份（双击查看它与修改器中当前内容的不同之处）："), this));
+    layout->addWidget(new QLabel(tr("选择要恢复的备份（双击查看它与修改器中当前内容的不同之处）："), this));
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("ListView_Restore"));
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({QStringLiteral("时间"), QStringLiteral("大小"), QStringLiteral("不同项数"), QStringLiteral("文件")});
+    list_->setHeaderLabels({tr("时间"), tr("大小"), tr("不同项数"), tr("文件")});
     list_->header()->setSectionsClickable(true);
     for (const BackupEntry& e : backups) {
         auto* item = new QTreeWidgetItem(list_);
@@ -52,9 +52,9 @@ TForm_Restore::TForm_Restore(const std::vector<BackupEntry>& backups, const Save
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &TForm_Restore::ListView_RestoreDblClick);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto* restore = buttons->addButton(QStringLiteral("恢复"), QDialogButtonBox::AcceptRole);
+    auto* restore = buttons->addButton(tr("恢复"), QDialogButtonBox::AcceptRole);
     restore->setObjectName(QStringLiteral("Btn_Restore"));
-    auto* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    auto* cancel = buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Btn_RestoreCancel"));
     cancel->setDefault(true);
     connect(restore, &QPushButton::clicked, this, &TForm_Restore::Btn_RestoreClick);

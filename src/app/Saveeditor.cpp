@@ -34,13 +34,6 @@
 #include "widgets/KeyboardOrder.h"
 #include "widgets/PageCommon.h"
 
-namespace {
-
-const char* const kInitialCaption = "天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生";
-const char* const kFileCaption = "天衡录 存档修改器 V0.8--听涛文化论坛--墨羽生    当前存档：";
-
-}  // namespace
-
 using windowtext::fileNameOf;
 
 namespace {
@@ -55,7 +48,7 @@ TForm_Main::TForm_Main(QWidget* parent) : TForm_Main(QString(), parent) {}
 TForm_Main::TForm_Main(const QString& startupSave, QWidget* parent)
     : QMainWindow(parent), document_(new SaveDocument(this)) {
     setObjectName(QStringLiteral("Form_Main"));
-    setWindowTitle(QString::fromUtf8(kInitialCaption));
+    setWindowTitle(tr("天衡录 存档修改器 V0.8.3--听涛文化论坛--墨羽生"));
 
     buildMenu();
 
@@ -77,14 +70,14 @@ TForm_Main::TForm_Main(const QString& startupSave, QWidget* parent)
     armyPage_ = new ArmyPage(doc);
     fortPage_ = new FortPage(doc);
     // Captions keep their blanks; "&&" shows as one ampersand.
-    pageControl_->addTab(playerPage_, QStringLiteral(" 玩家武将修改 "));
-    pageControl_->addTab(searchPage_, QStringLiteral("   武将查找   "));
-    pageControl_->addTab(personPage_, QStringLiteral("   武将修改   "));
-    pageControl_->addTab(itemPage_, QStringLiteral("  宝物修改  "));
-    pageControl_->addTab(cityPage_, QStringLiteral("  城市修改   "));
-    pageControl_->addTab(forcePage_, QStringLiteral("势力&&军团"));
-    pageControl_->addTab(armyPage_, QStringLiteral("部队&&军势"));
-    pageControl_->addTab(fortPage_, QStringLiteral("  地域修改  "));
+    pageControl_->addTab(playerPage_, tr(" 玩家武将修改 "));
+    pageControl_->addTab(searchPage_, tr("   武将查找   "));
+    pageControl_->addTab(personPage_, tr("   武将修改   "));
+    pageControl_->addTab(itemPage_, tr("  宝物修改  "));
+    pageControl_->addTab(cityPage_, tr("  城市修改   "));
+    pageControl_->addTab(forcePage_, tr("势力&&军团"));
+    pageControl_->addTab(armyPage_, tr("部队&&军势"));
+    pageControl_->addTab(fortPage_, tr("  地域修改  "));
     pageControl_->setCurrentIndex(PlayerTab);
     connect(pageControl_, &QTabWidget::currentChanged, this, &TForm_Main::onPageChanged);
     for (int i = 0; i < pageControl_->count(); ++i) ui::nameInputs(pageControl_->widget(i));
@@ -128,7 +121,7 @@ TForm_Main::~TForm_Main() = default;
 SaveImage& TForm_Main::image() { return document_->writableImage(); }
 
 void TForm_Main::buildMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
     file->setObjectName(QStringLiteral("Menu_File"));
     auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
                       void (TForm_Main::*slot)()) {
@@ -138,44 +131,44 @@ void TForm_Main::buildMenu() {
         if (slot) connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    add(file, "Menu_Open", QStringLiteral("打开存档(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Menu_OpenClick);
-    add(file, "R1", QStringLiteral("重新载入(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), &TForm_Main::R1Click);
-    add(file, "Menu_Save", QStringLiteral("保存存档(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm_Main::Menu_SaveClick);
-    recentMenu_ = file->addMenu(QStringLiteral("最近打开(&J)"));
+    add(file, "Menu_Open", tr("打开存档(&O)"), QKeySequence(Qt::CTRL | Qt::Key_O), &TForm_Main::Menu_OpenClick);
+    add(file, "R1", tr("重新载入(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R), &TForm_Main::R1Click);
+    add(file, "Menu_Save", tr("保存存档(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &TForm_Main::Menu_SaveClick);
+    recentMenu_ = file->addMenu(tr("最近打开(&J)"));
     recentMenu_->setObjectName(QStringLiteral("Menu_Recent"));
     recentMenu_->menuAction()->setObjectName(QStringLiteral("Menu_Recent"));
     rebuildRecentMenu();
-    reviewAction_ = add(file, "Menu_ReviewBeforeSave", QStringLiteral("保存前查看修改"), QKeySequence(), nullptr);
+    reviewAction_ = add(file, "Menu_ReviewBeforeSave", tr("保存前查看修改"), QKeySequence(), nullptr);
     reviewAction_->setCheckable(true);
     reviewAction_->setChecked(readOption(QLatin1String(kOptionReviewBeforeSave), false).toBool());
     connect(reviewAction_, &QAction::toggled, this, &TForm_Main::Menu_ReviewBeforeSaveClick);
-    add(file, "Menu_Compare", QStringLiteral("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
-    add(file, "Menu_Restore", QStringLiteral("恢复备份(&B)…"), QKeySequence(), &TForm_Main::Menu_RestoreClick);
+    add(file, "Menu_Compare", tr("与其它存档比较(&C)…"), QKeySequence(), &TForm_Main::Menu_CompareClick);
+    add(file, "Menu_Restore", tr("恢复备份(&B)…"), QKeySequence(), &TForm_Main::Menu_RestoreClick);
     file->addSeparator();
-    add(file, "Menu_ExportPack", QStringLiteral("导出武将包…"), QKeySequence(), &TForm_Main::Menu_ExportPackClick);
-    add(file, "Menu_ImportPack", QStringLiteral("导入武将包…"), QKeySequence(), &TForm_Main::Menu_ImportPackClick);
+    add(file, "Menu_ExportPack", tr("导出武将包…"), QKeySequence(), &TForm_Main::Menu_ExportPackClick);
+    add(file, "Menu_ImportPack", tr("导入武将包…"), QKeySequence(), &TForm_Main::Menu_ImportPackClick);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    QAction* exit = add(file, "Menu_Exit", QStringLiteral("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
+    QAction* exit = add(file, "Menu_Exit", tr("退出(&X)"), QKeySequence(Qt::CTRL | Qt::Key_X), nullptr);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
+    QMenu* edit = menuBar()->addMenu(tr("编辑(&E)"));
     edit->setObjectName(QStringLiteral("Menu_Edit"));
-    undoAction_ = add(edit, "Menu_Undo", QStringLiteral("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm_Main::Menu_UndoClick);
-    redoAction_ = add(edit, "Menu_Redo", QStringLiteral("重做(&Y)"), QKeySequence(), &TForm_Main::Menu_RedoClick);
+    undoAction_ = add(edit, "Menu_Undo", tr("撤销(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm_Main::Menu_UndoClick);
+    redoAction_ = add(edit, "Menu_Redo", tr("重做(&Y)"), QKeySequence(), &TForm_Main::Menu_RedoClick);
     redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator();
-    add(edit, "Menu_Changes", QStringLiteral("查看修改(&V)…"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    add(edit, "Menu_Changes", tr("查看修改(&V)…"), QKeySequence(Qt::CTRL | Qt::Key_D),
         &TForm_Main::Menu_ChangesClick);
-    add(edit, "Menu_Batch", QStringLiteral("批量修改(&B)…"), QKeySequence(Qt::CTRL | Qt::Key_B),
+    add(edit, "Menu_Batch", tr("批量修改(&B)…"), QKeySequence(Qt::CTRL | Qt::Key_B),
         &TForm_Main::Menu_BatchClick);
 
-    QMenu* dir = menuBar()->addMenu(QStringLiteral("目录(&D)"));
+    QMenu* dir = menuBar()->addMenu(tr("目录(&D)"));
     dir->setObjectName(QStringLiteral("Menu_Dir"));
-    add(dir, "I1", QStringLiteral("设置安装目录(&I)"), QKeySequence(), &TForm_Main::I1Click);
+    add(dir, "I1", tr("设置安装目录(&I)"), QKeySequence(), &TForm_Main::I1Click);
 
-    QMenu* about = menuBar()->addMenu(QStringLiteral("关于(&A)"));
+    QMenu* about = menuBar()->addMenu(tr("关于(&A)"));
     about->setObjectName(QStringLiteral("Menu_About"));
-    add(about, "Menu_Help", QStringLiteral("关于存档修改器(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), &TForm_Main::Menu_HelpClick);
+    add(about, "Menu_Help", tr("关于存档修改器(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H), &TForm_Main::Menu_HelpClick);
 }
 
 void TForm_Main::updateCaption() {
@@ -184,7 +177,7 @@ void TForm_Main::updateCaption() {
     // (Qt looks for its "[*]" placeholder while the flag is set: title first.)
     const bool modified = document_->isModified();
     setAttribute(Qt::WA_WindowModified, false);
-    setWindowTitle(QString::fromUtf8(kFileCaption) + fileNameOf(document_->state().SavePath) +
+    setWindowTitle(tr("天衡录 存档修改器 V0.8--听涛文化论坛--墨羽生    当前存档：%1").arg(fileNameOf(document_->state().SavePath)) +
                    (modified ? QStringLiteral("*") : QString()));
     setAttribute(Qt::WA_WindowModified, modified);
 }
@@ -193,11 +186,11 @@ void TForm_Main::updateUndoActions() {
     // The step's name, the access key after it as menus here write it.
     const QUndoStack* history = document_->undoStack();
     undoAction_->setEnabled(history->canUndo());
-    undoAction_->setText(history->canUndo() ? QStringLiteral("撤销 %1(&U)").arg(history->undoText())
-                                            : QStringLiteral("撤销(&U)"));
+    undoAction_->setText(history->canUndo() ? tr("撤销 %1(&U)").arg(history->undoText())
+                                            : tr("撤销(&U)"));
     redoAction_->setEnabled(history->canRedo());
-    redoAction_->setText(history->canRedo() ? QStringLiteral("重做 %1(&Y)").arg(history->redoText())
-                                            : QStringLiteral("重做(&Y)"));
+    redoAction_->setText(history->canRedo() ? tr("重做 %1(&Y)").arg(history->redoText())
+                                            : tr("重做(&Y)"));
 }
 
 // ---- undo and redo -------------------------------------------------------
@@ -207,7 +200,7 @@ void TForm_Main::Menu_UndoClick() {
     if (!history->canUndo()) return;
     const QString step = history->undoText();
     document_->undo();
-    statusBar()->showMessage(QStringLiteral("已撤销：") + step);
+    statusBar()->showMessage(tr("已撤销：%1").arg(step));
 }
 
 void TForm_Main::Menu_RedoClick() {
@@ -215,7 +208,7 @@ void TForm_Main::Menu_RedoClick() {
     if (!history->canRedo()) return;
     const QString step = history->redoText();
     document_->redo();
-    statusBar()->showMessage(QStringLiteral("已重做：") + step);
+    statusBar()->showMessage(tr("已重做：%1").arg(step));
 }
 
 void TForm_Main::I1Click() {
@@ -226,7 +219,7 @@ void TForm_Main::I1Click() {
         dialog.exec();
         installDir_ = dialog.ChosenDir;
         if (!dialog.ChosenDir.isEmpty()) path = archivePathFor(dialog.ChosenDir);
-        else ui::showMessage(this, QStringLiteral("无法定位安装路径,可能无法显示头像!"));
+        else ui::showMessage(this, tr("无法定位安装路径,可能无法显示头像!"));
     }
     document_->closePortraitArchive();
     document_->setPortraitArchive(PortraitArchive::Open(path));
@@ -253,9 +246,9 @@ bool TForm_Main::adoptGameFolderOfSave(const QString& save) {
     if (game.isEmpty()) return false;
     const bool stored = writeSettingsFile(InstallDirSources::current(), game);
     OpenPortraitArchive(game);
-    statusBar()->showMessage(stored ? QStringLiteral("存档在天衡录的安装目录中，以后从这里读取头像：%1").arg(game)
-                                    : QStringLiteral("存档在天衡录的安装目录中，本次从这里读取头像：%1"
-                                                     "（无法写入配置文件，下次启动时不会记得）")
+    statusBar()->showMessage(stored ? tr("存档在天衡录的安装目录中，以后从这里读取头像：%1").arg(game)
+                                    : tr("存档在天衡录的安装目录中，本次从这里读取头像：%1"
+                                         "（无法写入配置文件，下次启动时不会记得）")
                                           .arg(game));
     return true;
 }

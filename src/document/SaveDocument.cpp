@@ -13,6 +13,7 @@
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
+#include "text/Chinese.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ QStringList numberedNames(const QStringList& bare, int count) {
         out << (k < kNoPerson ? QString::number(k) + '.' + bare[k] : bare[k]);
     return out;
 }
+
+// A built-in name or word, or a name from the save, as the lists show it.
+QString shownName(std::string_view utf8) { return QString::fromStdString(text::shown(utf8)); }
+// The entry of the person lists that stands for nobody.
+QString nobody() { return shownName("无"); }
 
 // Whole-struct copies by bytes, so that the image and its baseline agree in
 // every byte (padding included) whenever their fields agree.
@@ -62,8 +68,8 @@ SaveDocument::SaveDocument(QObject* parent)
       scratch_(std::make_unique<SaveImage>()),
       undoStack_(new QUndoStack(this)) {
     copyImage(*baseline_, *image_);
-    for (int k = 0; k < kPersonCount; ++k) bareNames_ << QString::fromUtf8(names::PersonRoster[k]);
-    bareNames_ << QStringLiteral("无");
+    for (int k = 0; k < kPersonCount; ++k) bareNames_ << shownName(names::PersonRoster[k]);
+    bareNames_ << nobody();
     bareModel_ = new QStringListModel(bareNames_, this);
     numbered833_ = new QStringListModel(numberedNames(bareNames_, 833), this);
     numbered832_ = new QStringListModel(numberedNames(bareNames_, kPersonCount), this);
@@ -142,13 +148,15 @@ bool SaveDocument::edit(const QString& action, const QString& subject, const std
 }
 
 QString SaveDocument::editedMessage(const QString& action, const QString& subject, int outcome) {
-    const bool confirm = action == QStringLiteral("确认修改");
-    QString text = confirm ? QStringLiteral("已确认：") + subject
-                           : QStringLiteral("已执行：") + (subject.isEmpty() ? action : action + QStringLiteral("：") + subject);
+    // Pages name their confirm by the button's text, in either language.
+    const bool confirm = action == QStringLiteral("确认修改") || action == tr("确认修改");
+    const QString text = confirm ? tr("已确认：%1").arg(subject)
+                         : subject.isEmpty() ? tr("已执行：%1").arg(action)
+                                             : tr("已执行：%1：%2").arg(action, subject);
     switch (outcome) {
-    case 0: return text + QStringLiteral(" — 没有改动");
-    case 1: return text + QStringLiteral(" — 与存档相同（Ctrl+Z 撤销）");
-    default: return text + QStringLiteral(" — 尚未保存（Ctrl+S 保存，Ctrl+Z 撤销）");
+    case 0: return tr("%1 — 没有改动").arg(text);
+    case 1: return tr("%1 — 与存档相同（Ctrl+Z 撤销）").arg(text);
+    default: return tr("%1 — 尚未保存（Ctrl+S 保存，Ctrl+Z 撤销）").arg(text);
     }
 }
 
@@ -257,8 +265,8 @@ QString SaveDocument::PersonName(int k) const {
 }
 
 QString SaveDocument::BuiltInPersonName(int k) const {
-    if (k >= 0 && k < kPersonCount) return QString::fromUtf8(names::PersonRoster[k]);
-    return k == kNoPerson ? QStringLiteral("无") : QString();
+    if (k >= 0 && k < kPersonCount) return shownName(names::PersonRoster[k]);
+    return k == kNoPerson ? nobody() : QString();
 }
 
 QString SaveDocument::PersonNumberedName(int k) const {
@@ -274,7 +282,7 @@ std::vector<int> SaveDocument::RefreshPersonNames() {
     const SaveImage& img = *image_;
     std::vector<int> renamed;
     for (int k = kNewPersonFirst; k < kMainPersonCount; ++k) {
-        const QString shown = QString::fromStdString(names::listedPersonName(img, k));
+        const QString shown = shownName(names::listedPersonName(img, k));
         if (bareNames_[k] == shown) continue;  // a chooser's entry is rewritten only for a new name
         renamed.push_back(k);
         bareNames_[k] = shown;
@@ -288,7 +296,7 @@ std::vector<int> SaveDocument::RefreshPersonNames() {
 
 QString SaveDocument::SovereignName(int f) const {
     const int k = Sovereign(*image_, f);
-    return k < 0 ? QStringLiteral("无") : PersonName(std::min(k, kNoPerson));
+    return k < 0 ? nobody() : PersonName(std::min(k, kNoPerson));
 }
 
 QString SaveDocument::CorpsRowText(int c) const {
@@ -296,7 +304,7 @@ QString SaveDocument::CorpsRowText(int c) const {
     if (!corpsExists(img, c)) return QStringLiteral("--");
     const int first = firstCorpsOf(img, c);
     const QString sovereign =
-        first < 0 ? QStringLiteral("无") : PersonName(std::min<int>(img.GroupLeader[first], kNoPerson));
+        first < 0 ? nobody() : PersonName(std::min<int>(img.GroupLeader[first], kNoPerson));
     if (img.GroupNo[c] == 1) return sovereign + QStringLiteral("=1=");
     return sovereign + '=' + QString::number(img.GroupNo[c]) + '=' +
            PersonName(std::min<int>(img.GroupLeader[c], kNoPerson));

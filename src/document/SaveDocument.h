@@ -107,7 +107,8 @@ public:
 
     // ---- names ------------------------------------------------------------
     // Person names as the lists show them (the save's names for 650..759
-    // after a load). Bare: entry kNoPerson is "无"; out of range gives "".
+    // after a load), in the script shown (text::shown): for showing only,
+    // never to store or write. Bare: entry kNoPerson is "无"; out of range gives "".
     QString PersonName(int k) const;
     QString PersonNumberedName(int k) const;  // "17.袁绍"; "无" for kNoPerson
     // The built-in name (新1..新110 for 650..759, whatever the save holds).

@@ -21,9 +21,9 @@ TForm_InstallDir::TForm_InstallDir(QWidget* parent) : TForm_InstallDir(InstallDi
 TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), sources_(sources) {
     setObjectName(QStringLiteral("Form_InstallDir"));
-    setWindowTitle(QStringLiteral("选择天衡录的安装目录"));
+    setWindowTitle(tr("选择天衡录的安装目录"));
 
-    auto* hint = new QLabel(QStringLiteral("请选择天衡录的安装目录（包含 grp 文件夹）"), this);
+    auto* hint = new QLabel(tr("请选择天衡录的安装目录（包含 grp 文件夹）"), this);
     hint->setObjectName(QStringLiteral("Label_InstallDirHint"));
     hint->setWordWrap(true);
 
@@ -71,11 +71,11 @@ TForm_InstallDir::TForm_InstallDir(const InstallDirSources& sources, QWidget* pa
     connect(tree_->verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { keepChosenInView_ = false; });
     tree_->installEventFilter(this);
 
-    auto* ok = new QPushButton(QStringLiteral("确  定"), this);
+    auto* ok = new QPushButton(tr("确  定"), this);
     ok->setObjectName(QStringLiteral("Btn_Ok"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TForm_InstallDir::Btn_OkClick);
-    auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
+    auto* cancel = new QPushButton(tr("取 消"), this);
     cancel->setObjectName(QStringLiteral("Btn_Cancel"));
     connect(cancel, &QPushButton::clicked, this, &TForm_InstallDir::Btn_CancelClick);
 
@@ -146,7 +146,7 @@ void TForm_InstallDir::Btn_OkClick() {
         return;
     }
     ChosenDir = QDir::toNativeSeparators(model_->filePath(index));
-    if (!writeSettingsFile(sources_, ChosenDir)) ui::showMessage(this, QStringLiteral("无法创建配置文件"));
+    if (!writeSettingsFile(sources_, ChosenDir)) ui::showMessage(this, tr("无法创建配置文件"));
     accept();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,11 @@
 #include "batch/FieldEdit.h"
 #include "save/FieldCatalog.h"
 #include "save/ForceOps.h"
+#include "text/Chinese.h"
 
 namespace ui {
 
-const char* const kNoSuchFieldTip = "游戏不为此人保存这一项";
+const char* const kNoSuchFieldTip = QT_TRANSLATE_NOOP("ui", "游戏不为此人保存这一项");
 
 namespace {
 
@@ -39,7 +41,7 @@ void setPlaceholder(QComboBox* combo, const QString& text) {
     else combo->setPlaceholderText(text);
 }
 
-QString unknownText(std::int64_t value) { return QStringLiteral("（未知：%1）").arg(value); }
+QString unknownText(std::int64_t value) { return QCoreApplication::translate("ui", "（未知：%1）").arg(value); }
 
 // Shows `value` in a chooser: its entry, or an entry (or placeholder) of its own.
 void showValue(QComboBox* combo, const EntryMap& entries, const SaveImage& img, std::int64_t value) {
@@ -68,7 +70,7 @@ void showValue(QComboBox* combo, const EntryMap& entries, const SaveImage& img, 
 }
 
 const QString& noSuchFieldTip() {
-    static const QString tip = QString::fromUtf8(kNoSuchFieldTip);
+    static const QString tip = QCoreApplication::translate("ui", kNoSuchFieldTip);
     return tip;
 }
 
@@ -193,8 +195,12 @@ EntryMap forceEntries(bool noneFirst) {
             }};
 }
 
+// The catalogue's label as the player reads it (the game's words, as the
+// changes list shows them).
+static QString shownLabel(const Field& f) { return QString::fromStdString(text::shown(f.label)); }
+
 QString pageLabel(const Field& f) {
-    const QString label = QString::fromUtf8(f.label);
+    const QString label = shownLabel(f);
     const int dot = label.lastIndexOf(QChar(0x00B7));  // ·
     return dot < 0 ? label : label.mid(dot + 1);
 }
@@ -202,7 +208,7 @@ QString pageLabel(const Field& f) {
 QString pageLabel(const char* field) { return pageLabel(catalogField(field)); }
 
 QString fieldGroupText(const char* field) {
-    const QString label = QString::fromUtf8(catalogField(field).label);
+    const QString label = shownLabel(catalogField(field));
     return label.left(label.lastIndexOf(QChar(0x00B7)));
 }
 

@@ -32,7 +32,8 @@ namespace ui {
 
 // The property of a bound control that holds its field's catalogue name.
 inline constexpr char kFieldProperty[] = "catalogField";
-// What a control of a field its record lacks says.
+// What a control of a field its record lacks says (the source; shown
+// through the catalogue, context "ui").
 extern const char* const kNoSuchFieldTip;
 
 struct Binding {
@@ -91,8 +92,9 @@ void showPerson(QComboBox* combo, int k);
 void choosePerson(QComboBox* combo, int k);
 
 // The label a page shows for a field (the report's fieldLabelText names it
-// in full, for lists of changes): the catalogue's, without the group
-// prefix the page shows as its group box ("私兵·兵种" reads 兵种).
+// in full, for lists of changes): the catalogue's, in the script shown,
+// without the group prefix the page shows as its group box ("私兵·兵种"
+// reads 兵种).
 QString pageLabel(const Field& f);
 QString pageLabel(const char* field);
 // The group a page shows such a field in: "私兵" of "私兵·兵种".

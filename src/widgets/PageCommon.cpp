@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -14,14 +15,21 @@
 #include "base/Numbers.h"
 #include "save/FieldCatalog.h"
 #include "widgets/ReportList.h"
+#include "text/Chinese.h"
 #include "text/GbkText.h"
 
 namespace ui {
 
-const char* const kConfirmHint = "提示：\"确认修改\"之后再选择\"保存存档\"，方可使修改生效";
-const char* const kPickHint = "提示：在选择武将时，双击对应的紫色文字，可以按详细内容查询";
+const char* const kConfirmHint = QT_TRANSLATE_NOOP("ui", "提示：\"确认修改\"之后再选择\"保存存档\"，方可使修改生效");
+const char* const kPickHint = QT_TRANSLATE_NOOP("ui", "提示：在选择武将时，双击对应的紫色文字，可以按详细内容查询");
 
-QString appTitle() { return QStringLiteral("天衡录 存档修改器"); }
+QString confirmHint() { return QCoreApplication::translate("ui", kConfirmHint); }
+QString pickHint() { return QCoreApplication::translate("ui", kPickHint); }
+
+QString appTitle() { return QCoreApplication::translate("ui", "天衡录 存档修改器"); }
+
+// A built-in name or word (UTF-8) as the player reads it.
+static QString shownWord(std::string_view utf8) { return QString::fromStdString(text::shown(utf8)); }
 
 static QWidget* boxParent(QWidget* parent) {
     return parent ? parent->window() : QApplication::activeWindow();
@@ -61,8 +69,8 @@ QString rangeMessage(const Field& f, qint64 value) {
     // The range as the box accepts it: a negative number stands for its
     // two's complement, so it is shown too.
     const ValueRange r = acceptedRange(f);
-    return QStringLiteral("%1：%2 超出范围（%3～%4）")
-        .arg(QString::fromUtf8(f.label), QString::number(value), QString::number(r.min), QString::number(r.max));
+    return QCoreApplication::translate("ui", "%1：%2 超出范围（%3～%4）")
+        .arg(shownWord(f.label), QString::number(value), QString::number(r.min), QString::number(r.max));
 }
 
 bool boxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
@@ -180,21 +188,21 @@ void addPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field
 QStringList toList(const char* const* entries, int count) {
     QStringList out;
     out.reserve(count);
-    for (int i = 0; i < count; ++i) out << QString::fromUtf8(entries[i]);
+    for (int i = 0; i < count; ++i) out << shownWord(entries[i]);
     return out;
 }
 
 QStringList toList(const std::vector<std::string>& entries) {
     QStringList out;
     out.reserve(qsizetype(entries.size()));
-    for (const std::string& s : entries) out << QString::fromStdString(s);
+    for (const std::string& s : entries) out << shownWord(s);
     return out;
 }
 
 void fillCombo(QComboBox* combo, const char* const* entries, int count) {
     QStringList list;
     list.reserve(count);
-    for (int i = 0; i < count; ++i) list << QString::fromUtf8(entries[i]);
+    for (int i = 0; i < count; ++i) list << shownWord(entries[i]);
     combo->clear();
     combo->addItems(list);
     combo->setCurrentIndex(-1);

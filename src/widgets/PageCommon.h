@@ -23,9 +23,12 @@ class ReportList;
 
 namespace ui {
 
-// The hint shown on the player, treasure and forces pages.
+// The hint shown on the player, treasure and forces pages (the sources, as
+// the catalogue of context "ui" knows them), and as the player reads them.
 extern const char* const kConfirmHint;
 extern const char* const kPickHint;
+QString confirmHint();
+QString pickHint();
 
 // A number as the player typed it (parseInteger: decimal, an optional sign,
 // no blanks); nothing for any other text.
@@ -87,7 +90,7 @@ QLineEdit* numberEdit(const char* name, int minWidth = 64);
 // A label and its field side by side in column pair `col` of a grid row.
 void addPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field);
 
-// Built-in name lists (UTF-8) as the texts of a control.
+// Built-in name lists (UTF-8) as the texts of a control, in the script shown.
 QStringList toList(const char* const* entries, int count);
 QStringList toList(const std::vector<std::string>& entries);
 
@@ -95,7 +98,8 @@ QStringList toList(const std::vector<std::string>& entries);
 // share one text each instead of being formatted again for every cell.
 QString numberText(qint64 n);
 
-// Fills a combo box with fixed entries (UTF-8) without selecting anything.
+// Fills a combo box with fixed entries (UTF-8: built-in words, in the script
+// shown) without selecting anything.
 void fillCombo(QComboBox* combo, const char* const* entries, int count);
 
 // Shows entry `index` of a chooser. A searchable chooser redoes its edit
