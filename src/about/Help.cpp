@@ -131,7 +131,10 @@ QUrl TForm_Help::guideUrl() {
     static std::unique_ptr<QTemporaryFile> file;
     if (!file) {
         initGuideResource();
-        QFile source(QStringLiteral(":/guide/guide.html"));
+        // The guide is one document a language: the catalogue names the
+        // file of the language shown.
+        //: The guide in this language, a file of src/resources/guide.qrc.
+        QFile source(tr(":/guide/guide.html"));
         if (!source.open(QIODevice::ReadOnly)) return {};
         auto out = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/velmedit-guide-XXXXXX.html"));
         if (!out->open()) return {};

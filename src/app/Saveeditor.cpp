@@ -16,6 +16,7 @@
 
 #include "about/Help.h"
 #include "app/WindowText.h"
+#include "app/LanguageMenu.h"
 #include "app/Options.h"
 #include "pages/ArmyPage.h"
 #include "pages/CityPage.h"
@@ -165,6 +166,8 @@ void TForm_Main::buildMenu() {
     QMenu* dir = menuBar()->addMenu(tr("目录(&D)"));
     dir->setObjectName(QStringLiteral("Menu_Dir"));
     add(dir, "I1", tr("设置安装目录(&I)"), QKeySequence(), &TForm_Main::I1Click);
+
+    addLanguageMenu(this, [this] { return document_->state().SavePath; });
 
     QMenu* about = menuBar()->addMenu(tr("关于(&A)"));
     about->setObjectName(QStringLiteral("Menu_About"));

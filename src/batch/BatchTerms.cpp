@@ -4,10 +4,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/TextArgs.h"
 #include "batch/FieldEdit.h"
 #include "names/PersonNames.h"
 #include "save/ForceOps.h"
 #include "report/SaveDiff.h"
+#include "text/Chinese.h"
+#include "text/Translate.h"
 
 namespace {
 
@@ -47,16 +50,26 @@ bool isNumbers(const Field& f) {
     return !f.mask && (f.value == ValueKind::Number || f.value == ValueKind::Money || f.value == ValueKind::Date);
 }
 
+// Terms are written in either script: the labels, values and names are
+// compared as written and made Simplified (text::toSimplified) with the
+// words the game keeps (some built-in names hold characters outside GB2312,
+// 孙綝), or as written with their Traditional forms (which not every
+// character goes back from alone: 於 of 从属于). Messages quote the term as
+// written.
 class Parser {
 public:
-    Parser(RecordKind kind, const SaveImage& img) : kind_(kind), names_(img) {
-        for (const Field& f : fieldsOf(kind)) labels_.push_back(fieldLabelText(f, names_));
+    Parser(RecordKind kind, const SaveImage& img)
+        : kind_(kind), names_(img, Wording::Source), traditional_(names_, Wording::Traditional) {
+        for (const Field& f : fieldsOf(kind)) {
+            labels_.push_back(fieldLabelText(f, names_));
+            traditionalLabels_.push_back(fieldLabelText(f, traditional_));
+        }
     }
 
     // false with `error` set when the term is not taken.
     bool parse(const std::string& text, bool change, BatchTerm& t, std::string& error) {
         t.text = text;
-        const std::string unknown = "无法识别：" + text;
+        const std::string unknown = withArgs(text::tr("无法识别：%1"), {text});
         std::size_t at = std::string::npos;
         std::string_view opText;
         for (std::size_t i = 1; i < text.size() && at == std::string::npos; ++i)
@@ -68,8 +81,10 @@ public:
                     break;
                 }
         if (at == std::string::npos || at + opText.size() >= text.size()) return fail(error, unknown);
-        const std::string fieldText = text.substr(0, at);
-        const std::string valueText = text.substr(at + opText.size());
+        const std::string fieldTyped = text.substr(0, at);
+        const std::string valueTyped = text.substr(at + opText.size());
+        const std::string fieldText = text::toSimplified(fieldTyped);
+        const std::string valueText = text::toSimplified(valueTyped);
         if (change) {
             if (t.op == TermOp::Eq) t.op = TermOp::Set;
             else if (t.op != TermOp::Add && t.op != TermOp::Sub) return fail(error, unknown);
@@ -91,7 +106,12 @@ public:
                     return true;
                 }
                 for (int f = 0; f < kForceCount; ++f)
-                    if (forceExists(names_.image(), f) && names_.force(f) == valueText) {
+                    if (forceExists(names_.image(), f) && (names_.force(f) == valueTyped || names_.force(f) == valueText)) {
+                        t.value = f;
+                        return true;
+                    }
+                for (int f = 0; f < kForceCount; ++f)
+                    if (forceExists(names_.image(), f) && traditional_.force(f) == valueTyped) {
                         t.value = f;
                         return true;
                     }
@@ -99,7 +119,7 @@ public:
             return fail(error, unknown);
         }
 
-        const Field* field = findField(fieldText);
+        const Field* field = findField(fieldTyped, fieldText);
         if (!field) return fail(error, unknown);
         t.source = BatchTerm::Source::Field;
         t.field = field;
@@ -108,10 +128,11 @@ public:
         if (change && f.storage != Storage::Written) return fail(error, unknown);
         if (f.value == ValueKind::Name) {
             if (change ? t.op != TermOp::Set : t.op != TermOp::Eq && t.op != TermOp::Ne) return fail(error, unknown);
+            // Compared made Simplified, as the game keeps names.
             t.name = valueText;
             if (change) {
                 // The limit and the words of the person page.
-                const names::NameFit fit = names::encodeName(valueText, t.nameBytes);
+                const names::NameFit fit = names::encodeName(valueTyped, t.nameBytes);
                 if (fit != names::NameFit::Ok) return fail(error, text + "：" + names::nameRefusal(fit, f.label));
             }
             return true;
@@ -129,12 +150,12 @@ public:
                 const ValueRange r = f.value == ValueKind::Bit ? ValueRange{0, 1}
                                      : f.mask                  ? ValueRange{0, f.mask}
                                                                : acceptedRange(f);
-                return fail(error, "超出范围：" + text + "（可取 " + std::to_string(r.min) + ".." +
-                                       std::to_string(r.max) + "）");
+                return fail(error, withArgs(text::tr("超出范围：%1（可取 %2..%3）"),
+                                            {text, std::to_string(r.min), std::to_string(r.max)}));
             }
             return true;
         }
-        const auto v = valueFromText(f, f.first, valueText, names_);
+        const auto v = valueFromText(f, f.first, valueTyped, names_);
         if (!v) return fail(error, unknown);
         t.value = f.value == ValueKind::Money ? std::int64_t(std::int32_t(std::uint32_t(*v))) : *v;
         return true;
@@ -153,20 +174,26 @@ private:
         return acceptedRange(f).contains(v);
     }
 
-    const Field* findField(const std::string& text) const {
+    // `typed` as written, `text` made Simplified.
+    const Field* findField(const std::string& typed, const std::string& text) const {
         const auto fields = fieldsOf(kind_);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const Field& f = fields[i];
-            if (text == f.name || text == labels_[i]) return &f;
+            if (text == f.name || typed == labels_[i] || text == labels_[i] || typed == traditionalLabels_[i]) return &f;
             // "友好·5" for the force whatever its name.
-            if (f.target >= 0 && text == std::string(f.label) + "·" + std::to_string(f.target)) return &f;
+            if (f.target >= 0) {
+                const std::string number = "·" + std::to_string(f.target);
+                if (typed == f.label + number || text == f.label + number || typed == traditional_.word(f.label) + number)
+                    return &f;
+            }
         }
         return nullptr;
     }
 
     RecordKind kind_;
-    ImageNames names_;
-    std::vector<std::string> labels_;
+    ImageNames names_;        // the words the game keeps
+    ImageNames traditional_;  // the same in Traditional
+    std::vector<std::string> labels_, traditionalLabels_;
 };
 
 bool compare(std::int64_t a, TermOp op, std::int64_t b) {
@@ -195,7 +222,7 @@ bool meets(const BatchTerm& t, const SaveImage& img, int r) {
     const Field& f = *t.field;
     if (!holdsRecord(f, r)) return false;
     if (f.value == ValueKind::Name) {
-        const bool same = names::decodeName(fieldBytes(img, f, r)) == t.name;
+        const bool same = text::toSimplified(names::decodeName(fieldBytes(img, f, r))) == t.name;
         return t.op == TermOp::Eq ? same : !same;
     }
     return compare(fieldNumber(img, f, r), t.op, t.value);
@@ -204,11 +231,16 @@ bool meets(const BatchTerm& t, const SaveImage& img, int r) {
 }  // namespace
 
 bool parseRecordKind(const std::string& text, RecordKind& kind) {
-    for (int k = 0; k < kRecordKindCount; ++k)
-        if (text == kindLabel(RecordKind(k)) || text == kindName(RecordKind(k))) {
-            kind = RecordKind(k);
+    // In either script, or as the catalogue shows it.
+    const std::string simplified = text::toSimplified(text);
+    for (int k = 0; k < kRecordKindCount; ++k) {
+        const auto kk = RecordKind(k);
+        if (simplified == kindLabel(kk) || text == kindName(kk) || text == shownKindLabel(kk) ||
+            text == text::toTraditional(kindLabel(kk))) {
+            kind = kk;
             return true;
         }
+    }
     return false;
 }
 

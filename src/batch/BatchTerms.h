@@ -6,7 +6,9 @@
 // that kind, or the catalogue name; 序号 (the record's number) and, for
 // persons, 所属势力 (the force of the person's corps) serve conditions only.
 // No field is labelled with either word (the corps' own number is 军团序号).
-// Shared by the batch dialog and the console program's set.
+// Labels, values, names and kinds may be written in Simplified or
+// Traditional, whatever script is shown: 武將 序號=17 統率=120 is 武将
+// 序号=17 统率=120. Shared by the batch dialog and the console program's set.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +26,7 @@ struct BatchTerm {
     const Field* field = nullptr;   // Source::Field
     TermOp op = TermOp::Eq;
     std::int64_t value = 0;         // in fieldNumber's terms; -1 for 无 of 所属势力
-    std::string name;               // names: the text compared with
+    std::string name;               // names: the text compared with, made Simplified
     std::uint8_t nameBytes[kNameFieldSize] = {};  // names: what a set stores
 };
 
@@ -34,11 +36,11 @@ struct BatchTerms {
     std::vector<BatchTerm> set;
 };
 
-// A kind as written: 武将 or persons, 城市 or cities ...; false when unknown.
+// A kind as written: 武将 (or 武將) or persons, 城市 or cities ...; false when unknown.
 bool parseRecordKind(const std::string& text, RecordKind& kind);
 
 // Reads both lists of terms against `img` (its names give the labels and
-// texts). On failure `error` names the first term not taken, e.g.
+// texts). On failure `error` names the first term not taken as written, e.g.
 // "无法识别：统帅=1", and `out` is unusable.
 bool parseBatchTerms(RecordKind kind, const std::string& where, const std::string& set, const SaveImage& img,
                      BatchTerms& out, std::string& error);

@@ -6,6 +6,7 @@
 
 #include "save/Calendar.h"
 #include "save/ForceOps.h"
+#include "text/Chinese.h"
 
 namespace {
 
@@ -25,17 +26,8 @@ bool parseDate(const std::string& text, std::int64_t& y, std::int64_t& m, std::i
     return p == text.size();
 }
 
-}  // namespace
-
-std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record) {
-    const std::int64_t v = readField(img, f, record);
-    if (f.value == ValueKind::Bit) return v != 0;
-    if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
-    return v;
-}
-
-std::optional<std::int64_t> valueFromText(const Field& f, int record, const std::string& text,
-                                          const ImageNames& names) {
+// The stored value whose text in `names` is `text`, compared as it is.
+std::optional<std::int64_t> valueIn(const Field& f, int record, const std::string& text, const ImageNames& names) {
     using V = ValueKind;
     switch (f.value) {
     case V::Number:
@@ -44,8 +36,8 @@ std::optional<std::int64_t> valueFromText(const Field& f, int record, const std:
     case V::Bytes: return std::nullopt;
     case V::Bit:
     case V::YesNo:
-        if (text == "是") return 1;
-        if (text == "否") return 0;
+        if (text == names.word("是")) return 1;
+        if (text == names.word("否")) return 0;
         return std::nullopt;
     case V::Date: {
         std::int64_t y = 0, m = 0, d = 0;
@@ -59,7 +51,7 @@ std::optional<std::int64_t> valueFromText(const Field& f, int record, const std:
     }
     case V::CorpsTarget:
         // What a target means hangs on each corps's policy: only 无 reads the same for all.
-        if (text == "无") return 255;
+        if (text == names.word("无")) return 255;
         return std::nullopt;
     default: break;
     }
@@ -82,6 +74,40 @@ std::optional<std::int64_t> valueFromText(const Field& f, int record, const std:
     return std::nullopt;
 }
 
+bool isAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::int64_t fieldNumber(const SaveImage& img, const Field& f, int record) {
+    const std::int64_t v = readField(img, f, record);
+    if (f.value == ValueKind::Bit) return v != 0;
+    if (f.value == ValueKind::Money) return std::int32_t(std::uint32_t(v));
+    return v;
+}
+
+std::optional<std::int64_t> valueFromText(const Field& f, int record, const std::string& text,
+                                          const ImageNames& names) {
+    // Written in either script: against the words the game keeps as it is
+    // (some built-in names hold characters outside GB2312, 孙綝) and made
+    // Simplified; else against the Traditional words (a character such as 於
+    // of 从属于 does not go back alone).
+    if (isAscii(text)) {
+        if (names.wording() == Wording::Source) return valueIn(f, record, text, names);
+        return valueIn(f, record, text, ImageNames(names, Wording::Source));
+    }
+    const std::string simplified = text::toSimplified(text);
+    const auto inSource = [&](const ImageNames& source) -> std::optional<std::int64_t> {
+        if (const auto v = valueIn(f, record, text, source)) return v;
+        if (simplified != text) return valueIn(f, record, simplified, source);
+        return std::nullopt;
+    };
+    const auto v = names.wording() == Wording::Source ? inSource(names) : inSource(ImageNames(names, Wording::Source));
+    if (v) return v;
+    return valueIn(f, record, text, ImageNames(names, Wording::Traditional));
+}
+
 std::vector<std::string> valueTexts(const Field& f, const ImageNames& names) {
     using V = ValueKind;
     switch (f.value) {
@@ -90,9 +116,9 @@ std::vector<std::string> valueTexts(const Field& f, const ImageNames& names) {
     case V::Name:
     case V::Bytes:
     case V::Date: return {};
-    case V::CorpsTarget: return {"无"};
+    case V::CorpsTarget: return {names.word("无")};
     case V::Bit:
-    case V::YesNo: return {"是", "否"};
+    case V::YesNo: return {names.word("是"), names.word("否")};
     default: break;
     }
     const ValueRange held = heldRange(f);

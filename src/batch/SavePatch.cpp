@@ -80,8 +80,9 @@ public:
         const std::uint8_t* now = fieldBytes(img_, f, r);
         if (f.value == ValueKind::Name && v.is_string()) {
             // The limit and the words of the person page; the dump's byte rows stay the way to any other bytes.
+            // A format: the name is stored as written, in whichever script (as the dump wrote it).
             std::uint8_t name[kNameFieldSize];
-            const names::NameFit fit = names::encodeName(v.get<std::string>(), name);
+            const names::NameFit fit = names::encodeNameAsWritten(v.get<std::string>(), name);
             if (fit != names::NameFit::Ok) throw Fault{place() + ": " + show(v) + ": " + names::nameRefusal(fit, f.label)};
             put(f, r, name, place);
             return;

@@ -294,8 +294,9 @@ void TForm_ImportCard::updatePreview() {
     std::vector<QStringList> rows;
     if (ok)
         for (const DifferenceText& d : describeDifferences(before, *after))
-            rows.push_back({QString::fromStdString(text::shown(d.label)), QString::fromStdString(text::shown(d.before)),
-                            QString::fromStdString(text::shown(d.after)), QString()});
+            // The report's texts are already in the script shown.
+            rows.push_back({QString::fromStdString(d.label), QString::fromStdString(d.before),
+                            QString::fromStdString(d.after), QString()});
     for (const cards::SkippedItem& s : skipped)
         rows.push_back({cards::u8(s.label), QStringLiteral("—"), cards::u8(s.value),
                         tr("不导入：") + cards::u8(s.reason)});

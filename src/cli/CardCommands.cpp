@@ -16,6 +16,7 @@
 #include "portraits/core/PortraitData.h"
 #include "portraits/core/PortraitWrite.h"
 #include "save/SaveFile.h"
+#include "text/Chinese.h"
 #ifdef VELMEDIT_PICTURES
 #include "pictures/PortraitPicture.h"
 #endif
@@ -84,7 +85,7 @@ int runExport(const CardArgs& a) {
         complain(utf8Path(a.paths[2]) + ": " + (step == ReplaceStep::SyncDir ? notSyncedWhy() : "cannot be written"));
         return kTrouble;
     }
-    std::cout << "person " << *p << " (" << card.name << ") written to " << utf8Path(a.paths[2])
+    std::cout << "person " << *p << " (" << text::shown(card.name) << ") written to " << utf8Path(a.paths[2])
               << (card.picture.empty() ? " without a face picture" : " with the face picture") << '\n';
     return kSame;
 }

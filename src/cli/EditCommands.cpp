@@ -9,6 +9,7 @@
 #include "save/BackupHistory.h"
 #include "base/FileOps.h"
 #include "base/Paths.h"
+#include "save/FieldCatalog.h"
 
 namespace cli {
 namespace {
@@ -109,8 +110,11 @@ int runSet(const std::vector<std::filesystem::path>& args) {
     RecordKind kind{};
     const std::string kindText = utf8Path(rest[1]);
     if (!parseRecordKind(kindText, kind)) {
-        complain("unknown kind \"" + kindText + "\" (武将 persons, 势力 forces, 军团 corps, 城市 cities, 军势 troops, "
-                 "部队 units, 宝物 items, 地域 forts, 游戏 game)");
+        // The kinds as the player reads them, each with its English name.
+        std::string kinds;
+        for (int k = 0; k < kRecordKindCount; ++k)
+            kinds += std::string(k ? ", " : "") + shownKindLabel(RecordKind(k)) + ' ' + kindName(RecordKind(k));
+        complain("unknown kind \"" + kindText + "\" (" + kinds + ")");
         return kTrouble;
     }
     const std::string where = utf8Path(rest[2]), set = utf8Path(rest[3]);

@@ -14,6 +14,7 @@
 #include "cli/CliCommon.h"
 #include "cli/PortraitCommands.h"
 #include "save/SaveFile.h"
+#include "text/Chinese.h"
 #ifdef VELMEDIT_PICTURES
 #include "pictures/PackFaces.h"
 #include "pictures/PortraitPicture.h"
@@ -91,7 +92,7 @@ int runExport(const PackArgs& a) {
     std::cout << pack.cards.size() << (pack.cards.size() == 1 ? " person" : " persons") << " written to "
               << utf8Path(out) << (a.archive ? " with their face pictures" : " without face pictures") << ':';
     for (std::size_t i = 0; i < persons->size(); ++i)
-        std::cout << ' ' << (*persons)[i] << '.' << pack.cards[i].name;
+        std::cout << ' ' << (*persons)[i] << '.' << text::shown(pack.cards[i].name);
     std::cout << '\n';
     return kSame;
 }

@@ -28,20 +28,30 @@ enum class NameFit : std::uint8_t {
               // (it would read back as another), a zero, or malformed UTF-8
 };
 
-// UTF-8 text -> the field's bytes: GB text, then game text, zero padded to
-// the 5 bytes. Only text that decodeName gives back exactly is taken.
-// On anything but Ok, `out` is left as it was. A refused text that is too
-// long and holds a character without a code counts as NoCode.
+// A typed name -> the field's bytes: the text made Simplified
+// (text::toSimplified: a name may be typed in Traditional; characters of
+// GB2312 stay as typed), then as encodeNameAsWritten; where that is refused,
+// the text as typed (a character whose Simplified form has no code).
 NameFit encodeName(std::string_view text, std::uint8_t (&out)[kNameFieldSize]);
 
+// UTF-8 text as it is -> the field's bytes: GB text, then game text, zero
+// padded to the 5 bytes. Only text that decodeName gives back exactly is
+// taken. On anything but Ok, `out` is left as it was. A refused text that is
+// too long and holds a character without a code counts as NoCode. For a
+// name read from a file format (a patch), which stores what it says.
+NameFit encodeNameAsWritten(std::string_view text, std::uint8_t (&out)[kNameFieldSize]);
+
 // A name typed for a field that holds `stored` now: as encodeName, except
-// that text equal to decodeName(stored) which encodeName refuses keeps the
-// stored bytes (Ok, `out` = stored): a name the player left alone is never
-// refused, whatever an older program wrote there.
+// for text equal to decodeName(stored), or to that as it is shown
+// (text::shown): that name left alone is stored as it reads, unconverted,
+// and where that is refused the stored bytes are kept (Ok, `out` = stored):
+// a name the player left alone is never refused nor converted, whatever an
+// older program wrote there.
 NameFit encodeTypedName(std::string_view text, const std::uint8_t* stored, std::uint8_t (&out)[kNameFieldSize]);
 
 // What the player is told when a name is refused; `label` is the field's
-// label (姓, 名, 字). Exactly:
+// label (姓, 名, 字), shown as the catalogue's words are. Under Simplified
+// and without a catalogue, exactly:
 //   TooLong: “名”太长：最多只能保存两个汉字（或四个字母）。
 //   NoCode:  “名”含有无法保存的字符：最多只能保存两个汉字（或四个字母）。
 // "" for Ok.
@@ -51,8 +61,8 @@ std::string nameRefusal(NameFit fit, std::string_view label);
 // game text -> GB text -> UTF-8; a byte that starts no character reads U+FFFD.
 std::string decodeName(const std::uint8_t* field);
 
-// True when `field` is exactly what its text gives back: encodeName of
-// decodeName(field) is these 5 bytes. Such a name can be shown and written
+// True when `field` is exactly what its text gives back: encodeNameAsWritten
+// of decodeName(field) is these 5 bytes. Such a name can be shown and written
 // as text (the dump does); any other field only as its bytes.
 bool nameIsText(const std::uint8_t* field);
 

@@ -124,6 +124,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     face->setCursor(Qt::PointingHandCursor);
     face->setToolTip(tr("单击选择头像"));
     face->setAccessibleName(tr("选择头像"));
+    face->setFocusPolicy(Qt::StrongFocus);  // Space or Enter opens the picker
     imageFace_ = face;
     cur->addWidget(face, 0, 0, 4, 1, Qt::AlignTop);
     comboCurPrsn_ = new QComboBox(groupCurPrsn_);

@@ -51,8 +51,9 @@ private:
     std::string recordText_;
 };
 
-// Readable rows; where both values would read alike, the stored values are
-// added in brackets so that no row reads as no change.
+// Readable rows, in the words shown (Wording::Shown); where both values
+// would read alike, the stored values are added in brackets so that no row
+// reads as no change.
 std::vector<DifferenceText> describeDifferences(const SaveImage& a, const SaveImage& b,
                                                 const std::vector<Difference>& diffs);
 std::vector<DifferenceText> describeDifferences(const SaveImage& a, const SaveImage& b);

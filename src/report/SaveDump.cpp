@@ -37,7 +37,8 @@ Json value(const Field& f, int r, const ImageNames& names) {
 void dumpJson(const SaveImage& img, std::ostream& out) {
     // One record a line: a dump stays readable and a line-based diff of two
     // dumps names the records that differ.
-    const ImageNames names(img);
+    // A format: the names and words as the game keeps them, whatever script is shown.
+    const ImageNames names(img, Wording::Source);
     std::string text = "{\n";
     for (int k = 0; k < kRecordKindCount; ++k) {
         const auto kind = RecordKind(k);

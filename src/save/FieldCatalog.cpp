@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "text/Translate.h"
+
 namespace {
 
 constexpr int kLastPerson = kPersonCount - 1;
@@ -293,10 +295,14 @@ int recordCount(RecordKind kind) {
 }
 
 const char* kindLabel(RecordKind kind) {
-    static const char* const kLabels[kRecordKindCount] = {"武将", "势力", "军团", "城市", "军势",
-                                                          "部队", "宝物", "地域", "游戏"};
+    static const char* const kLabels[kRecordKindCount] = {
+        QT_TRANSLATE_NOOP("text", "武将"), QT_TRANSLATE_NOOP("text", "势力"), QT_TRANSLATE_NOOP("text", "军团"),
+        QT_TRANSLATE_NOOP("text", "城市"), QT_TRANSLATE_NOOP("text", "军势"), QT_TRANSLATE_NOOP("text", "部队"),
+        QT_TRANSLATE_NOOP("text", "宝物"), QT_TRANSLATE_NOOP("text", "地域"), QT_TRANSLATE_NOOP("text", "游戏")};
     return kLabels[std::size_t(kind)];
 }
+
+const char* shownKindLabel(RecordKind kind) { return text::tr(kindLabel(kind)); }
 
 const char* kindName(RecordKind kind) {
     static const char* const kNames[kRecordKindCount] = {"persons", "forces", "corps", "cities", "troops",

@@ -85,7 +85,8 @@ std::span<const Field> fieldCatalog();
 std::span<const Field> fieldsOf(RecordKind kind);
 // Records of a kind: 0 .. recordCount(kind) - 1.
 int recordCount(RecordKind kind);
-const char* kindLabel(RecordKind kind);    // 武将, 势力, ... 游戏
+const char* kindLabel(RecordKind kind);    // 武将, 势力, ... 游戏 (as written in terms; the sources' words)
+const char* shownKindLabel(RecordKind kind);  // the same word as the player reads it (the catalogue's)
 const char* kindName(RecordKind kind);     // persons, forces, ... game (for JSON)
 const Field* findField(const std::string& name);
 

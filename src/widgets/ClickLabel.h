@@ -1,6 +1,8 @@
 #pragma once
 // A label that reports clicks, double-clicks and the mouse passing over it:
 // the purple look-up labels, the portrait images and the about box's links.
+// One given a focus policy takes the keyboard too: Space or Enter is a click,
+// and a dotted frame shows it has the focus.
 
 #include <QLabel>
 
@@ -18,4 +20,6 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
