@@ -475,6 +475,10 @@
         <source>请选择一个武将</source>
         <translation>請選擇一個武將</translation>
     </message>
+    <message>
+        <source>无</source>
+        <translation>無</translation>
+    </message>
 </context>
 <context>
     <name>LanguageMenu</name>
@@ -486,16 +490,17 @@
         <source>繁体中文</source>
         <translation>繁體中文</translation>
     </message>
-</context>
-<context>
-    <name>Match</name>
     <message>
-        <source>请选择一个武将</source>
-        <translation>請選擇一個武將</translation>
+        <source>无法保存语言的选择：设置无法写入。</source>
+        <translation>無法保存語言的選擇：設置無法寫入。</translation>
     </message>
     <message>
-        <source>无</source>
-        <translation>無</translation>
+        <source>存档修改器重新启动后改用所选的语言。现在重新启动吗？</source>
+        <translation>存檔修改器重新啟動後改用所選的語言。現在重新啟動嗎？</translation>
+    </message>
+    <message>
+        <source>语言(&amp;L)</source>
+        <translation>語言(&amp;L)</translation>
     </message>
 </context>
 <context>
@@ -569,6 +574,423 @@
     </message>
 </context>
 <context>
+    <name>PersonPage</name>
+    <message>
+        <source>这名武将还有未确认的修改，它们不会写入武将卡。仍然导出吗？</source>
+        <translation>這名武將還有未確認的修改，它們不會寫入武將卡。仍然導出嗎？</translation>
+    </message>
+    <message>
+        <source>导出武将卡</source>
+        <translation>導出武將卡</translation>
+    </message>
+    <message>
+        <source>武将卡 (*.tnhcard)</source>
+        <translation>武將卡 (*.tnhcard)</translation>
+    </message>
+    <message>
+        <source>已把武将 %1 导出为武将卡：
+%2%3</source>
+        <translation>已把武將 %1 導出為武將卡：
+%2%3</translation>
+    </message>
+    <message>
+        <source>
+（没有游戏的头像文件，武将卡中只有头像编号，没有图片。）</source>
+        <translation>
+（沒有遊戲的頭像文件，武將卡中只有頭像編號，沒有圖片。）</translation>
+    </message>
+    <message>
+        <source>导入武将卡</source>
+        <translation>導入武將卡</translation>
+    </message>
+    <message>
+        <source>所有文件 (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>这名武将还有未确认的修改，导入武将卡后它们将被放弃。继续吗？</source>
+        <translation>這名武將還有未確認的修改，導入武將卡後它們將被放棄。繼續嗎？</translation>
+    </message>
+    <message>
+        <source>当前武将</source>
+        <translation>當前武將</translation>
+    </message>
+    <message>
+        <source>单击选择头像</source>
+        <translation>單擊選擇頭像</translation>
+    </message>
+    <message>
+        <source>选择头像</source>
+        <translation>選擇頭像</translation>
+    </message>
+    <message>
+        <source>音</source>
+        <translation>音</translation>
+    </message>
+    <message>
+        <source>导出武将卡…</source>
+        <translation>導出武將卡…</translation>
+    </message>
+    <message>
+        <source>把这名武将（能力、特技、名字、头像）存成武将卡，带到别的存档</source>
+        <translation>把這名武將（能力、特技、名字、頭像）存成武將卡，帶到別的存檔</translation>
+    </message>
+    <message>
+        <source>导入武将卡…</source>
+        <translation>導入武將卡…</translation>
+    </message>
+    <message>
+        <source>把武将卡导入到这名武将身上（先预览）；也可以把武将卡拖到窗口上</source>
+        <translation>把武將卡導入到這名武將身上（先預覽）；也可以把武將卡拖到窗口上</translation>
+    </message>
+    <message>
+        <source>基本</source>
+        <translation>基本</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>未成年</source>
+        <translation>未成年</translation>
+    </message>
+    <message>
+        <source>正常</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>死亡</source>
+        <translation>死亡</translation>
+    </message>
+    <message>
+        <source>出场</source>
+        <translation>出場</translation>
+    </message>
+    <message>
+        <source>生死</source>
+        <translation>生死</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>性別</translation>
+    </message>
+    <message>
+        <source>理想</source>
+        <translation>理想</translation>
+    </message>
+    <message>
+        <source>冷静</source>
+        <translation>冷靜</translation>
+    </message>
+    <message>
+        <source>物欲</source>
+        <translation>物慾</translation>
+    </message>
+    <message>
+        <source>饮酒</source>
+        <translation>飲酒</translation>
+    </message>
+    <message>
+        <source>关心</source>
+        <translation>關心</translation>
+    </message>
+    <message>
+        <source>性格</source>
+        <translation>性格</translation>
+    </message>
+    <message>
+        <source>所属</source>
+        <translation>所屬</translation>
+    </message>
+    <message>
+        <source>关系</source>
+        <translation>關係</translation>
+    </message>
+    <message>
+        <source>特技</source>
+        <translation>特技</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>私兵确认修改</source>
+        <translation>私兵確認修改</translation>
+    </message>
+    <message>
+        <source>私兵撤消修改</source>
+        <translation>私兵撤消修改</translation>
+    </message>
+    <message>
+        <source>确认修改</source>
+        <translation>確認修改</translation>
+    </message>
+    <message>
+        <source>撤销修改</source>
+        <translation>撤銷修改</translation>
+    </message>
+    <message>
+        <source>全部技能</source>
+        <translation>全部技能</translation>
+    </message>
+    <message>
+        <source>能力全满</source>
+        <translation>能力全滿</translation>
+    </message>
+    <message>
+        <source>所有亲密度最高</source>
+        <translation>所有親密度最高</translation>
+    </message>
+    <message>
+        <source>所有武将老不死</source>
+        <translation>所有武將老不死</translation>
+    </message>
+    <message>
+        <source>所有武将复活</source>
+        <translation>所有武將復活</translation>
+    </message>
+    <message>
+        <source>当前武将：%1</source>
+        <translation>當前武將：%1</translation>
+    </message>
+    <message>
+        <source>武将 %1</source>
+        <translation>武將 %1</translation>
+    </message>
+    <message>
+        <source>%1 私兵</source>
+        <translation>%1 私兵</translation>
+    </message>
+</context>
+<context>
+    <name>PersonSearchPage</name>
+    <message>
+        <source>请选择你要修改的武将</source>
+        <translation>請選擇你要修改的武將</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>編號</translation>
+    </message>
+    <message>
+        <source>姓名</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>五维</source>
+        <translation>五維</translation>
+    </message>
+    <message>
+        <source>亲密</source>
+        <translation>親密</translation>
+    </message>
+    <message>
+        <source>军团</source>
+        <translation>軍團</translation>
+    </message>
+    <message>
+        <source>城市</source>
+        <translation>城市</translation>
+    </message>
+    <message>
+        <source>登场</source>
+        <translation>登場</translation>
+    </message>
+    <message>
+        <source>出生年</source>
+        <translation>出生年</translation>
+    </message>
+    <message>
+        <source>登场年</source>
+        <translation>登場年</translation>
+    </message>
+    <message>
+        <source>死亡年</source>
+        <translation>死亡年</translation>
+    </message>
+    <message>
+        <source>输入一项或多项值以查找武将</source>
+        <translation>輸入一項或多項值以查找武將</translation>
+    </message>
+    <message>
+        <source>统</source>
+        <translation>統</translation>
+    </message>
+    <message>
+        <source>武</source>
+        <translation>武</translation>
+    </message>
+    <message>
+        <source>智</source>
+        <translation>智</translation>
+    </message>
+    <message>
+        <source>政</source>
+        <translation>政</translation>
+    </message>
+    <message>
+        <source>魅</source>
+        <translation>魅</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>查找</translation>
+    </message>
+    <message>
+        <source>跳转--&gt;</source>
+        <translation>跳轉--&gt;</translation>
+    </message>
+    <message>
+        <source>太守</source>
+        <translation>太守</translation>
+    </message>
+    <message>
+        <source>家族</source>
+        <translation>家族</translation>
+    </message>
+    <message>
+        <source>父亲</source>
+        <translation>父親</translation>
+    </message>
+    <message>
+        <source>母亲</source>
+        <translation>母親</translation>
+    </message>
+    <message>
+        <source>配偶</source>
+        <translation>配偶</translation>
+    </message>
+    <message>
+        <source>兄弟</source>
+        <translation>兄弟</translation>
+    </message>
+    <message>
+        <source>仇人</source>
+        <translation>仇人</translation>
+    </message>
+    <message>
+        <source>拥有者</source>
+        <translation>擁有者</translation>
+    </message>
+    <message>
+        <source>武将</source>
+        <translation>武將</translation>
+    </message>
+    <message>
+        <source>将领</source>
+        <translation>將領</translation>
+    </message>
+    <message>
+        <source>君主</source>
+        <translation>君主</translation>
+    </message>
+    <message>
+        <source>军团长</source>
+        <translation>軍團長</translation>
+    </message>
+    <message>
+        <source>正在为 %1 选择武将：双击一行，Esc 取消</source>
+        <translation>正在為 %1 選擇武將：雙擊一行，Esc 取消</translation>
+    </message>
+    <message>
+        <source>返回选择--&gt;</source>
+        <translation>返回選擇--&gt;</translation>
+    </message>
+    <message>
+        <source>修改此人--&gt;</source>
+        <translation>修改此人--&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerPage</name>
+    <message>
+        <source>战斗</source>
+        <translation>戰鬥</translation>
+    </message>
+    <message>
+        <source>一骑</source>
+        <translation>一騎</translation>
+    </message>
+    <message>
+        <source>舌战</source>
+        <translation>舌戰</translation>
+    </message>
+    <message>
+        <source>当前控制武将：</source>
+        <translation>當前控制武將：</translation>
+    </message>
+    <message>
+        <source>武将</source>
+        <translation>武將</translation>
+    </message>
+    <message>
+        <source>时间：年</source>
+        <translation>時間：年</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>日</translation>
+    </message>
+    <message>
+        <source>时间 年</source>
+        <translation>時間 年</translation>
+    </message>
+    <message>
+        <source>时间 月</source>
+        <translation>時間 月</translation>
+    </message>
+    <message>
+        <source>时间 日</source>
+        <translation>時間 日</translation>
+    </message>
+    <message>
+        <source>回到剧本开始</source>
+        <translation>回到劇本開始</translation>
+    </message>
+    <message>
+        <source>所有城市置入间谍</source>
+        <translation>所有城市置入間諜</translation>
+    </message>
+    <message>
+        <source>纪录</source>
+        <translation>紀錄</translation>
+    </message>
+    <message>
+        <source>确认修改</source>
+        <translation>確認修改</translation>
+    </message>
+    <message>
+        <source>撤销修改</source>
+        <translation>撤銷修改</translation>
+    </message>
+    <message>
+        <source>全满</source>
+        <translation>全滿</translation>
+    </message>
+    <message>
+        <source>玩家控制武将%1</source>
+        <translation>玩家控制武將%1</translation>
+    </message>
+    <message>
+        <source>玩家 %1</source>
+        <translation>玩家 %1</translation>
+    </message>
+    <message>
+        <source>无效时间</source>
+        <translation>無效時間</translation>
+    </message>
+</context>
+<context>
     <name>ProgramInfo</name>
     <message>
         <source>velmedit %1（Qt %2）</source>
@@ -585,10 +1007,6 @@
 </context>
 <context>
     <name>SaveDocument</name>
-    <message>
-        <source>%1：%2</source>
-        <translation>%1：%2</translation>
-    </message>
     <message>
         <source>确认修改</source>
         <translation>確認修改</translation>
@@ -892,6 +1310,11 @@
     <message>
         <source>2004年7月18日</source>
         <translation>2004年7月18日</translation>
+    </message>
+    <message>
+        <source>:/guide/guide.html</source>
+        <extracomment>The guide in this language, a file of src/resources/guide.qrc.</extracomment>
+        <translation>:/guide/guide_zh_TW.html</translation>
     </message>
 </context>
 <context>
@@ -2556,6 +2979,41 @@
     <message>
         <source>游戏</source>
         <translation>遊戲</translation>
+    </message>
+    <message>
+        <source>超出范围：%1（可取 %2..%3）</source>
+        <translation>超出範圍：%1（可取 %2..%3）</translation>
+    </message>
+    <message>
+        <source>无法识别：%1</source>
+        <translation>無法識別：%1</translation>
+    </message>
+</context>
+<context>
+    <name>ui</name>
+    <message>
+        <source>游戏不为此人保存这一项</source>
+        <translation>遊戲不為此人保存這一項</translation>
+    </message>
+    <message>
+        <source>（未知：%1）</source>
+        <translation>（未知：%1）</translation>
+    </message>
+    <message>
+        <source>提示："确认修改"之后再选择"保存存档"，方可使修改生效</source>
+        <translation>提示："確認修改"之後再選擇"保存存檔"，方可使修改生效</translation>
+    </message>
+    <message>
+        <source>提示：在选择武将时，双击对应的紫色文字，可以按详细内容查询</source>
+        <translation>提示：在選擇武將時，雙擊對應的紫色文字，可以按詳細內容查詢</translation>
+    </message>
+    <message>
+        <source>天衡录 存档修改器</source>
+        <translation>天衡錄 存檔修改器</translation>
+    </message>
+    <message>
+        <source>%1：%2 超出范围（%3～%4）</source>
+        <translation>%1：%2 超出範圍（%3～%4）</translation>
     </message>
 </context>
 <context>
