@@ -20,6 +20,15 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 perl -CS -e 'for my $r ([0x3400,0x4DBF],[0x4E00,0x9FFF],[0xF900,0xFAFF]) { print chr($_), "\n" for $r->[0]..$r->[1] }' > "$work/chars"
 opencc -c s2tw.json -i "$work/chars" -o "$work/s2t"
 opencc -c tw2s.json -i "$work/chars" -o "$work/t2s"
+# Characters only Simplified text uses: those OpenCC's own Simplified-to-
+# Traditional dictionary converts, none of whose Traditional forms is the
+# character itself (后 is both 後 and 后, so it is no sign of Simplified text).
+st=/usr/share/opencc/STCharacters.ocd2
+[ -f "$st" ] || { echo "OpenCC's $st not found (Debian: opencc)" >&2; exit 1; }
+opencc_dict -i "$st" -o "$work/st.txt" -f ocd2 -t text >/dev/null
+perl -CSD -ne 'chomp; my ($s, $t) = split /\t/; next unless defined $t && length($s) == 1;
+    my %c = map { $_ => 1 } split / /, $t; printf "0x%X\n", ord $s unless $c{$s}' "$work/st.txt" |
+    sort -u | perl -ne 'chomp; push @a, hex $_; END { printf "0x%X\n", $_ for sort { $a <=> $b } @a }' > "$work/sonly"
 perl -CSD -ne 'while (/"((?:[^"\\\n]|\\.)*)"/g) { my $s = $1; print "$s\n" if $s =~ /[\x{3400}-\x{9FFF}]/ && $s !~ /\\/ }' "$@" | LC_ALL=C sort -u > "$work/words"
 opencc -c s2tw.json -i "$work/words" -o "$work/wordsT"
 perl -CSD -e '
@@ -38,6 +47,11 @@ perl -CSD -e '
     print "extern const std::size_t kToTraditionalCount = ", scalar(@st), ";\n";
     print "extern const CharPair kToSimplified[] = {\n", join(",\n", @ts), "};\n";
     print "extern const std::size_t kToSimplifiedCount = ", scalar(@ts), ";\n";
+    # ... and which s2tw changes: Taiwan writes 群 where the dictionary has 羣.
+    my %changed = map { /^\{(0x[0-9A-F]+),/ ? ($1 => 1) : () } @st;
+    open(my $so, "<", "$dir/sonly") or die; my @so = grep { $changed{$_} } map { chomp; $_ } <$so>;
+    print "extern const char32_t kSimplifiedOnly[] = {\n", join(",\n", @so), "};\n";
+    print "extern const std::size_t kSimplifiedOnlyCount = ", scalar(@so), ";\n";
     print "extern const WordPair kWords[] = {\n", join(",\n", @wp), "};\n";
     print "extern const std::size_t kWordCount = ", scalar(@wp), ";\n}\n";
 ' "$work" > "$out.tmp"

@@ -23,8 +23,13 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 #include "app/Saveeditor.h"
+#include "cards/core/OfficerCard.h"
+#include "cards/core/OfficerPack.h"
+#include "document/SaveDocument.h"
+#include "picker/ImportPic.h"
 #include "lang/Language.h"
 #include "support/TestSupport.h"
 #include "text/Chinese.h"
@@ -170,32 +175,21 @@ private slots:
     // Traditional characters.
     void everyPageAndDialogIsTraditional() {
         lang::apply(text::Script::Traditional);
-        QString save;
-        auto w = OpenDemo(&save);
-        QVERIFY(w->windowTitle().startsWith(QStringLiteral("天衡錄 存檔修改器")));
-        QStringList found;
-        auto* tabs = w->findChild<QTabWidget*>();
-        QVERIFY(tabs);
-        for (int i = 0; i < tabs->count(); ++i) {
-            w->ShowPage(i);
-            QCoreApplication::processEvents();
-            gather(w.get(), found);
-        }
-        BoxAnswerer answer(QMessageBox::Cancel);
-        answer.onMessageBox = [&](QMessageBox* box) { gather(box, found); };
-        answer.onDialog = [&](QWidget* d) {
-            gather(d, found);
-            if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
-            else d->close();
-        };
-        for (const char* action : {"Menu_Batch", "Menu_Changes", "Menu_Restore", "I1", "Menu_ExportPack",
-                                   "Menu_ImportPack", "Menu_Compare", "Menu_Help"})
-            Find<QAction>(w.get(), action)->trigger();
-        w->ShowPage(0);
-        QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
-        found.removeDuplicates();
-        if (!found.isEmpty()) qWarning("%s", qPrintable(found.join(QLatin1Char('\n'))));
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts in Simplified form").arg(found.size())));
+        QStringList seen;
+        const QStringList found = walkEverything(&seen);
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 texts in Simplified form:\n").arg(found.size()) +
+                                             found.join(QLatin1Char('\n'))));
+        // The walk did reach the dialogs.
+        for (const char* dialog : {"Form_Batch", "Form_Changes", "Form_Help", "Form_ImportPack", "Form_ImportCard", "frmPic"})
+            QVERIFY2(seen.contains(QLatin1String(dialog)), qPrintable(seen.join(QLatin1Char(' '))));
+    }
+
+    // The same walk under Simplified finds the program's texts as they were:
+    // it sees what it is meant to check.
+    void theWalkSeesTheTexts() {
+        const QStringList found = walkEverything(nullptr);
+        QVERIFY(found.size() > 300);
+        QVERIFY(std::any_of(found.begin(), found.end(), [](const QString& t) { return t.contains(QStringLiteral("天衡录 存档修改器")); }));
     }
 
 #ifdef VELMEDIT_TS
@@ -238,6 +232,61 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the catalogue: ") + missing.join(QLatin1Char('|'))));
     }
 #endif
+
+private:
+    // The window with the demo save: every page, every dialog of the menus,
+    // the picker, the previews of a card and a pack, the crop of a picture.
+    // Returns the Simplified-only texts found; `seen` gets the dialogs' names.
+    QStringList walkEverything(QStringList* seen) {
+        QString save;
+        auto w = OpenDemo(&save);
+        if (text::shownScript() == text::Script::Traditional && !w->windowTitle().startsWith(QStringLiteral("天衡錄 存檔修改器")))
+            return {QStringLiteral("title: ") + w->windowTitle()};
+        QStringList found;
+        auto* tabs = w->findChild<QTabWidget*>();
+        for (int i = 0; i < tabs->count(); ++i) {
+            w->ShowPage(i);
+            QCoreApplication::processEvents();
+            gather(w.get(), found);
+        }
+        BoxAnswerer answer(QMessageBox::Cancel);
+        answer.onMessageBox = [&](QMessageBox* box) { gather(box, found); };
+        answer.onDialog = [&](QWidget* d) {
+            if (seen) *seen << d->objectName();
+            gather(d, found);
+            if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+            else d->close();
+        };
+        for (const char* action : {"Menu_Batch", "Menu_Changes", "Menu_Restore", "I1", "Menu_ExportPack",
+                                   "Menu_ImportPack", "Menu_Compare", "Menu_Help"})
+            Find<QAction>(w.get(), action)->trigger();
+        w->ShowPage(0);
+        QTest::mouseClick(Find<QLabel>(w.get(), "Image_Face"), Qt::LeftButton);
+        // The previews of a card and of a pack, with a person's values.
+        QTemporaryDir dir;
+        const SaveImage& img = w->document().image();
+        QFile card(dir.filePath(QStringLiteral("a.tnhcard")));
+        card.open(QIODevice::WriteOnly);
+        card.write(QByteArray::fromStdString(cards::writeCard(cards::cardOfPerson(img, 17))));
+        card.close();
+        w->OpenDroppedCard(card.fileName());
+        cards::OfficerPack pack;
+        pack.name = "袁家";
+        for (const int p : {15, 17}) pack.cards.push_back(cards::cardOfPerson(img, p));
+        QFile packFile(dir.filePath(QStringLiteral("a.tnhpack")));
+        packFile.open(QIODevice::WriteOnly);
+        packFile.write(QByteArray::fromStdString(cards::writePack(pack)));
+        packFile.close();
+        w->ImportPackFile(packFile.fileName());
+        // The crop of a picture from outside.
+        QImage picture(300, 400, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        TForm_ImportPic crop(picture, 1000, nullptr, {}, w.get());
+        if (seen) *seen << crop.objectName();
+        gather(&crop, found);
+        found.removeDuplicates();
+        return found;
+    }
 };
 
 QTEST_MAIN(LanguageTest)

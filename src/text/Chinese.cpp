@@ -92,7 +92,8 @@ bool hasSimplifiedOnly(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto c = next(utf8, i);
         if (!c) return false;
-        if (look(tables::kToTraditional, tables::kToTraditionalCount, *c) != *c) return true;
+        if (std::binary_search(tables::kSimplifiedOnly, tables::kSimplifiedOnly + tables::kSimplifiedOnlyCount, *c))
+            return true;
     }
     return false;
 }

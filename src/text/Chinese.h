@@ -28,8 +28,9 @@ std::string toSimplified(std::string_view utf8);
 // does), anything else character by character.
 std::string toTraditional(std::string_view utf8);
 
-// True when `utf8` holds a character whose Traditional form differs: text a
-// Traditional reader should not be shown.
+// True when `utf8` holds a character only Simplified text uses (发, 们; not
+// 干 or 后, which Traditional text writes too): text a Traditional reader
+// should not be shown.
 bool hasSimplifiedOnly(std::string_view utf8);
 
 }  // namespace text

@@ -12,6 +12,8 @@ extern const CharPair kToTraditional[];
 extern const std::size_t kToTraditionalCount;
 extern const CharPair kToSimplified[];
 extern const std::size_t kToSimplifiedCount;
+extern const char32_t kSimplifiedOnly[];  // sorted
+extern const std::size_t kSimplifiedOnlyCount;
 extern const WordPair kWords[];
 extern const std::size_t kWordCount;
 

@@ -245,3 +245,54 @@ TEST_CASE("the differences are shown in Traditional, the dump stays in the game'
     CHECK(traditional.str() == simplified.str());
     CHECK(simplified.str().find("\"record\":\"武将 17.袁绍\"") != std::string::npos);
 }
+
+TEST_CASE("the conversions: built-in words whole, other text character by character") {
+    struct Case {
+        const char* simplified;
+        const char* traditional;
+    } const cases[] = {
+        {"袁绍", "袁紹"},          // a built-in name, from the word table
+        {"统率", "統率"},          // a field's label
+        {"天衡录 存档修改器", "天衡錄 存檔修改器"},  // no table entry: by characters
+        {"Save001.tnh 17", "Save001.tnh 17"},  // nothing to convert
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.simplified);
+        CHECK(text::toTraditional(c.simplified) == c.traditional);
+        CHECK(text::toSimplified(c.traditional) == c.simplified);
+    }
+    // A GB2312 character is Simplified already, whatever tw2s would make of it.
+    CHECK(text::toSimplified("乾坤 著名") == "乾坤 著名");
+    // Not UTF-8: left as it is, never cut.
+    const std::string broken = std::string("袁") + "\xE7\xBB";
+    CHECK(text::toSimplified(broken) == broken);
+    CHECK(text::toTraditional(broken) == broken);
+    CHECK_FALSE(text::hasSimplifiedOnly(broken.substr(0, 3)));
+
+    // shown() follows the script chosen.
+    CHECK(text::shown("袁绍") == "袁绍");
+    {
+        ShownScript tw(text::Script::Traditional);
+        CHECK(text::shown("袁绍") == "袁紹");
+    }
+    CHECK(text::shown("袁绍") == "袁绍");
+}
+
+TEST_CASE("Simplified-only characters are those Traditional text never writes") {
+    CHECK(text::hasSimplifiedOnly("发"));
+    CHECK(text::hasSimplifiedOnly("存档"));
+    CHECK_FALSE(text::hasSimplifiedOnly("存檔"));
+    CHECK_FALSE(text::hasSimplifiedOnly("若干 皇后"));  // 干 and 后 are written in Traditional too
+    CHECK_FALSE(text::hasSimplifiedOnly("ASCII 123"));
+}
+
+TEST_CASE("the plain layers' texts go through the catalogue set, and back to the sources without one") {
+    static const auto catalogue = [](const char* source) -> const char* {
+        return std::strcmp(source, "无") == 0 ? "無" : nullptr;
+    };
+    CHECK(std::strcmp(text::tr("无"), "无") == 0);
+    ShownScript tw(text::Script::Traditional, catalogue);
+    CHECK(std::strcmp(text::tr("无"), "無") == 0);
+    CHECK(std::strcmp(text::tr("其它"), "其它") == 0);  // none in the catalogue: the source
+}
