@@ -13,6 +13,11 @@
 #include "app/BatchDialog.h"
 #include "app/ChangesDialog.h"
 #include "app/Saveeditor.h"
+#include "cards/CardImport.h"
+#include "cards/PackDialogs.h"
+#include "document/SaveDocument.h"
+#include "picker/ImportPic.h"
+#include "picker/Pic.h"
 #include "support/TestSupport.h"
 #include "widgets/ClickLabel.h"
 
@@ -246,6 +251,58 @@ private slots:
         QCOMPARE(Find<QLabel>(w.get(), "Label34")->buddy(), money);
         for (QLabel* l : w->pageControl()->findChildren<QLabel*>())
             if (l->buddy()) QVERIFY2(!l->text().contains(QLatin1Char('&')), qPrintable(nameOf(l)));
+    }
+
+    // The portrait takes the focus on the way and opens the picker with
+    // Space or Enter, as a button does.
+    void thePortraitOpensThePickerFromTheKeyboard() {
+        auto w = OpenDemo();
+        ShowMainWindow(w.get());
+        w->ShowPage(TForm_Main::PersonTab);
+        auto* face = Find<ClickLabel>(w.get(), "Image_Face");
+        QCOMPARE(face->focusPolicy(), Qt::StrongFocus);
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            w->activateWindow();  // back from the picker of the last round
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            face->setFocus();
+            QVERIFY2(QTest::qWaitFor([&] { return face->hasFocus(); }),
+                     qPrintable(QStringLiteral("visible %1 enabled %2 focus %3").arg(face->isVisible()).arg(face->isEnabled())
+                                    .arg(QApplication::focusWidget() ? nameOf(QApplication::focusWidget()) : QString())));
+            int pickers = 0;
+            BoxAnswerer answer;
+            answer.onDialog = [&](QWidget* d) {
+                if (qobject_cast<TfrmPic*>(d)) ++pickers;
+                qobject_cast<QDialog*>(d)->reject();
+            };
+            QTest::keyClick(face, key);
+            QCOMPARE(pickers, 1);
+        }
+    }
+
+    // The boxes of the picker, the crop, the card and the pack dialogs have names too.
+    void everyDialogInputHasAName() {
+        auto w = OpenDemo();
+        QImage picture(120, 150, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        std::vector<std::unique_ptr<QDialog>> dialogs;
+        dialogs.push_back(std::make_unique<TfrmPic>(nullptr, w.get()));
+        dialogs.push_back(std::make_unique<TForm_ImportPic>(picture, 1000, nullptr, QMap<int, QStringList>{}, w.get()));
+        dialogs.push_back(std::make_unique<TForm_ExportPack>(w->document(), w.get()));
+        cards::CardFile card;
+        card.card = cards::cardOfPerson(w->document().image(), 17);
+        dialogs.push_back(std::make_unique<TForm_ImportCard>(w->document(), 700, card, w.get()));
+        cards::PackFile pack;
+        pack.pack.name = "x";
+        pack.pack.cards.push_back(cards::cardOfPerson(w->document().image(), 17));
+        pack.faces.emplace_back();
+        dialogs.push_back(std::make_unique<TForm_ImportPack>(w->document(), pack, w.get()));
+        QStringList nameless;
+        for (const auto& d : dialogs)
+            for (QWidget* c : d->findChildren<QWidget*>())
+                // The picker's pictures are for the mouse: 转到 takes a number from the keyboard.
+                if (isInput(c) && c->focusPolicy() != Qt::NoFocus && !c->isHidden() && c->accessibleName().trimmed().isEmpty())
+                    nameless << d->objectName() + QLatin1Char('/') + nameOf(c);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QLatin1Char(' '))));
     }
 };
 

@@ -1204,6 +1204,10 @@
         <source>武将包 (*.tnhpack)</source>
         <translation>武將包 (*.tnhpack)</translation>
     </message>
+    <message>
+        <source>条件</source>
+        <translation>條件</translation>
+    </message>
 </context>
 <context>
     <name>TForm_Help</name>

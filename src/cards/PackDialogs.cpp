@@ -117,9 +117,10 @@ TForm_ExportPack::TForm_ExportPack(SaveDocument& doc, QWidget* parent) : QDialog
     setWindowTitle(tr("导出武将包"));
     setModal(true);
 
-    // Terms the batch parser reads: kept in the catalogue's own words.
-    where_ = new QLineEdit(QStringLiteral("序号≥650 序号≤759"), this);
+    // Terms the batch parser reads, which takes them in either script.
+    where_ = new QLineEdit(QString::fromStdString(text::shown("序号≥650 序号≤759")), this);
     where_->setObjectName(QStringLiteral("Edit_PackWhere"));
+    where_->setAccessibleName(tr("条件"));
     auto* find = ui::namedButton("Btn_PackFind", tr("查找"));
     find->setAutoDefault(false);
     list_ = new QListWidget(this);

@@ -163,6 +163,7 @@ TfrmPic::TfrmPic(PortraitArchive* archive, QWidget* parent)
     go->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     edit_ = new QLineEdit(panel);
     edit_->setObjectName(QStringLiteral("Edit1"));
+    edit_->setAccessibleName(go->text());  // placed beside it, not laid out with it
     edit_->setGeometry(38, 328, 56, 21);
     connect(edit_, &QLineEdit::returnPressed, this, &TfrmPic::Button1Click);
     connect(edit_, &QLineEdit::textChanged, this, &TfrmPic::showSelection);
