@@ -1,5 +1,6 @@
 // Renders every page of the main window, with the demo save open, into PNG
 // files (shoot_pages OUTDIR [SAVE]); for looking at the layout without a display.
+// The language follows the system's locale (LANG=zh_TW.UTF-8 for 繁體).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include "cards/PackDialogs.h"
 #include "document/SaveDocument.h"
 #include "installdir/Installdir.h"
+#include "lang/Language.h"
 #include "fixtures/PortraitArchiveBuilder.h"
 #include "fixtures/SaveBuilder.h"
 #include "support/TestSupport.h"
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     }
     // The tests' game folder and settings: no question of where the game is.
     testing_support::PrepareGameFolder();
+    lang::apply(lang::systemScript());
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     QTemporaryDir tmp;
