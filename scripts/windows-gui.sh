@@ -318,21 +318,29 @@ log "velmedit-cli.exe portrait import of a WebP picture from the folder, as of t
 
 # The editor from the folder, the save given as its argument. No game is
 # installed in this prefix: the first start asks for the game's folder.
+# open_editor SHOT LOG [LOCALE]: runs it (under LOCALE when given), closes the
+# folder question and the about box that come first, waits for the window
+# naming the save, takes the screenshot and stops it; the title is left in
+# $caption.
+open_editor() {
+  local shot=$1 editor_log=$2 locale=${3:-}
+  (cd "$app" && if [ -n "$locale" ]; then export LC_ALL=$locale LANG=$locale; fi &&
+    exec "$wine" velmedit.exe "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$editor_log" 2>&1) &
+  local editor=$!
+  caption=
+  for _ in $(seq 120); do
+    sleep 1
+    for w in $(xdotool search --name "安装目录|关于|安裝目錄|關於" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
+    caption=$(xdotool search --name "Save001.tnh" getwindowname 2>/dev/null | head -n1 || true)
+    [ -n "$caption" ] && break
+  done
+  sleep 3
+  import -window root "$shot" 2>/dev/null || true
+  WINEPREFIX="$player/prefix" "$wineserver" -k >/dev/null 2>&1 || true
+  wait "$editor" 2>/dev/null || true  # stopped with its prefix
+}
 shot="$out/velmedit-wine.png"
-(cd "$app" && exec "$wine" velmedit.exe "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$player/velmedit.log" 2>&1) &
-editor=$!
-caption=
-for _ in $(seq 120); do
-  sleep 1
-  # The folder question (no game here) and the about box come first: close them.
-  for w in $(xdotool search --name "安装目录|关于" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
-  caption=$(xdotool search --name "Save001.tnh" getwindowname 2>/dev/null | head -n1 || true)
-  [ -n "$caption" ] && break
-done
-sleep 3
-import -window root "$shot" 2>/dev/null || true
-WINEPREFIX="$player/prefix" "$wineserver" -k >/dev/null 2>&1 || true
-wait "$editor" 2>/dev/null || true  # stopped with its prefix
+open_editor "$shot" "$player/velmedit.log"
 [ -n "$caption" ] || fail "velmedit.exe showed no window naming Save001.tnh (see $player/velmedit.log)"
 log "velmedit.exe from the zip opened the save: \"$caption\"; screenshot $shot"
 
@@ -350,20 +358,7 @@ grep -q "$(printf '^武將 17.袁紹\t統率\t')" "$player/diff-tw.txt" ||
   { cat "$player/diff-tw.txt" >&2; fail "velmedit-cli.exe diff under zh_TW: no 武將 17.袁紹 統率 line"; }
 log "velmedit-cli.exe diff under zh_TW: $(head -n1 "$player/diff-tw.txt")"
 shot_tw="$out/velmedit-wine-zh_TW.png"
-(cd "$app" && LC_ALL=zh_TW.UTF-8 LANG=zh_TW.UTF-8 exec "$wine" velmedit.exe \
-  "$("$wine" winepath -w "$demo/Save001.tnh" 2>/dev/null | tr -d '\r')" >"$player/velmedit-tw.log" 2>&1) &
-editor=$!
-caption=
-for _ in $(seq 120); do
-  sleep 1
-  for w in $(xdotool search --name "安装目录|关于|安裝目錄|關於" 2>/dev/null); do xdotool key --window "$w" Escape 2>/dev/null || true; done
-  caption=$(xdotool search --name "Save001.tnh" getwindowname 2>/dev/null | head -n1 || true)
-  [ -n "$caption" ] && break
-done
-sleep 3
-import -window root "$shot_tw" 2>/dev/null || true
-WINEPREFIX="$player/prefix" "$wineserver" -k >/dev/null 2>&1 || true
-wait "$editor" 2>/dev/null || true
+open_editor "$shot_tw" "$player/velmedit-tw.log" zh_TW.UTF-8
 case "$caption" in
   天衡錄\ 存檔修改器*) ;;
   *) fail "velmedit.exe under zh_TW showed \"$caption\", not 天衡錄 存檔修改器 (see $player/velmedit-tw.log)" ;;
