@@ -38,6 +38,7 @@ using namespace testing_support;
 
 namespace {
 
+#ifdef VELMEDIT_TS
 // (context, source) → translation of a catalogue; "unfinished" ones count as none.
 struct Catalogue {
     QHash<QString, QString> translations;  // key: context + '\n' + source
@@ -69,6 +70,8 @@ Catalogue readCatalogue(const QString& path) {
     if (xml.hasError()) qFatal("%s: %s", qPrintable(path), qPrintable(xml.errorString()));
     return c;
 }
+
+#endif
 
 bool simplifiedOnly(const QString& s) { return text::hasSimplifiedOnly(s.toStdString()); }
 
