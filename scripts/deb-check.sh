@@ -67,6 +67,11 @@ in_sys sh -ec '
   rc=0; velmedit-cli diff A.tnh B.tnh >diff.txt || rc=$?
   test "$rc" = 1
   cat diff.txt
+  # The same in Traditional: the catalogue and the names travel inside the programs.
+  rc=0; velmedit-cli --lang zh_TW diff A.tnh B.tnh >diff-tw.txt || rc=$?
+  test "$rc" = 1
+  grep -q "^武將 17.袁紹	統率	" diff-tw.txt
+  cat diff-tw.txt
   # A person carried to another save as an officer card.
   velmedit-cli card export A.tnh 17 yuan.tnhcard
   velmedit-cli card import B.tnh 700 yuan.tnhcard
@@ -76,6 +81,9 @@ in_sys sh -ec '
   # The editor starts and keeps running with the save open until stopped.
   rc=0; QT_QPA_PLATFORM=offscreen timeout 8 velmedit /tmp/A.tnh >editor.log 2>&1 || rc=$?
   cat editor.log
+  test "$rc" = 124
+  rc=0; QT_QPA_PLATFORM=offscreen timeout 8 velmedit --lang zh_TW /tmp/A.tnh >editor-tw.log 2>&1 || rc=$?
+  cat editor-tw.log
   test "$rc" = 124
 '
 echo "deb-check: passed ($(( $(date +%s) - started )) s)"
