@@ -26,7 +26,6 @@
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitWrite.h"
 #include "report/SaveDiff.h"
-#include "text/Chinese.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 #include "widgets/ReportList.h"
@@ -122,7 +121,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
     setModal(true);
 
     auto* info = ui::namedLabel("Label_CardInfo", tr("武将卡“%1” → 武将 %2")
-                                                      .arg(QString::fromStdString(text::shown(card.card.name)),
+                                                      .arg(ui::shown(card.card.name),
                                                            doc_.PersonNumberedName(person)));
 
     // ---- the face, old and new ----
@@ -186,7 +185,7 @@ TForm_ImportCard::TForm_ImportCard(SaveDocument& doc, int person, const cards::C
         names_[i] = new QLineEdit(cards::u8(proposed[std::size_t(i)]), nameBox);
         names_[i]->setObjectName(QString::fromLatin1(editNames[i]));
         names_[i]->setFixedWidth(80);
-        ng->addWidget(new QLabel(QString::fromStdString(text::shown(names::kNameFieldLabels[i])), nameBox));
+        ng->addWidget(new QLabel(ui::shown(names::kNameFieldLabels[i]), nameBox));
         ng->addWidget(names_[i]);
         connect(names_[i], &QLineEdit::textChanged, this, &TForm_ImportCard::updatePreview);
     }
@@ -380,7 +379,7 @@ void TForm_ImportCard::Btn_CardApplyClick() {
         }
         emit doc_.portraitsChanged();
     }
-    doc_.edit(tr("导入武将卡"), QString::fromStdString(text::shown(card_.card.name)), [&](SaveImage& img) {
+    doc_.edit(tr("导入武将卡"), ui::shown(card_.card.name), [&](SaveImage& img) {
         std::vector<cards::SkippedItem> skipped;
         std::string refusal;
         return cards::applyCard(card_.card, person_, c, img, skipped, refusal);

@@ -26,7 +26,6 @@
 #include "pictures/PortraitPicture.h"
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitWrite.h"
-#include "text/Chinese.h"
 #include "widgets/FsPath.h"
 #include "widgets/PageCommon.h"
 #include "widgets/KeyboardOrder.h"
@@ -34,7 +33,6 @@
 namespace {
 QString u8(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 // A name from a pack (the pack's, a card's) as the player reads it.
-QString shownName(const std::string& s) { return QString::fromStdString(text::shown(s)); }
 }  // namespace
 
 namespace cards {
@@ -118,7 +116,7 @@ TForm_ExportPack::TForm_ExportPack(SaveDocument& doc, QWidget* parent) : QDialog
     setModal(true);
 
     // Terms the batch parser reads, which takes them in either script.
-    where_ = new QLineEdit(QString::fromStdString(text::shown("序号≥650 序号≤759")), this);
+    where_ = new QLineEdit(ui::shown("序号≥650 序号≤759"), this);
     where_->setObjectName(QStringLiteral("Edit_PackWhere"));
     where_->setAccessibleName(tr("条件"));
     auto* find = ui::namedButton("Btn_PackFind", tr("查找"));
@@ -267,7 +265,7 @@ TForm_ImportPack::TForm_ImportPack(SaveDocument& doc, const cards::PackFile& pac
 
     auto* info = ui::namedLabel("Label_PackInfo", tr("武将包“%1”：%2 名武将。默认导入到空的新武将位置（650～759），"
                                                      "可以在“导入到”中改为其他武将。")
-                                                      .arg(shownName(file_.pack.name))
+                                                      .arg(ui::shown(file_.pack.name))
                                                       .arg(n));
     info->setWordWrap(true);
     table_ = new QTableWidget(n, 7, this);
@@ -280,7 +278,7 @@ TForm_ImportPack::TForm_ImportPack(SaveDocument& doc, const cards::PackFile& pac
     table_->setIconSize(QSize(kPortraitWidth, kPortraitHeight));
     table_->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < n; ++i) {
-        table_->setItem(i, CardColumn, new QTableWidgetItem(shownName(file_.pack.cards[std::size_t(i)].name)));
+        table_->setItem(i, CardColumn, new QTableWidgetItem(ui::shown(file_.pack.cards[std::size_t(i)].name)));
         auto* target = new QSpinBox(table_);
         target->setRange(0, kPersonCount - 1);
         target->setValue(plan_.persons[std::size_t(i)]);

@@ -13,7 +13,7 @@
 #include "portraits/PortraitArchive.h"
 #include "portraits/core/PortraitData.h"
 #include "save/ForceOps.h"
-#include "text/Chinese.h"
+#include "widgets/PageCommon.h"
 
 namespace {
 
@@ -26,9 +26,8 @@ QStringList numberedNames(const QStringList& bare, int count) {
 }
 
 // A built-in name or word, or a name from the save, as the lists show it.
-QString shownName(std::string_view utf8) { return QString::fromStdString(text::shown(utf8)); }
 // The entry of the person lists that stands for nobody.
-QString nobody() { return shownName("无"); }
+QString nobody() { return ui::shown("无"); }
 
 // Whole-struct copies by bytes, so that the image and its baseline agree in
 // every byte (padding included) whenever their fields agree.
@@ -68,7 +67,7 @@ SaveDocument::SaveDocument(QObject* parent)
       scratch_(std::make_unique<SaveImage>()),
       undoStack_(new QUndoStack(this)) {
     copyImage(*baseline_, *image_);
-    for (int k = 0; k < kPersonCount; ++k) bareNames_ << shownName(names::PersonRoster[k]);
+    for (int k = 0; k < kPersonCount; ++k) bareNames_ << ui::shown(names::PersonRoster[k]);
     bareNames_ << nobody();
     bareModel_ = new QStringListModel(bareNames_, this);
     numbered833_ = new QStringListModel(numberedNames(bareNames_, 833), this);
@@ -265,7 +264,7 @@ QString SaveDocument::PersonName(int k) const {
 }
 
 QString SaveDocument::BuiltInPersonName(int k) const {
-    if (k >= 0 && k < kPersonCount) return shownName(names::PersonRoster[k]);
+    if (k >= 0 && k < kPersonCount) return ui::shown(names::PersonRoster[k]);
     return k == kNoPerson ? nobody() : QString();
 }
 
@@ -282,7 +281,7 @@ std::vector<int> SaveDocument::RefreshPersonNames() {
     const SaveImage& img = *image_;
     std::vector<int> renamed;
     for (int k = kNewPersonFirst; k < kMainPersonCount; ++k) {
-        const QString shown = shownName(names::listedPersonName(img, k));
+        const QString shown = ui::shown(names::listedPersonName(img, k));
         if (bareNames_[k] == shown) continue;  // a chooser's entry is rewritten only for a new name
         renamed.push_back(k);
         bareNames_[k] = shown;

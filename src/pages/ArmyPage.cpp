@@ -28,7 +28,7 @@ enum UnitColumn { UnitNumber = 0, UnitName, UnitGroup, UnitMoney, UnitFood, Unit
 enum TroopColumn { TroopNumber = 0, TroopKind, TroopBingshu, TroopJingyan, TroopShiqi };
 
 QString kindWord(int k) {
-    return k >= 0 && k < kKindCount ? shownName(names::TroopKinds[k + 1]) : QStringLiteral("--");
+    return k >= 0 && k < kKindCount ? ui::shown(names::TroopKinds[k + 1]) : QStringLiteral("--");
 }
 
 QString signed32(std::uint32_t v) { return QString::number(static_cast<qint32>(v)); }
@@ -160,7 +160,7 @@ ArmyPage::ArmyPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     weaponGrid->setContentsMargins(6, 4, 6, 4);
     weaponGrid->setVerticalSpacing(3);
     for (int b = 0; b < 7; ++b) {
-        auto* cb = new QCheckBox(shownName(names::WeaponNames[b]));
+        auto* cb = new QCheckBox(ui::shown(names::WeaponNames[b]));
         cb->setObjectName(QStringLiteral("CB_AB%1").arg(b + 1));
         weapons_[size_t(b)] = cb;
         weaponGrid->addWidget(cb, b / 4, b % 4);
@@ -240,7 +240,7 @@ void ArmyPage::refreshRecords(const ImageChange& change) {
 QStringList ArmyPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
-    return {QString::number(c), shownName(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
+    return {QString::number(c), ui::shown(names::Cities[c]), doc_.CorpsRowText(img.CityGroup[c]),
             mayor < kNoPerson ? doc_.PersonName(mayor) : QStringLiteral("--")};
 }
 

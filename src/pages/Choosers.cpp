@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "text/Chinese.h"
 #include "widgets/FieldBinding.h"
+#include "widgets/PageCommon.h"
 
 void SetupPersonChooser(QComboBox* combo, const SaveDocument& doc, SaveDocument::PersonList kind) {
     combo->setModel(doc.personListModel(kind));
@@ -25,6 +25,3 @@ void setupCorpsChooser(QComboBox* combo, SaveDocument& doc) {
     });
 }
 
-QString shownName(const char* utf8) { return QString::fromStdString(text::shown(utf8)); }
-
-QString shownName(const std::string& utf8) { return QString::fromStdString(text::shown(utf8)); }

@@ -13,8 +13,3 @@ class QComboBox;
 void SetupPersonChooser(QComboBox* combo, const SaveDocument& doc, SaveDocument::PersonList kind);
 void setupCorpsChooser(QComboBox* combo, SaveDocument& doc);
 
-// A built-in name or word (UTF-8), or a name read from the save, as the
-// player reads it (text::shown). Only for showing: what is stored, compared
-// or written keeps the form the game has.
-QString shownName(const char* utf8);
-QString shownName(const std::string& utf8);

@@ -26,7 +26,7 @@ enum CityColumn { ColNumber = 0, ColName, ColSize, ColGroup, ColMayor, ColPop };
 constexpr int kGuiEntrusted = 3;   // "委任", stored as 255
 constexpr int kAimNone = 50;       // "无" of the target-city list
 
-QString sizeWord(int s) { return s >= 0 && s < 4 ? shownName(names::CitySizes[s]) : QStringLiteral("--"); }
+QString sizeWord(int s) { return s >= 0 && s < 4 ? ui::shown(names::CitySizes[s]) : QStringLiteral("--"); }
 
 
 
@@ -172,7 +172,7 @@ QStringList CityPage::cityRow(int c) const {
     const SaveImage& img = doc_.image();
     const int mayor = img.CityMayor[c];
     return {QString::number(c),
-            shownName(names::Cities[c]),
+            ui::shown(names::Cities[c]),
             sizeWord(img.CitySize[c]),
             doc_.CorpsRowText(img.CityGroup[c]),
             mayor < kNoPerson ? doc_.PersonName(mayor) : QStringLiteral("--"),
@@ -233,7 +233,7 @@ void CityPage::Btn_MConfirm4Click() {
     if (c < 0 || c >= kCityCount || list_->rowCount() == 0) return;
     if (!ui::checkFieldBoxes(numberBoxes())) return;
     bool stored = false;
-    doc_.edit(tr("确认修改"), tr("城市 %1.%2").arg(c).arg(shownName(names::Cities[c])),
+    doc_.edit(tr("确认修改"), tr("城市 %1.%2").arg(c).arg(ui::shown(names::Cities[c])),
               [this, c, &stored](SaveImage& img) { return stored = storeCity(img, c); });
     // The page shows what was stored.
     if (stored) showCity();

@@ -112,7 +112,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
     // Carries the treasure names as the list and the steps show them; never shown itself.
     names_ = new QListWidget(this);
     names_->setObjectName(QStringLiteral("ListBox_Item"));
-    for (const char* name : names::Treasures) names_->addItem(shownName(name));
+    for (const char* name : names::Treasures) names_->addItem(ui::shown(name));
     names_->setEnabled(false);
     names_->hide();
 
@@ -133,7 +133,7 @@ ItemPage::ItemPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), doc_(d
 }
 
 QString ItemPage::kindText(int kind) const {
-    return kind >= 0 && kind < kKindCount ? shownName(names::TreasureKinds[kind]) : QString();
+    return kind >= 0 && kind < kKindCount ? ui::shown(names::TreasureKinds[kind]) : QString();
 }
 
 QStringList ItemPage::itemRow(int k) const {

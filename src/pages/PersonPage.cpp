@@ -137,7 +137,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     cur->addWidget(comboCurPrsn_, 0, 1, 1, 2);
     for (int i = 0; i < 3; ++i) {
         editName_[i] = makeEdit(groupCurPrsn_, kNameEdits[i], 90);
-        auto* l = new QLabel(shownName(kNameLabels[i][1]), groupCurPrsn_);
+        auto* l = new QLabel(ui::shown(kNameLabels[i][1]), groupCurPrsn_);
         l->setObjectName(QString::fromLatin1(kNameLabels[i][0]));
         cur->addWidget(l, i + 1, 1);
         cur->addWidget(editName_[i], i + 1, 2);
@@ -276,7 +276,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     for (int b = 0; b < 6; ++b)
         for (int k = 7; k >= 0; --k) {
             if (!skillExists(b, k)) continue;
-            auto* cb = new QCheckBox(shownName(names::SkillNames[b][k]), groupSkill_);
+            auto* cb = new QCheckBox(ui::shown(names::SkillNames[b][k]), groupSkill_);
             cb->setObjectName(QStringLiteral("CB_S%1%2").arg(b).arg(k));
             skill_[b][k] = cb;
             numbers_.bindCheck(cb, QStringLiteral("Skills.S%1%2").arg(b).arg(k).toLatin1().constData());
@@ -302,7 +302,7 @@ PersonPage::PersonPage(SaveDocument& doc, QWidget* parent) : QWidget(parent), do
     auto* weapons = new QHBoxLayout;
     weapons->setSpacing(8);
     for (int i = 0; i < 7; ++i) {
-        weapon_[i] = new QCheckBox(shownName(names::WeaponNames[i]), groupArmy_);
+        weapon_[i] = new QCheckBox(ui::shown(names::WeaponNames[i]), groupArmy_);
         weapon_[i]->setObjectName(QStringLiteral("CB_SB%1").arg(i + 1));
         troops_.bindCheck(weapon_[i], "Weapons", 1u << i);
         weapons->addWidget(weapon_[i]);

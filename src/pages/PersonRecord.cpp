@@ -53,7 +53,7 @@ void PersonPage::FillPersonPage() {
 void PersonPage::showNames(const SaveImage& img, int p, bool whole) {
     const bool named = p >= kNewPersonFirst && p < kMainPersonCount;
     for (int i = 0; i < 3; ++i) {
-        const QString name = named ? shownName(names::decodeName(names::nameField(img, p, i))) : QString();
+        const QString name = named ? ui::shown(names::decodeName(names::nameField(img, p, i))) : QString();
         // A name the player is typing stays; it is then compared with the new one.
         if (whole || editName_[i]->text() == shownName_[i]) ui::showText(editName_[i], name);
         shownName_[i] = name;

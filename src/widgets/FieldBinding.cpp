@@ -15,7 +15,7 @@
 #include "batch/FieldEdit.h"
 #include "save/FieldCatalog.h"
 #include "save/ForceOps.h"
-#include "text/Chinese.h"
+#include "widgets/PageCommon.h"
 
 namespace ui {
 
@@ -197,7 +197,7 @@ EntryMap forceEntries(bool noneFirst) {
 
 // The catalogue's label as the player reads it (the game's words, as the
 // changes list shows them).
-static QString shownLabel(const Field& f) { return QString::fromStdString(text::shown(f.label)); }
+static QString shownLabel(const Field& f) { return ui::shown(f.label); }
 
 QString pageLabel(const Field& f) {
     const QString label = shownLabel(f);

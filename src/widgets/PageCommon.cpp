@@ -26,10 +26,9 @@ const char* const kPickHint = QT_TRANSLATE_NOOP("ui", "提示：在选择武将�
 QString confirmHint() { return QCoreApplication::translate("ui", kConfirmHint); }
 QString pickHint() { return QCoreApplication::translate("ui", kPickHint); }
 
-QString appTitle() { return QCoreApplication::translate("ui", "天衡录 存档修改器"); }
+QString shown(std::string_view utf8) { return QString::fromStdString(text::shown(utf8)); }
 
-// A built-in name or word (UTF-8) as the player reads it.
-static QString shownWord(std::string_view utf8) { return QString::fromStdString(text::shown(utf8)); }
+QString appTitle() { return QCoreApplication::translate("ui", "天衡录 存档修改器"); }
 
 static QWidget* boxParent(QWidget* parent) {
     return parent ? parent->window() : QApplication::activeWindow();
@@ -70,7 +69,7 @@ QString rangeMessage(const Field& f, qint64 value) {
     // two's complement, so it is shown too.
     const ValueRange r = acceptedRange(f);
     return QCoreApplication::translate("ui", "%1：%2 超出范围（%3～%4）")
-        .arg(shownWord(f.label), QString::number(value), QString::number(r.min), QString::number(r.max));
+        .arg(shown(f.label), QString::number(value), QString::number(r.min), QString::number(r.max));
 }
 
 bool boxDiffers(const QLineEdit* box, const Field* f, qint64 stored) {
@@ -188,21 +187,21 @@ void addPair(QGridLayout* grid, int row, int col, QWidget* label, QWidget* field
 QStringList toList(const char* const* entries, int count) {
     QStringList out;
     out.reserve(count);
-    for (int i = 0; i < count; ++i) out << shownWord(entries[i]);
+    for (int i = 0; i < count; ++i) out << shown(entries[i]);
     return out;
 }
 
 QStringList toList(const std::vector<std::string>& entries) {
     QStringList out;
     out.reserve(qsizetype(entries.size()));
-    for (const std::string& s : entries) out << shownWord(s);
+    for (const std::string& s : entries) out << shown(s);
     return out;
 }
 
 void fillCombo(QComboBox* combo, const char* const* entries, int count) {
     QStringList list;
     list.reserve(count);
-    for (int i = 0; i < count; ++i) list << shownWord(entries[i]);
+    for (int i = 0; i < count; ++i) list << shown(entries[i]);
     combo->clear();
     combo->addItems(list);
     combo->setCurrentIndex(-1);

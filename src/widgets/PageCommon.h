@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string_view>
 #include <QStringList>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ void showMessage(QWidget* parent, const QString& text, const QString& caption = 
 // A modal Yes/No question, default No.
 bool askYesNo(QWidget* parent, const QString& text, const QString& caption = QString());
 QString appTitle();
+// A built-in name or word, or a name from a save, in the script shown
+// (text::shown): for showing only, never for storing or comparing.
+QString shown(std::string_view utf8);
 
 // GBK bytes of a cell, ASCII letters folded to lower case, for sorting.
 QByteArray gbkSortKey(const QString& text);
