@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include <QLibraryInfo>
 #include <QTranslator>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -16,6 +15,7 @@
 
 #include "about/ProgramInfo.h"
 #include "base/Version.h"
+#include "lang/QtTexts.h"
 #include "text/CodeTableFile.h"
 #include "text/Jislib.h"
 #include "widgets/FsPath.h"
@@ -92,18 +92,11 @@ QTranslator* installQtTranslations(QApplication& app, const QLocale& locale) {
     // The game's players read Chinese: a system in another language still
     // gets Simplified Chinese rather than English buttons among Chinese text.
     const QLocale chosen = locale.language() == QLocale::Chinese ? locale : QLocale(QLocale::Chinese, QLocale::China);
-    // Debian's qt6-translations-l10n, or a translations folder shipped beside the program.
-    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
-    for (const QString& folder : folders) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(chosen, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-            app.installTranslator(translator);
-            return translator;
-        }
-        delete translator;
-    }
-    return nullptr;
+    QTranslator* translator = lang::loadQtTexts(chosen);
+    if (!translator) return nullptr;
+    translator->setParent(&app);
+    app.installTranslator(translator);
+    return translator;
 }
 
 QByteArray platformWithFontEngine(const QByteArray& requested, bool underWine) {

@@ -57,16 +57,16 @@ int main(int argc, char** argv) {
         QStringList args = QCoreApplication::arguments().mid(1);
         std::optional<text::Script> asked;
         for (qsizetype i = 0; i < args.size();) {
-            const QString a = args.at(i);
-            const bool joined = a.startsWith(QStringLiteral("--lang="));
-            if (a != QStringLiteral("--lang") && !joined) {
+            const std::string next = args.value(i + 1).toStdString();
+            std::string value;
+            const std::size_t taken = lang::langOptionAt(args.at(i).toStdString(), i + 1 < args.size() ? &next : nullptr, value);
+            if (taken == 0) {
                 ++i;
                 continue;
             }
-            const QString value = joined ? a.mid(7) : args.value(i + 1);
-            asked = lang::scriptOfOption(value.toStdString());
-            if (!asked) std::fprintf(stderr, "velmedit: --lang %s: not a language (zh_TW or zh_CN)\n", qPrintable(value));
-            args.remove(i, joined || i + 1 >= args.size() ? 1 : 2);
+            asked = lang::scriptOfOption(value);
+            if (!asked) std::fprintf(stderr, "velmedit: --lang %s: not a language (zh_TW or zh_CN)\n", value.c_str());
+            args.remove(i, qsizetype(taken));
         }
         lang::apply(lang::chosenScript(asked));
         TForm_Main Form_Main(args.value(0));

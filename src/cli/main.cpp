@@ -85,19 +85,9 @@ bool load(const std::filesystem::path& path, SaveImage& img) {
 bool takeLanguage(std::vector<std::filesystem::path>& args) {
     std::optional<text::Script> chosen;
     for (std::size_t i = 0; i < args.size();) {
-        const std::string a = args[i].string();
+        const std::string next = i + 1 < args.size() ? args[i + 1].string() : std::string();
         std::string value;
-        std::size_t taken = 0;
-        if (a == "--lang" && i + 1 < args.size()) {
-            value = args[i + 1].string();
-            taken = 2;
-        } else if (a.rfind("--lang=", 0) == 0) {
-            value = a.substr(7);
-            taken = 1;
-        } else if (a == "--lang") {
-            std::cerr << "velmedit-cli: --lang needs zh_TW or zh_CN\n";
-            return false;
-        }
+        const std::size_t taken = lang::langOptionAt(args[i].string(), i + 1 < args.size() ? &next : nullptr, value);
         if (taken == 0) {
             ++i;
             continue;

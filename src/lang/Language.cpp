@@ -1,4 +1,5 @@
 #include "lang/Language.h"
+#include "lang/QtTexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -66,19 +67,8 @@ void installTranslators(text::Script script) {
         delete g_qt;
         g_qt = nullptr;
     }
-    // Qt's own texts (standard buttons, the file dialog): Debian's
-    // qt6-translations-l10n, or the translations folder beside the program.
-    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
-    for (const QString& folder : folders) {
-        auto* t = new QTranslator;
-        if (t->load(qtLocale(script), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
-            QCoreApplication::installTranslator(t);
-            g_qt = t;
-            break;
-        }
-        delete t;
-    }
+    g_qt = loadQtTexts(qtLocale(script));
+    if (g_qt) QCoreApplication::installTranslator(g_qt);
     if (script == text::Script::Traditional) {
         g_own = &ownCatalogue();
         QCoreApplication::installTranslator(g_own);
@@ -86,6 +76,17 @@ void installTranslators(text::Script script) {
 }
 
 }  // namespace
+
+QTranslator* loadQtTexts(const QLocale& locale) {
+    const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+    for (const QString& folder : folders) {
+        auto* t = new QTranslator;
+        if (t->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) return t;
+        delete t;
+    }
+    return nullptr;
+}
 
 text::Script scriptOfLocale(std::string_view name) {
     const QLocale l(QString::fromUtf8(name.data(), qsizetype(name.size())));

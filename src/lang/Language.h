@@ -4,6 +4,7 @@
 // menu (remembered in the user's settings), else the system's locale.
 // The header is free of Qt so the console program's sources stay so.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,19 @@ inline std::optional<text::Script> scriptOfOption(std::string_view value) {
     if (value == "zh_TW") return text::Script::Traditional;
     if (value == "zh_CN") return text::Script::Simplified;
     return std::nullopt;
+}
+// Whether `arg` (followed by `next`, null at the end) is the option
+// "--lang VALUE" or "--lang=VALUE": how many arguments it takes (0: it is
+// another argument), with its value in `value` ("" when none follows).
+inline std::size_t langOptionAt(std::string_view arg, const std::string* next, std::string& value) {
+    constexpr std::string_view joined = "--lang=";
+    if (arg.substr(0, joined.size()) == joined) {
+        value = std::string(arg.substr(joined.size()));
+        return 1;
+    }
+    if (arg != "--lang") return 0;
+    value = next ? *next : std::string();
+    return next ? 2 : 1;
 }
 // "zh_TW" or "zh_CN": how --lang and the settings name a script.
 inline const char* localeName(text::Script script) {
